@@ -1,0 +1,2 @@
+// korvane: the courier office's forms program.
+int main() { return 0; }

@@ -1,0 +1,96 @@
+// The BASIC-compatible number and text rules that screens, files and printed reports rely on.
+// Everything that prints or stores a number goes through here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos::basic {
+
+// STR$ of integers: " 12", "-3" (leading blank when not negative).
+std::string str(long long value);
+// STR$ of a single (7 significant digits) and a double (15): " .5", "-1.25", " 1E+07",
+// " 1.5E-05", " 3.333333E-08"; no leading zero before the point.
+std::string strSingle(float value);
+std::string strDouble(double value);
+// The same digits without the leading blank of a non-negative number (for WRITE # items).
+std::string trimmedSingle(float value);
+std::string trimmedDouble(double value);
+
+// VAL: leading blanks skipped, the longest numeric prefix read ("3abc" is 3, "" is 0,
+// "1E3" is 1000, "&H" prefixes are not read). Blanks inside digits are skipped as BASIC does.
+double val(std::string_view text);
+
+// CINT: rounds half to even into a 16-bit integer; outside -32768..32767 throws
+// DosError Overflow (6).
+std::int16_t cint(double value);
+// Half-to-even rounding to a whole number, without range limits.
+double roundHalfEven(double value);
+
+// A fixed-length field: the leftmost width characters, padded on the right with blanks.
+std::string fixedField(std::string_view text, std::size_t width);
+// RTRIM$ and LTRIM$ of blanks.
+std::string rtrim(std::string_view text);
+std::string ltrim(std::string_view text);
+// UCASE$ of ASCII letters (CP437 bytes above 127 unchanged).
+std::string upper(std::string_view text);
+
+// The currency type: fixed point with four decimals, exact sums of cents.
+class Currency {
+public:
+    constexpr Currency() = default;
+    static Currency fromDouble(double v);       // rounded half to even at four decimals
+    static constexpr Currency fromUnits(std::int64_t units) { return Currency(units); }
+    std::int64_t units() const { return units_; }  // value * 10000
+    double toDouble() const { return static_cast<double>(units_) / 10000.0; }
+    Currency& operator+=(Currency o) {
+        units_ += o.units_;
+        return *this;
+    }
+    Currency& operator-=(Currency o) {
+        units_ -= o.units_;
+        return *this;
+    }
+    friend Currency operator+(Currency a, Currency b) { return a += b; }
+    friend Currency operator-(Currency a, Currency b) { return a -= b; }
+    friend Currency operator*(Currency a, double f) { return fromDouble(a.toDouble() * f); }
+    friend auto operator<=>(Currency, Currency) = default;
+
+private:
+    constexpr explicit Currency(std::int64_t u) : units_(u) {}
+    std::int64_t units_ = 0;
+};
+
+// PRINT USING with a numeric mask.
+//  "$$#####.##" / "$$#######.##": right-aligned in the mask's width (10 / 12 columns), the dollar
+//  sign floating before the first digit, two decimals; a number too wide gets a "%" prefix.
+//  "$#####0.00" kind: a literal "$", the digits needed (at least one before the point) and two
+//  decimals, no padding: 1234.5 gives "$1234.50", 0 gives "$0.00".
+//  Plain "###.##" style masks work too (right-aligned, "%" on overflow).
+std::string formatUsing(std::string_view mask, double value);
+std::string formatUsing(std::string_view mask, Currency value);
+
+// A number PRINTed as such: leading blank or minus and a trailing blank (" 12 ", "-3 ").
+std::string printNumber(long long value);
+std::string printNumber(float value);
+
+// A line being PRINTed: text appended at the column, zone steps to the next 14-column zone
+// (zones start at columns 1, 15, 29, 43, 57, 71). Text that ends exactly at a zone's end is
+// followed, on a zone step, by a full 14 blanks.
+class PrintLine {
+public:
+    PrintLine& text(std::string_view s);
+    PrintLine& number(long long v);  // printNumber
+    PrintLine& number(float v);
+    PrintLine& zone();               // the ',' separator of PRINT
+    PrintLine& tab(int column);      // TAB(n): to column n (1-based), next line not handled
+    PrintLine& spaces(int n);        // SPC(n)
+    const std::string& str() const { return s_; }
+    int column() const { return static_cast<int>(s_.size()) + 1; }
+
+private:
+    std::string s_;
+};
+
+}  // namespace dos::basic

@@ -1,0 +1,18 @@
+// Test hook: makes the next file operation (or the next one of a kind) fail with a chosen
+// DOS error kind, so that every error message of the programs can be exercised.
+#pragma once
+
+#include "dos/error.h"
+
+namespace dos {
+
+enum class FileOp { Any, Open, Read, Write, Rename, Delete, Copy, MkDir };
+
+// Arms one failure: the next operation of kind op (Any: of any kind) throws DosError(kind).
+void failNext(FileOp op, ErrorKind kind);
+// Disarms every pending failure.
+void clearFaults();
+// Called by the file layer at the start of each operation; throws when a failure is armed.
+void checkFault(FileOp op, char drive = 0);
+
+}  // namespace dos

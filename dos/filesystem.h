@@ -1,0 +1,81 @@
+// The DOS file system on the host: drive letters mapped by devices.cfg, a current directory per
+// drive, case-blind 8.3 names. DOS paths look like "A:\05-01-95.KRV", "DATA\CLIENT.DAT" or
+// "client.dat"; a path without a drive uses the current drive, a relative one its current
+// directory. Every failure throws DosError with its kind and drive letter.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/devices.h"
+
+namespace dos {
+
+class FileSystem {
+public:
+    // cwd is the host directory that becomes the current directory; its drive is the mapped
+    // drive whose host directory holds cwd most closely (C: = / by default).
+    FileSystem(DeviceConfig config, const std::filesystem::path& cwd);
+
+    const DeviceConfig& config() const { return config_; }
+
+    // Host path of a DOS path. Existing components are matched without regard to case; the
+    // missing ones keep the spelling given. Unmapped drive: DosError DeviceUnavailable (68).
+    std::filesystem::path resolve(std::string_view dosPath) const;
+    // DOS form of a host path under a mapped drive ("C:\HOME\OFFICE"); "" when under none.
+    std::string toDos(const std::filesystem::path& host) const;
+
+    char currentDrive() const { return drive_; }                  // 'C'
+    void changeDrive(char drive);                                 // throws 68 when unmapped
+    std::string currentDirectory(char drive = 0) const;           // "C:\HOME\OFFICE"
+    std::filesystem::path currentHostDirectory(char drive = 0) const;
+    void changeDirectory(std::string_view dosPath);               // CHDIR (may hold a drive)
+    std::vector<char> drives() const;                             // mapped letters, sorted
+
+    // The drive letter a DOS path addresses (its own, else the current drive).
+    char driveOf(std::string_view dosPath) const;
+
+    bool exists(std::string_view dosPath) const;        // a file (not a directory)
+    bool directoryExists(std::string_view dosPath) const;
+    std::uintmax_t fileSize(std::string_view dosPath) const;
+    void rename(std::string_view from, std::string_view to);     // 58 when 'to' exists
+    void remove(std::string_view dosPath);                        // 53 when missing
+    void copy(std::string_view from, std::string_view to);       // byte for byte, synced
+    void makeDirectory(std::string_view dosPath);                 // the last level only
+    void removeDirectory(std::string_view dosPath);
+
+    // File names in a directory matching a DOS pattern ("*.KRV", "05-??-95.*"), case blind,
+    // sorted case blind. The pattern may carry a directory: "A:\*.KRV".
+    std::vector<std::string> listFiles(std::string_view pattern) const;
+    // Names of the subdirectories of a DOS directory, sorted case blind.
+    std::vector<std::string> listDirectories(std::string_view dosDir) const;
+
+    // Whole-file helpers for small text files.
+    std::string readAll(std::string_view dosPath) const;
+    // Replaces the file atomically: temporary file beside it, written, synced, renamed.
+    void replaceAll(std::string_view dosPath, std::string_view bytes);
+
+private:
+    struct Location {
+        char drive;
+        std::filesystem::path host;
+    };
+    Location locate(std::string_view dosPath) const;
+
+    DeviceConfig config_;
+    char drive_ = 'C';
+    std::map<char, std::filesystem::path> cwd_;  // host current directory of each drive
+};
+
+// Whether a name matches a DOS wildcard pattern (* and ?, case blind, "*.*" matches all).
+bool matchesPattern(std::string_view name, std::string_view pattern);
+
+// The program-wide file system. Programs set it at start; tests set one per test.
+FileSystem& files();
+void setFiles(FileSystem* fs);
+
+}  // namespace dos

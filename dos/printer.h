@@ -1,0 +1,55 @@
+// The parallel printer ports LPT1 to LPT3 and their targets from devices.cfg:
+// "file:PATH" appends, "pipe:COMMAND" feeds a /bin/sh command one job per print run,
+// "device:PATH" writes to a device node. Bytes are CP437 text with CR LF line ends.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dos/devices.h"
+
+namespace dos {
+
+class Printers {
+public:
+    // baseDir is where relative file: targets live (the working directory).
+    Printers(const DeviceConfig& config, std::string baseDir);
+    ~Printers();
+
+    // Directs the following output to a port: "LPT1", "LPT2" or "LPT3" (case blind).
+    // An unknown name: DosError BadFileNameOrNumber (52).
+    void select(std::string_view port);
+    const std::string& selected() const { return port_; }
+
+    // Output of the current run. Failures throw DosError: DeviceUnavailable (68) when the
+    // target cannot be opened, DeviceIO (57) on a failed write, DeviceFault (25) when a pipe
+    // command fails or exits non-zero (reported at endDoc).
+    void print(std::string_view text);     // without line end
+    void printLine(std::string_view text); // text + CR LF
+    void newPage();                        // form feed
+    void endDoc();                         // ends the run: a pipe gets its whole job now
+
+    // Whether the port's target can take output now (file creatable, device writable,
+    // pipe command's program found).
+    bool ready(std::string_view port) const;
+
+    // Test support: every byte printed on a port since start (kept for all target kinds).
+    const std::string& printed(std::string_view port) const;
+
+private:
+    int index(std::string_view port) const;
+    void flushRun();
+
+    std::array<std::string, 3> targets_;
+    std::string baseDir_;
+    std::string port_ = "LPT1";
+    std::string run_;  // bytes of the run not yet delivered
+    std::array<std::string, 3> printed_;
+};
+
+Printers& printers();
+void setPrinters(Printers* p);
+
+}  // namespace dos

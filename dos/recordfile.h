@@ -1,0 +1,42 @@
+// Random-access record files: fixed-length records addressed from 1, read and written whole.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dos/filesystem.h"
+
+namespace dos {
+
+class RecordFile {
+public:
+    // Opens (a missing file is created empty) the DOS path through fs with records of recLen.
+    RecordFile(FileSystem& fs, std::string_view dosPath, std::size_t recLen);
+    ~RecordFile();
+    RecordFile(RecordFile&& other) noexcept;
+    RecordFile& operator=(RecordFile&& other) noexcept;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // Reads record n (from 1) into out (recLen bytes). Past the end, or a partial last record:
+    // returns false; the bytes that exist are copied and the rest of out is zeroed.
+    bool read(std::int64_t n, std::span<std::uint8_t> out);
+    // Writes record n (from 1) whole and syncs it to disk. Past the end the file grows.
+    void write(std::int64_t n, std::span<const std::uint8_t> rec);
+    std::uint64_t length() const;  // LOF: bytes
+    std::size_t recordLength() const { return recLen_; }
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const std::filesystem::path& hostPath() const { return host_; }
+
+private:
+    int fd_ = -1;
+    std::size_t recLen_ = 0;
+    char drive_ = 0;
+    std::filesystem::path host_;
+};
+
+}  // namespace dos

@@ -1,0 +1,56 @@
+// Sequential text files: lines ended by CR LF, and the comma-separated item format of the work
+// files (text items in double quotes, numbers as plain decimal text).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/filesystem.h"
+
+namespace dos {
+
+// Reads a whole text file at open; lines end in CR LF, LF or CR; a final Ctrl+Z ends the text.
+class TextReader {
+public:
+    TextReader(FileSystem& fs, std::string_view dosPath);  // 53 when missing
+    // Parses text that is already in memory.
+    static TextReader fromBytes(std::string bytes);
+
+    bool eof() const;           // no more bytes (EOF())
+    std::string readLine();     // LINE INPUT: 62 InputPastEnd at the end
+    // INPUT #: the next free-format item. Quoted: the text between the quotes, commas inside
+    // belong to it; unquoted: up to the next comma or line end, leading blanks skipped and
+    // trailing blanks dropped. A line end before the item lets it continue on the next line.
+    // 62 InputPastEnd when nothing is left.
+    std::string readItem();
+    double readNumber();        // an item read as a number (val rules)
+
+private:
+    explicit TextReader(std::string bytes);
+    std::string data_;
+    std::size_t pos_ = 0;
+};
+
+// Builds the text of a file; write() puts it on disk in one go.
+class TextWriter {
+public:
+    TextWriter& line(std::string_view text);   // text + CR LF
+    TextWriter& text(std::string_view text);   // text without line end
+    // WRITE #: items separated by commas, texts quoted, numbers as plain text, then CR LF.
+    TextWriter& textItem(std::string_view text);
+    TextWriter& numberItem(double value);
+    TextWriter& endItems();
+    const std::string& bytes() const { return data_; }
+    // Replaces the file atomically (FileSystem::replaceAll).
+    void replace(FileSystem& fs, std::string_view dosPath) const;
+    // Appends to the file and syncs it.
+    void append(FileSystem& fs, std::string_view dosPath) const;
+
+private:
+    std::string data_;
+    bool itemsOpen_ = false;
+};
+
+}  // namespace dos

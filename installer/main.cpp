@@ -1,0 +1,2 @@
+// placo: the installer.
+int main() { return 0; }
