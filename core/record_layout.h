@@ -1,0 +1,91 @@
+// Byte layout of the fixed-length records: the fields of a record, visited in file order by
+// the record type's visitFields, are laid end to end with no padding. Text fields are their N
+// bytes; 16-bit integers are two bytes, least significant first.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/fixed_text.h"
+
+namespace core::layout {
+
+template <std::size_t N>
+constexpr std::size_t widthOf(const FixedText<N>&) {
+    return N;
+}
+constexpr std::size_t widthOf(const std::int16_t&) {
+    return 2;
+}
+
+// Total width of a record type's fields.
+template <class Rec>
+constexpr std::size_t recordWidth() {
+    Rec r{};
+    std::size_t total = 0;
+    visitFields(r, [&](auto& field) { total += widthOf(field); });
+    return total;
+}
+
+// Offset of the field that visitFields reaches as number index (from 0).
+template <class Rec>
+constexpr std::size_t fieldOffset(std::size_t index) {
+    Rec r{};
+    std::size_t offset = 0, i = 0, found = 0;
+    visitFields(r, [&](auto& field) {
+        if (i == index) {
+            found = offset;
+        }
+        offset += widthOf(field);
+        ++i;
+    });
+    return found;
+}
+
+template <std::size_t N>
+void put(const FixedText<N>& field, std::uint8_t* at) {
+    for (std::size_t i = 0; i < N; ++i) {
+        at[i] = static_cast<std::uint8_t>(field.data()[i]);
+    }
+}
+inline void put(const std::int16_t& field, std::uint8_t* at) {
+    const auto u = static_cast<std::uint16_t>(field);
+    at[0] = static_cast<std::uint8_t>(u & 0xFF);
+    at[1] = static_cast<std::uint8_t>(u >> 8);
+}
+
+template <std::size_t N>
+void get(FixedText<N>& field, const std::uint8_t* at) {
+    for (std::size_t i = 0; i < N; ++i) {
+        field.data()[i] = static_cast<char>(at[i]);
+    }
+}
+inline void get(std::int16_t& field, const std::uint8_t* at) {
+    field = static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));
+}
+
+template <class Rec>
+std::array<std::uint8_t, recordWidth<Rec>()> encode(const Rec& rec) {
+    std::array<std::uint8_t, recordWidth<Rec>()> out{};
+    std::size_t offset = 0;
+    visitFields(rec, [&](const auto& field) {
+        put(field, out.data() + offset);
+        offset += widthOf(field);
+    });
+    return out;
+}
+
+template <class Rec>
+Rec decode(std::span<const std::uint8_t, recordWidth<Rec>()> bytes) {
+    Rec rec{};
+    std::size_t offset = 0;
+    visitFields(rec, [&](auto& field) {
+        get(field, bytes.data() + offset);
+        offset += widthOf(field);
+    });
+    return rec;
+}
+
+}  // namespace core::layout

@@ -1,0 +1,83 @@
+#include "core/settings_file.h"
+
+#include <algorithm>
+
+#include "dos/basic.h"
+#include "dos/error.h"
+#include "dos/textfile.h"
+
+namespace core {
+
+namespace {
+
+bool isJunkByte(unsigned char c) {
+    return c < 32 && c != '\r' && c != '\n' && c != '\t' && c != 26;
+}
+
+bool holdsJunk(std::string_view bytes) {
+    // A Ctrl+Z ends the text; anything after it is not read.
+    const std::size_t end = bytes.find('\x1a');
+    const std::string_view text = bytes.substr(0, end);
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return isJunkByte(static_cast<unsigned char>(c)); });
+}
+
+bool holdsLineEnd(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+Settings SettingsFile::defaults() {
+    return Settings{std::string(kDefaultCompanyName), std::string(kDefaultPrinterPort)};
+}
+
+SettingsFile::Result SettingsFile::parse(std::string_view bytes) {
+    const Result corrupted{Status::Corrupted, defaults()};
+    if (holdsJunk(bytes)) {
+        return corrupted;
+    }
+    Settings values;
+    try {
+        dos::TextReader reader = dos::TextReader::fromBytes(std::string(bytes));
+        values.CompanyName = reader.readItem();
+        values.PrinterPort = reader.readItem();
+    } catch (const dos::DosError&) {
+        return corrupted;
+    }
+    if (holdsLineEnd(values.CompanyName) || holdsLineEnd(values.PrinterPort)) {
+        return corrupted;  // a quote left open swallowed the line end
+    }
+    std::string port = dos::basic::upper(dos::basic::rtrim(dos::basic::ltrim(values.PrinterPort)));
+    if (port.empty()) {
+        port = kDefaultPrinterPort;
+    }
+    if (port != "LPT1" && port != "LPT2" && port != "LPT3") {
+        return corrupted;
+    }
+    values.PrinterPort = port;
+    return Result{Status::Ok, values};
+}
+
+SettingsFile::Result SettingsFile::read(dos::FileSystem& fs) {
+    try {
+        if (!fs.exists(kFileName)) {
+            return Result{Status::Missing, defaults()};
+        }
+        return parse(fs.readAll(kFileName));
+    } catch (const dos::DosError&) {
+        return Result{Status::Corrupted, defaults()};
+    }
+}
+
+std::string SettingsFile::format(const Settings& settings) {
+    std::string name = settings.CompanyName;
+    std::replace(name.begin(), name.end(), '"', '\'');
+    return "\"" + name + "\",\"" + settings.PrinterPort + "\"\r\n";
+}
+
+void SettingsFile::write(const Settings& settings, dos::FileSystem& fs) {
+    fs.replaceAll(kFileName, format(settings));
+}
+
+}  // namespace core
