@@ -1,0 +1,4 @@
+// The input box is declared with the message box.
+#pragma once
+
+#include "toolkit/msgbox.h"

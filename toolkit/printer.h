@@ -1,0 +1,29 @@
+// The printer of the forms: text with or without a line end, new page, end of document, on
+// the chosen port of dos::printers(). Every failure reaches the caller as dos::DosError.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tk {
+
+class Form;
+
+class FormPrinter {
+public:
+    // "LPT1", "LPT2" or "LPT3"; the default is LPT1.
+    void SetPort(std::string_view port);
+    std::string Port() const;
+
+    void Print(std::string_view text);      // no line end
+    void PrintLine(std::string_view text);  // text and CR LF
+    void NewPage();                         // form feed
+    void EndDoc();                          // the run goes to the port now
+    // The image of a form: its texts in their screen positions, one printed line per row of
+    // the form (trailing blanks dropped), then EndDoc.
+    void PrintForm(const Form& form);
+};
+
+FormPrinter& printer();
+
+}  // namespace tk

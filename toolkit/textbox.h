@@ -1,0 +1,56 @@
+// An edit box of one or more lines. Enabled false locks it: the text is shown, not editable,
+// and the box takes no focus. Text longer than the box scrolls inside it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "toolkit/control.h"
+
+namespace tk {
+
+class TextBox : public Control {
+public:
+    TextBox(Form& form, std::string name, Design design);
+
+    const std::string& Text() const { return text_; }
+    // Replaces the text (cut to MaxLength); raises Change when it differs. The cursor goes to
+    // the end of the text.
+    void SetText(std::string text);
+
+    // Several lines: Enter starts a new line ("\r\n" in Text), long lines wrap at blanks.
+    bool MultiLine() const { return multiLine_; }
+    void SetMultiLine(bool on) { multiLine_ = on; }
+    // A single-line box drawn around the text (height 3 for one line of text).
+    bool Border() const { return border_; }
+    void SetBorder(bool on) { border_ = on; }
+    // 0 = no limit.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int n) { maxLength_ = n; }
+    // Cursor position in the text (0 = before the first character).
+    int SelStart() const { return cursor_; }
+    void SetSelStart(int pos);
+
+    std::function<void()> Change;
+
+    void draw(Painter& p, bool focused) const override;
+    bool key(int k) override;
+    void click(int row, int col) override;
+    std::string designCaption() const override { return text_; }
+    int defaultForeColor() const override;
+    int defaultBackColor() const override;
+
+private:
+    Rect inner() const;  // text area relative to the control
+    void edited();
+    void keepCursorVisible();
+
+    std::string text_;
+    bool multiLine_ = false;
+    bool border_ = false;
+    int maxLength_ = 0;
+    int cursor_ = 0;
+    int scroll_ = 0;  // first shown column (one line) or first shown line (several lines)
+};
+
+}  // namespace tk

@@ -1,0 +1,23 @@
+// Everything a form module needs.
+#pragma once
+
+#include "toolkit/application.h"
+#include "toolkit/commandbutton.h"
+#include "toolkit/control.h"
+#include "toolkit/controlarray.h"
+#include "toolkit/dirlistbox.h"
+#include "toolkit/drivelistbox.h"
+#include "toolkit/filelistbox.h"
+#include "toolkit/form.h"
+#include "toolkit/forms.h"
+#include "toolkit/frame.h"
+#include "toolkit/hscrollbar.h"
+#include "toolkit/label.h"
+#include "toolkit/listbox.h"
+#include "toolkit/menu.h"
+#include "toolkit/msgbox.h"
+#include "toolkit/optionbutton.h"
+#include "toolkit/picturebox.h"
+#include "toolkit/printer.h"
+#include "toolkit/scheme.h"
+#include "toolkit/textbox.h"
