@@ -11,7 +11,9 @@ namespace dos::basic {
 // STR$ of integers: " 12", "-3" (leading blank when not negative).
 std::string str(long long value);
 // STR$ of a single (7 significant digits) and a double (15): " .5", "-1.25", " 1E+07",
-// " 1.5E-05", " 3.333333E-08"; no leading zero before the point.
+// " 1.5E-05", " 3.333333E-08"; no leading zero before the point. Fixed notation while the
+// decimal exponent is -4 .. precision-1 (" .0001", " 1234567"), otherwise the exponent form
+// (" 1E-05", " 1E+07" as a single). A value that is not finite throws DosError Overflow (6).
 std::string strSingle(float value);
 std::string strDouble(double value);
 // The same digits without the leading blank of a non-negative number (for WRITE # items).
@@ -20,6 +22,7 @@ std::string trimmedDouble(double value);
 
 // VAL: leading blanks skipped, the longest numeric prefix read ("3abc" is 3, "" is 0,
 // "1E3" is 1000, "&H" prefixes are not read). Blanks inside digits are skipped as BASIC does.
+// A number beyond the range of a double throws DosError Overflow (6); a tiny one reads as 0.
 double val(std::string_view text);
 
 // CINT: rounds half to even into a 16-bit integer; outside -32768..32767 throws
@@ -38,9 +41,9 @@ std::string upper(std::string_view text);
 
 // The currency type: fixed point with four decimals, exact sums of cents.
 class Currency {
-public:
+  public:
     constexpr Currency() = default;
-    static Currency fromDouble(double v);       // rounded half to even at four decimals
+    static Currency fromDouble(double v);  // rounded half to even at four decimals
     static constexpr Currency fromUnits(std::int64_t units) { return Currency(units); }
     std::int64_t units() const { return units_; }  // value * 10000
     double toDouble() const { return static_cast<double>(units_) / 10000.0; }
@@ -57,7 +60,7 @@ public:
     friend Currency operator*(Currency a, double f) { return fromDouble(a.toDouble() * f); }
     friend auto operator<=>(Currency, Currency) = default;
 
-private:
+  private:
     constexpr explicit Currency(std::int64_t u) : units_(u) {}
     std::int64_t units_ = 0;
 };
@@ -68,8 +71,18 @@ private:
 //  "$#####0.00" kind: a literal "$", the digits needed (at least one before the point) and two
 //  decimals, no padding: 1234.5 gives "$1234.50", 0 gives "$0.00".
 //  Plain "###.##" style masks work too (right-aligned, "%" on overflow).
+//  Rounding to the mask's decimals is half away from zero, on the value's own decimal digits
+//  (15 significant for a double, 7 for a single, exact for currency). A negative amount puts
+//  its minus sign before the dollar sign ("-$12.50", "   -$12.50"); a value that rounds to
+//  zero prints without a sign. An unsupported mask throws std::invalid_argument.
 std::string formatUsing(std::string_view mask, double value);
 std::string formatUsing(std::string_view mask, Currency value);
+std::string formatUsingSingle(std::string_view mask, float value);
+
+// STR$ of a currency value: every whole digit, at most four decimals, no exponent (" 12.5").
+std::string strCurrency(Currency value);
+// The same without the leading blank of a non-negative value (for WRITE # items: "12.5").
+std::string trimmedCurrency(Currency value);
 
 // A number PRINTed as such: leading blank or minus and a trailing blank (" 12 ", "-3 ").
 std::string printNumber(long long value);
@@ -79,17 +92,17 @@ std::string printNumber(float value);
 // (zones start at columns 1, 15, 29, 43, 57, 71). Text that ends exactly at a zone's end is
 // followed, on a zone step, by a full 14 blanks.
 class PrintLine {
-public:
+  public:
     PrintLine& text(std::string_view s);
     PrintLine& number(long long v);  // printNumber
     PrintLine& number(float v);
-    PrintLine& zone();               // the ',' separator of PRINT
-    PrintLine& tab(int column);      // TAB(n): to column n (1-based), next line not handled
-    PrintLine& spaces(int n);        // SPC(n)
+    PrintLine& zone();           // the ',' separator of PRINT
+    PrintLine& tab(int column);  // TAB(n): to column n (1-based), next line not handled
+    PrintLine& spaces(int n);    // SPC(n)
     const std::string& str() const { return s_; }
     int column() const { return static_cast<int>(s_.size()) + 1; }
 
-private:
+  private:
     std::string s_;
 };
 

@@ -1,0 +1,34 @@
+// Fixed-length text fields and the blank trimming and upper-casing of BASIC strings.
+#include <string>
+
+#include "dos/basic.h"
+
+namespace dos::basic {
+
+std::string fixedField(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string rtrim(std::string_view text) {
+    auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string ltrim(std::string_view text) {
+    auto begin = text.find_first_not_of(' ');
+    return begin == std::string_view::npos ? std::string() : std::string(text.substr(begin));
+}
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+}  // namespace dos::basic
