@@ -87,6 +87,7 @@ std::string trimmedCurrency(Currency value);
 // A number PRINTed as such: leading blank or minus and a trailing blank (" 12 ", "-3 ").
 std::string printNumber(long long value);
 std::string printNumber(float value);
+std::string printNumber(int value);  // so that int and 16-bit arguments pick the integer form
 
 // A line being PRINTed: text appended at the column, zone steps to the next 14-column zone
 // (zones start at columns 1, 15, 29, 43, 57, 71). Text that ends exactly at a zone's end is
@@ -96,6 +97,7 @@ class PrintLine {
     PrintLine& text(std::string_view s);
     PrintLine& number(long long v);  // printNumber
     PrintLine& number(float v);
+    PrintLine& number(int v);
     PrintLine& zone();           // the ',' separator of PRINT
     PrintLine& tab(int column);  // TAB(n): to column n (1-based), next line not handled
     PrintLine& spaces(int n);    // SPC(n)

@@ -17,6 +17,10 @@ std::string printNumber(float value) {
     return strSingle(value) + " ";
 }
 
+std::string printNumber(int value) {
+    return printNumber(static_cast<long long>(value));
+}
+
 PrintLine& PrintLine::text(std::string_view s) {
     s_ += s;
     return *this;
@@ -27,6 +31,10 @@ PrintLine& PrintLine::number(long long v) {
 }
 
 PrintLine& PrintLine::number(float v) {
+    return text(printNumber(v));
+}
+
+PrintLine& PrintLine::number(int v) {
     return text(printNumber(v));
 }
 

@@ -1,6 +1,7 @@
 // Numeric masks and the layout of printed lines.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -97,7 +98,9 @@ TEST(BasicPrint, NumbersCarryBlanks) {
     EXPECT_EQ(printNumber(-3LL), "-3 ");
     EXPECT_EQ(printNumber(0.5f), " .5 ");
     EXPECT_EQ(printNumber(-3.5f), "-3.5 ");
-    EXPECT_EQ(PrintLine().number(20LL).text("%").str(), " 20 %");
+    EXPECT_EQ(PrintLine().number(20).text("%").str(), " 20 %");
+    const std::int16_t length = 67;
+    EXPECT_EQ(PrintLine().number(length).text("with").str(), " 67 with");
 }
 
 TEST(BasicPrint, ZoneSteps) {
