@@ -6,7 +6,9 @@
 
 namespace dos {
 
-enum class FileOp { Any, Open, Read, Write, Rename, Delete, Copy, MkDir };
+// List: a directory listing (listFiles, listDirectories); ChDir: a change of drive or directory.
+// Removing a directory counts as Delete; replacing and appending whole files as Write.
+enum class FileOp { Any, Open, Read, Write, Rename, Delete, Copy, MkDir, List, ChDir };
 
 // Arms one failure: the next operation of kind op (Any: of any kind) throws DosError(kind).
 void failNext(FileOp op, ErrorKind kind);

@@ -16,9 +16,10 @@
 namespace dos {
 
 class FileSystem {
-public:
+  public:
     // cwd is the host directory that becomes the current directory; its drive is the mapped
-    // drive whose host directory holds cwd most closely (C: = / by default).
+    // drive whose host directory holds cwd most closely (C: = / by default). A cwd under no
+    // mapped drive throws DosError PathNotFound (76): the working directory must have a drive.
     FileSystem(DeviceConfig config, const std::filesystem::path& cwd);
 
     const DeviceConfig& config() const { return config_; }
@@ -29,23 +30,23 @@ public:
     // DOS form of a host path under a mapped drive ("C:\HOME\OFFICE"); "" when under none.
     std::string toDos(const std::filesystem::path& host) const;
 
-    char currentDrive() const { return drive_; }                  // 'C'
-    void changeDrive(char drive);                                 // throws 68 when unmapped
-    std::string currentDirectory(char drive = 0) const;           // "C:\HOME\OFFICE"
+    char currentDrive() const { return drive_; }         // 'C'
+    void changeDrive(char drive);                        // throws 68 when unmapped
+    std::string currentDirectory(char drive = 0) const;  // "C:\HOME\OFFICE"
     std::filesystem::path currentHostDirectory(char drive = 0) const;
-    void changeDirectory(std::string_view dosPath);               // CHDIR (may hold a drive)
-    std::vector<char> drives() const;                             // mapped letters, sorted
+    void changeDirectory(std::string_view dosPath);  // CHDIR (may hold a drive)
+    std::vector<char> drives() const;                // mapped letters, sorted
 
     // The drive letter a DOS path addresses (its own, else the current drive).
     char driveOf(std::string_view dosPath) const;
 
-    bool exists(std::string_view dosPath) const;        // a file (not a directory)
+    bool exists(std::string_view dosPath) const;  // a file (not a directory)
     bool directoryExists(std::string_view dosPath) const;
     std::uintmax_t fileSize(std::string_view dosPath) const;
-    void rename(std::string_view from, std::string_view to);     // 58 when 'to' exists
-    void remove(std::string_view dosPath);                        // 53 when missing
-    void copy(std::string_view from, std::string_view to);       // byte for byte, synced
-    void makeDirectory(std::string_view dosPath);                 // the last level only
+    void rename(std::string_view from, std::string_view to);  // 58 when 'to' exists
+    void remove(std::string_view dosPath);                    // 53 when missing
+    void copy(std::string_view from, std::string_view to);    // byte for byte, synced
+    void makeDirectory(std::string_view dosPath);             // the last level only
     void removeDirectory(std::string_view dosPath);
 
     // File names in a directory matching a DOS pattern ("*.KRV", "05-??-95.*"), case blind,
@@ -58,8 +59,10 @@ public:
     std::string readAll(std::string_view dosPath) const;
     // Replaces the file atomically: temporary file beside it, written, synced, renamed.
     void replaceAll(std::string_view dosPath, std::string_view bytes);
+    // Appends to the file (created when missing) and syncs it.
+    void appendAll(std::string_view dosPath, std::string_view bytes);
 
-private:
+  private:
     struct Location {
         char drive;
         std::filesystem::path host;

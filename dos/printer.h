@@ -13,23 +13,26 @@
 namespace dos {
 
 class Printers {
-public:
+  public:
     // baseDir is where relative file: targets live (the working directory).
     Printers(const DeviceConfig& config, std::string baseDir);
-    ~Printers();
+    ~Printers();  // delivers a run left without endDoc
+    Printers(const Printers&) = delete;
+    Printers& operator=(const Printers&) = delete;
 
     // Directs the following output to a port: "LPT1", "LPT2" or "LPT3" (case blind).
     // An unknown name: DosError BadFileNameOrNumber (52).
     void select(std::string_view port);
     const std::string& selected() const { return port_; }
 
-    // Output of the current run. Failures throw DosError: DeviceUnavailable (68) when the
-    // target cannot be opened, DeviceIO (57) on a failed write, DeviceFault (25) when a pipe
-    // command fails or exits non-zero (reported at endDoc).
-    void print(std::string_view text);     // without line end
-    void printLine(std::string_view text); // text + CR LF
-    void newPage();                        // form feed
-    void endDoc();                         // ends the run: a pipe gets its whole job now
+    // Output of the current run; file and device targets receive it as it is printed, a pipe
+    // target at endDoc. Selecting another port ends the run in progress. Failures throw DosError:
+    // DeviceUnavailable (68) when the target cannot be opened, DeviceIO (57) on a failed write,
+    // DeviceFault (25) when a pipe command fails or exits non-zero (reported at endDoc).
+    void print(std::string_view text);      // without line end
+    void printLine(std::string_view text);  // text + CR LF
+    void newPage();                         // form feed
+    void endDoc();                          // ends the run: a pipe gets its whole job now
 
     // Whether the port's target can take output now (file creatable, device writable,
     // pipe command's program found).
@@ -38,15 +41,19 @@ public:
     // Test support: every byte printed on a port since start (kept for all target kinds).
     const std::string& printed(std::string_view port) const;
 
-private:
+  private:
     int index(std::string_view port) const;
     void flushRun();
+    void send(std::string_view bytes);
+    void closeRun();
 
     std::array<std::string, 3> targets_;
     std::string baseDir_;
     std::string port_ = "LPT1";
     std::string run_;  // bytes of the run not yet delivered
     std::array<std::string, 3> printed_;
+    int runPort_ = -1;  // the port of the run in progress (0-2), -1 when none
+    int fd_ = -1;       // the open file or device of that run
 };
 
 Printers& printers();

@@ -13,34 +13,37 @@ namespace dos {
 
 // Reads a whole text file at open; lines end in CR LF, LF or CR; a final Ctrl+Z ends the text.
 class TextReader {
-public:
+  public:
     TextReader(FileSystem& fs, std::string_view dosPath);  // 53 when missing
     // Parses text that is already in memory.
     static TextReader fromBytes(std::string bytes);
 
-    bool eof() const;           // no more bytes (EOF())
-    std::string readLine();     // LINE INPUT: 62 InputPastEnd at the end
+    bool eof() const;        // no more bytes (EOF())
+    std::string readLine();  // LINE INPUT: 62 InputPastEnd at the end
     // INPUT #: the next free-format item. Quoted: the text between the quotes, commas inside
     // belong to it; unquoted: up to the next comma or line end, leading blanks skipped and
     // trailing blanks dropped. A line end before the item lets it continue on the next line.
     // 62 InputPastEnd when nothing is left.
     std::string readItem();
-    double readNumber();        // an item read as a number (val rules)
+    double readNumber();  // an item read as a number (val rules)
 
-private:
+  private:
     explicit TextReader(std::string bytes);
+    void skipLineEnd();  // CR LF, CR or LF at the read position
     std::string data_;
     std::size_t pos_ = 0;
 };
 
 // Builds the text of a file; write() puts it on disk in one go.
 class TextWriter {
-public:
-    TextWriter& line(std::string_view text);   // text + CR LF
-    TextWriter& text(std::string_view text);   // text without line end
+  public:
+    TextWriter& line(std::string_view text);  // text + CR LF
+    TextWriter& text(std::string_view text);  // text without line end
     // WRITE #: items separated by commas, texts quoted, numbers as plain text, then CR LF.
     TextWriter& textItem(std::string_view text);
-    TextWriter& numberItem(double value);
+    TextWriter& numberItem(double value);      // a double: up to 15 significant digits
+    TextWriter& singleItem(float value);       // a single: up to 7 significant digits
+    TextWriter& integerItem(long long value);  // "12", "-3"
     TextWriter& endItems();
     const std::string& bytes() const { return data_; }
     // Replaces the file atomically (FileSystem::replaceAll).
@@ -48,7 +51,7 @@ public:
     // Appends to the file and syncs it.
     void append(FileSystem& fs, std::string_view dosPath) const;
 
-private:
+  private:
     std::string data_;
     bool itemsOpen_ = false;
 };

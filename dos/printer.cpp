@@ -1,0 +1,267 @@
+// The printer ports LPT1 to LPT3: file, pipe and device targets of devices.cfg.
+#include "dos/printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "dos/error.h"
+#include "dos/fs_util.h"
+#include "dos/printer_job.h"
+
+namespace dos {
+
+namespace {
+
+enum class Target { File, Pipe, Device, Unknown };
+
+struct ParsedTarget {
+    Target kind;
+    std::string arg;
+};
+
+ParsedTarget parseTarget(const std::string& target) {
+    for (const auto& [prefix, kind] :
+         {std::pair{"file:", Target::File}, std::pair{"pipe:", Target::Pipe},
+          std::pair{"device:", Target::Device}}) {
+        const std::string_view p(prefix);
+        if (target.compare(0, p.size(), p) == 0) {
+            std::string arg = target.substr(p.size());
+            const auto b = arg.find_first_not_of(" \t");
+            arg.erase(0, b == std::string::npos ? arg.size() : b);
+            return {arg.empty() ? Target::Unknown : kind, arg};
+        }
+    }
+    return {Target::Unknown, target};
+}
+
+std::string hostPathOf(const std::string& path, const std::string& baseDir) {
+    if (path.empty() || path[0] == '/' || baseDir.empty()) {
+        return path;
+    }
+    return (std::filesystem::path(baseDir) / path).string();
+}
+
+// How long a device may refuse output before the printer counts as not ready.
+constexpr int kDeviceWaitMs = 30000;
+
+int openDevice(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// Writes to a non-blocking device, waiting while it is busy. Returns 0 or errno (ETIMEDOUT).
+int writeDevice(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN) {
+            return errno;
+        }
+        struct pollfd p {
+            fd, POLLOUT, 0
+        };
+        const int r = ::poll(&p, 1, kDeviceWaitMs);
+        if (r == 0) {
+            return ETIMEDOUT;
+        }
+        if (r < 0 && errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+std::atomic<Printers*> currentPrinters{nullptr};
+
+}  // namespace
+
+Printers::Printers(const DeviceConfig& config, std::string baseDir)
+    : targets_(config.lpt), baseDir_(std::move(baseDir)) {}
+
+Printers::~Printers() {
+    try {
+        endDoc();
+    } catch (...) {
+        // The program is ending; a printer that is not ready has nobody left to tell.
+    }
+}
+
+int Printers::index(std::string_view port) const {
+    const std::string p = fsutil::upperAscii(port);
+    if (p == "LPT1") {
+        return 0;
+    }
+    if (p == "LPT2") {
+        return 1;
+    }
+    if (p == "LPT3") {
+        return 2;
+    }
+    throw DosError(ErrorKind::BadFileNameOrNumber, std::string(port));
+}
+
+void Printers::select(std::string_view port) {
+    const int i = index(port);
+    if (runPort_ >= 0 && runPort_ != i) {
+        endDoc();
+    }
+    port_ = "LPT" + std::to_string(i + 1);
+}
+
+void Printers::print(std::string_view text) {
+    send(text);
+}
+
+void Printers::printLine(std::string_view text) {
+    std::string line(text);
+    line += "\r\n";
+    send(line);
+}
+
+void Printers::newPage() {
+    send("\f");
+}
+
+void Printers::send(std::string_view bytes) {
+    const int i = index(port_);
+    const ParsedTarget t = parseTarget(targets_[static_cast<std::size_t>(i)]);
+    if (t.kind == Target::Unknown) {
+        throw DosError(ErrorKind::DeviceUnavailable,
+                       port_ + ": " + targets_[static_cast<std::size_t>(i)]);
+    }
+    if (runPort_ >= 0 && runPort_ != i) {
+        endDoc();
+    }
+    runPort_ = i;
+    if (t.kind == Target::Pipe) {
+        run_ += bytes;
+    } else {
+        const std::string path = hostPathOf(t.arg, baseDir_);
+        if (fd_ < 0) {
+            fd_ = t.kind == Target::File
+                      ? ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)
+                      : openDevice(path);
+            if (fd_ < 0) {
+                const int err = errno;
+                runPort_ = -1;
+                throw DosError(ErrorKind::DeviceUnavailable,
+                               port_ + ": " + path + ": " + std::strerror(err));
+            }
+        }
+        const int err =
+            t.kind == Target::File ? fsutil::writeAll(fd_, bytes) : writeDevice(fd_, bytes);
+        if (err != 0) {
+            closeRun();
+            const ErrorKind kind = t.kind == Target::Device && err == ENOSPC ? ErrorKind::OutOfPaper
+                                   : t.kind == Target::Device && err == ETIMEDOUT
+                                       ? ErrorKind::DeviceFault
+                                       : ErrorKind::DeviceIO;
+            throw DosError(kind, port_ + ": " + path + ": " + std::strerror(err));
+        }
+    }
+    printed_[static_cast<std::size_t>(i)] += bytes;
+}
+
+void Printers::closeRun() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    runPort_ = -1;
+}
+
+void Printers::endDoc() {
+    if (runPort_ < 0) {
+        return;
+    }
+    if (fd_ >= 0) {
+        const int fd = fd_;
+        fd_ = -1;
+        runPort_ = -1;
+        if (::close(fd) != 0 && errno != EINTR) {
+            throw DosError(ErrorKind::DeviceIO, port_ + ": " + std::strerror(errno));
+        }
+        return;
+    }
+    flushRun();
+}
+
+void Printers::flushRun() {
+    const auto port = static_cast<std::size_t>(runPort_);
+    runPort_ = -1;
+    std::string job;
+    job.swap(run_);
+    if (job.empty()) {
+        return;
+    }
+    const ParsedTarget t = parseTarget(targets_[port]);
+    printer::runJob(t.arg, baseDir_, job);
+}
+
+bool Printers::ready(std::string_view port) const {
+    const auto i = static_cast<std::size_t>(index(port));
+    const ParsedTarget t = parseTarget(targets_[i]);
+    switch (t.kind) {
+        case Target::File: {
+            const std::string path = hostPathOf(t.arg, baseDir_);
+            struct stat st {};
+            if (::stat(path.c_str(), &st) == 0) {
+                return !S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+            }
+            std::string dir = std::filesystem::path(path).parent_path().string();
+            if (dir.empty()) {
+                dir = ".";
+            }
+            return ::access(dir.c_str(), W_OK | X_OK) == 0;
+        }
+        case Target::Device: {
+            fsutil::Fd fd(openDevice(hostPathOf(t.arg, baseDir_)));
+            if (!fd.valid()) {
+                return false;
+            }
+            struct pollfd p {
+                fd.get(), POLLOUT, 0
+            };
+            return ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0 &&
+                   (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+        }
+        case Target::Pipe:
+            return printer::commandFound(t.arg, baseDir_);
+        case Target::Unknown:
+            break;
+    }
+    return false;
+}
+
+const std::string& Printers::printed(std::string_view port) const {
+    return printed_[static_cast<std::size_t>(index(port))];
+}
+
+Printers& printers() {
+    Printers* p = currentPrinters.load();
+    if (p != nullptr) {
+        return *p;
+    }
+    // Nothing set: the ports of the defaults, printing into the working directory.
+    static Printers fallback(DeviceConfig::defaults(""), std::filesystem::current_path().string());
+    return fallback;
+}
+
+void setPrinters(Printers* p) {
+    currentPrinters.store(p);
+}
+
+}  // namespace dos

@@ -1,0 +1,222 @@
+// The print job of a pipe: target: one /bin/sh command per print run, fed on standard input.
+#include "dos/printer_job.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/error.h"
+#include "dos/fs_util.h"
+
+extern char** environ;
+
+namespace dos::printer {
+
+using fsutil::Fd;
+
+namespace {
+
+[[noreturn]] void fault(const std::string& command, const std::string& why) {
+    throw DosError(ErrorKind::DeviceFault, command + ": " + why);
+}
+
+// Writes the job with SIGPIPE held back, so that a command that stops reading makes the write
+// fail with EPIPE instead of ending the program. Returns 0 or errno.
+int writeWithoutSigpipe(int fd, std::string_view job) {
+    sigset_t pipeSet;
+    sigemptyset(&pipeSet);
+    sigaddset(&pipeSet, SIGPIPE);
+    sigset_t pendingBefore;
+    sigpending(&pendingBefore);
+    const bool wasPending = sigismember(&pendingBefore, SIGPIPE) == 1;
+    sigset_t old;
+    pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
+    const int err = fsutil::writeAll(fd, job);
+    if (err == EPIPE && !wasPending) {
+        const struct timespec zero {};
+        while (sigtimedwait(&pipeSet, nullptr, &zero) == SIGPIPE) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return err;
+}
+
+std::string readBack(int fd) {
+    std::string out;
+    if (fd >= 0 && ::lseek(fd, 0, SEEK_SET) == 0) {
+        fsutil::readAll(fd, out);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) {
+        out.pop_back();
+    }
+    if (out.size() > 300) {
+        out.resize(300);
+    }
+    return out;
+}
+
+class SpawnSetup {
+  public:
+    SpawnSetup() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attr);
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+};
+
+}  // namespace
+
+void runJob(const std::string& command, const std::string& dir, std::string_view job) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        fault(command, std::strerror(errno));
+    }
+    Fd readEnd(ends[0]);
+    Fd writeEnd(ends[1]);
+    Fd devNull(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    Fd errors(::memfd_create("printer-errors", MFD_CLOEXEC));
+
+    SpawnSetup s;
+    posix_spawn_file_actions_adddup2(&s.actions, readEnd.get(), 0);
+    if (devNull.valid()) {
+        posix_spawn_file_actions_adddup2(&s.actions, devNull.get(), 1);
+    }
+    if (errors.valid()) {
+        posix_spawn_file_actions_adddup2(&s.actions, errors.get(), 2);
+    } else if (devNull.valid()) {
+        posix_spawn_file_actions_adddup2(&s.actions, devNull.get(), 2);
+    }
+    if (!dir.empty()) {
+        posix_spawn_file_actions_addchdir_np(&s.actions, dir.c_str());
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCHLD}) {
+        sigaddset(&defaults, sig);
+    }
+    posix_spawnattr_setsigmask(&s.attr, &none);
+    posix_spawnattr_setsigdefault(&s.attr, &defaults);
+    posix_spawnattr_setflags(&s.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::string cmd = command;
+    char shName[] = "sh";
+    char dashC[] = "-c";
+    char* argv[] = {shName, dashC, cmd.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, "/bin/sh", &s.actions, &s.attr, argv, environ);
+    if (rc != 0) {
+        fault(command, std::string("cannot start: ") + std::strerror(rc));
+    }
+    readEnd.close();
+    const int writeErr = writeWithoutSigpipe(writeEnd.get(), job);
+    writeEnd.close();
+
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            fault(command, std::strerror(errno));
+        }
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::string why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                            : "ended by signal " + std::to_string(WTERMSIG(status));
+        const std::string said = readBack(errors.get());
+        if (!said.empty()) {
+            why += ": " + said;
+        }
+        fault(command, why);
+    }
+    // A command that ends well without reading all of the job has taken what it wanted.
+    if (writeErr != 0 && writeErr != EPIPE) {
+        throw DosError(ErrorKind::DeviceIO, command + ": " + std::strerror(writeErr));
+    }
+}
+
+namespace {
+
+bool executable(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+bool shellWord(const std::string& word) {
+    static const char* const words[] = {
+        ":",    "true", "false", "echo", "printf", "cd",    "exec", "eval",  "command",
+        "test", "[",    "set",   "read", "export", "if",    "for",  "while", "until",
+        "case", "{",    "(",     "!",    "exit",   "umask", "wait", "trap",  "shift"};
+    for (const char* w : words) {
+        if (word == w) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool commandFound(const std::string& command, const std::string& dir) {
+    std::size_t pos = 0;
+    std::string word;
+    for (;;) {
+        pos = command.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) {
+            return false;
+        }
+        std::size_t end = command.find_first_of(" \t;|&<>", pos);
+        if (end == pos) {
+            return true;  // starts with a redirection or operator: left to the shell
+        }
+        word = command.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        const std::size_t eq = word.find('=');
+        if (eq != std::string::npos && eq > 0 && word.find('/') > eq) {
+            pos = end;  // a variable assignment before the command
+            continue;
+        }
+        break;
+    }
+    if (word[0] == '(' || word[0] == '{' || word[0] == '$' || word[0] == '"' || word[0] == '\'') {
+        return true;  // a compound or quoted command: left to the shell
+    }
+    if (word.find('/') != std::string::npos) {
+        return executable(word[0] == '/' || dir.empty() ? word : dir + "/" + word);
+    }
+    if (shellWord(word)) {
+        return true;
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        std::string entry(rest.substr(0, colon));
+        if (entry.empty()) {
+            entry = ".";
+        }
+        if (executable(entry + "/" + word)) {
+            return true;
+        }
+        if (colon == std::string_view::npos) {
+            return false;
+        }
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+}  // namespace dos::printer

@@ -1,0 +1,169 @@
+// Random-access record files: whole records read with pread and written with pwrite, each write
+// synced to disk before it counts as done.
+#include "dos/recordfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "dos/faults.h"
+#include "dos/fs_util.h"
+
+namespace dos {
+
+namespace {
+
+bool isDirectory(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+RecordFile::RecordFile(FileSystem& fs, std::string_view dosPath, std::size_t recLen)
+    : recLen_(recLen), drive_(fs.driveOf(dosPath)) {
+    if (recLen == 0) {
+        throw std::invalid_argument("record length 0");
+    }
+    checkFault(FileOp::Open, drive_);
+    host_ = fs.resolve(dosPath);
+    const std::string text(dosPath);
+    if (!isDirectory(host_.parent_path())) {
+        throw DosError(ErrorKind::PathNotFound, text, drive_);
+    }
+    if (isDirectory(host_) || dosPath.empty() || dosPath.back() == '\\' || dosPath.back() == '/') {
+        throw DosError(ErrorKind::BadFileName, text, drive_);
+    }
+    // Read and write where allowed, else read only (a write-protected disk can still be read).
+    fd_ = ::open(host_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENOENT) {
+        fd_ = ::open(host_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            if (const int err = fsutil::syncDirectory(host_.parent_path()); err != 0) {
+                ::close(fd_);
+                fd_ = -1;
+                fsutil::throwErrno(err, text, drive_);
+            }
+            return;
+        }
+    }
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        fd_ = ::open(host_.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd_ < 0) {
+        fsutil::throwErrno(errno, text, drive_);
+    }
+}
+
+RecordFile::~RecordFile() {
+    close();
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(other.fd_), recLen_(other.recLen_), drive_(other.drive_), host_(std::move(other.host_)) {
+    other.fd_ = -1;
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        recLen_ = other.recLen_;
+        drive_ = other.drive_;
+        host_ = std::move(other.host_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+namespace {
+
+// Byte offset of record n, or throws "bad record number".
+std::uint64_t offsetOf(std::int64_t n, std::size_t recLen, char drive) {
+    const auto maxRecords = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) / recLen;
+    if (n < 1 || static_cast<std::uint64_t>(n) > maxRecords) {
+        throw DosError(ErrorKind::BadRecordNumber, std::to_string(n), drive);
+    }
+    return static_cast<std::uint64_t>(n - 1) * recLen;
+}
+
+}  // namespace
+
+bool RecordFile::read(std::int64_t n, std::span<std::uint8_t> out) {
+    if (fd_ < 0) {
+        throw DosError(ErrorKind::BadFileNameOrNumber, host_.string(), drive_);
+    }
+    if (out.size() != recLen_) {
+        throw std::invalid_argument("record buffer of the wrong length");
+    }
+    checkFault(FileOp::Read, drive_);
+    std::uint64_t offset = offsetOf(n, recLen_, drive_);
+    std::size_t got = 0;
+    while (got < recLen_) {
+        const ssize_t r = ::pread(fd_, out.data() + got, recLen_ - got, static_cast<off_t>(offset));
+        if (r < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fsutil::throwErrno(errno, host_.string(), drive_);
+        }
+        if (r == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(r);
+        offset += static_cast<std::uint64_t>(r);
+    }
+    std::memset(out.data() + got, 0, recLen_ - got);
+    return got == recLen_;
+}
+
+void RecordFile::write(std::int64_t n, std::span<const std::uint8_t> rec) {
+    if (fd_ < 0) {
+        throw DosError(ErrorKind::BadFileNameOrNumber, host_.string(), drive_);
+    }
+    if (rec.size() != recLen_) {
+        throw std::invalid_argument("record of the wrong length");
+    }
+    checkFault(FileOp::Write, drive_);
+    const std::uint64_t offset = offsetOf(n, recLen_, drive_);
+    const std::uint64_t before = length();
+    int err = fsutil::pwriteAll(fd_, rec.data(), rec.size(), offset);
+    if (err == 0 && ::fdatasync(fd_) != 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        // A record that could not be added whole is taken back, so that the file keeps whole
+        // records only.
+        if (offset >= before) {
+            if (::ftruncate(fd_, static_cast<off_t>(before)) == 0) {
+                ::fdatasync(fd_);
+            }
+        }
+        fsutil::throwErrno(err == EBADF ? EACCES : err, host_.string(), drive_);
+    }
+}
+
+std::uint64_t RecordFile::length() const {
+    if (fd_ < 0) {
+        throw DosError(ErrorKind::BadFileNameOrNumber, host_.string(), drive_);
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        fsutil::throwErrno(errno, host_.string(), drive_);
+    }
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+void RecordFile::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+}  // namespace dos
