@@ -5,9 +5,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,24 +30,30 @@ struct Cell {
 namespace key {
 constexpr int Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
 constexpr int ShiftTab = 0x10F;
-constexpr int F1 = 0x13B, F2 = 0x13C, F3 = 0x13D, F4 = 0x13E, F5 = 0x13F, F6 = 0x140,
-              F7 = 0x141, F8 = 0x142, F9 = 0x143, F10 = 0x144, F11 = 0x185, F12 = 0x186;
+constexpr int F1 = 0x13B, F2 = 0x13C, F3 = 0x13D, F4 = 0x13E, F5 = 0x13F, F6 = 0x140, F7 = 0x141,
+              F8 = 0x142, F9 = 0x143, F10 = 0x144, F11 = 0x185, F12 = 0x186;
 constexpr int Home = 0x147, Up = 0x148, PgUp = 0x149, Left = 0x14B, Right = 0x14D, End = 0x14F,
               Down = 0x150, PgDn = 0x151, Insert = 0x152, Delete = 0x153;
 constexpr int kAltBase = 0x200;
 constexpr int alt(char letter) {
     return kAltBase + ((letter >= 'a' && letter <= 'z') ? letter - 32 : letter);
 }
-constexpr bool isAlt(int k) { return k > kAltBase && k <= kAltBase + 'Z'; }
-constexpr char altLetter(int k) { return static_cast<char>(k - kAltBase); }
-constexpr bool isExtended(int k) { return k >= 0x100; }
+constexpr bool isAlt(int k) {
+    return k > kAltBase && k <= kAltBase + 'Z';
+}
+constexpr char altLetter(int k) {
+    return static_cast<char>(k - kAltBase);
+}
+constexpr bool isExtended(int k) {
+    return k >= 0x100;
+}
 }  // namespace key
 
 struct Event {
     enum class Type { Key, MouseDown, Click, DoubleClick, Resize };
     Type type = Type::Key;
-    int key = 0;          // Type::Key
-    int row = 0, col = 0; // mouse events: the cell, 1-based, in the 80 x 25 design
+    int key = 0;           // Type::Key
+    int row = 0, col = 0;  // mouse events: the cell, 1-based, in the 80 x 25 design
 };
 
 enum class CursorShape { Underline, Block };
@@ -55,7 +62,7 @@ enum class CursorShape { Underline, Block };
 constexpr int kTickMs = 55;
 
 class Console {
-public:
+  public:
     static constexpr int kRows = 25;
     static constexpr int kCols = 80;
 
@@ -73,17 +80,23 @@ public:
     int visualPage() const { return visual_; }
     void copyPage(int from, int to);
 
-    // Drawing on the active page. Positions outside the screen are clipped.
+    // Drawing on the active page. Positions outside the screen are clipped. A foreground of
+    // 16-31 is the colour fg - 16 blinking (the BASIC COLOR convention); backgrounds are 0-15.
     void put(int row, int col, Cell c);
     void write(int row, int col, std::string_view cp437, int fg, int bg, bool blink = false);
     void fill(int top, int left, int bottom, int right, Cell c);
-    void clear(Cell c = {});
+    void clear(Cell c = {});            // the whole active page; the cursor goes to row 1, column 1
     Cell cell(int row, int col) const;  // of the active page
     Cell cell(int page, int row, int col) const;
 
     // Console-style output at the cursor on the active page: wraps at column 80, "\r\n" or
     // "\n" goes to the next line, and leaving the scroll region's last row scrolls it up.
+    // A line that ends exactly at column 80 followed by a line end gives one line, not two.
+    // Setting the region puts the cursor on its first row; rows scrolled in are blanks in the
+    // colours of the last console-style output.
     void setScrollRegion(int top, int bottom);
+    int scrollTop() const { return scrollTop_; }
+    int scrollBottom() const { return scrollBottom_; }
     void scrollUp(int lines = 1);
     void type(std::string_view cp437, int fg, int bg, bool blink = false);
 
@@ -110,10 +123,10 @@ public:
     virtual void tone(int hz, int ms) = 0;
     void beep() { tone(100, kTickMs); }
 
-protected:
+  protected:
     const std::vector<Cell>& pageCells(int page) const { return pages_.at(page); }
 
-private:
+  private:
     std::vector<Cell>& activeCells() { return pages_.at(active_); }
 
     std::vector<std::vector<Cell>> pages_;
@@ -123,16 +136,18 @@ private:
     bool curVisible_ = true;
     CursorShape curShape_ = CursorShape::Underline;
     int scrollTop_ = 1, scrollBottom_ = kRows;
+    bool wrapPending_ = false;  // the last output filled column 80 of the cursor's row
+    Cell typeBlank_{};          // blank in the colours of the last console-style output
 };
 
 // Thrown by the virtual console when a program waits for input that the script does not hold.
 class ScriptExhausted : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class VirtualConsole : public Console {
-public:
+  public:
     struct Tone {
         int hz;
         int ms;
@@ -141,13 +156,17 @@ public:
 
     explicit VirtualConsole(int pages = 1);
 
+    // The script. All push functions may be called from another thread while the program
+    // waits (for instance from onIdle's partner thread).
     void pushKey(int key);
     void pushKeys(std::initializer_list<int> keys);
     void pushText(std::string_view cp437);  // one key per byte
+    // What the terminal delivers for a click: MouseDown, then Click on the same cell.
     void pushClick(int row, int col);
+    // A whole double-click as the terminal delivers it: MouseDown, Click, MouseDown, DoubleClick.
     void pushDoubleClick(int row, int col);
     void pushEvent(const Event& e);
-    std::size_t pending() const { return queue_.size() - next_; }
+    std::size_t pending() const;
 
     // Called when the program waits and the script is empty; it may push more events.
     // When it pushes none, a wait without timeout throws ScriptExhausted.
@@ -156,14 +175,19 @@ public:
     const std::vector<Tone>& tones() const { return tones_; }
     void clearTones() { tones_.clear(); }
     int presentCount() const { return presents_; }
-    // Milliseconds that timed waits let pass (the virtual time spent waiting).
+    // Milliseconds that timed waits let pass (the virtual time spent waiting). A program that
+    // keeps polling an empty script past kMaxWaitedMs stops with ScriptExhausted.
     long long waitedMs() const { return waitedMs_; }
+    static constexpr long long kMaxWaitedMs = 24LL * 60 * 60 * 1000;
 
     void present() override;
     std::optional<Event> waitEvent(std::optional<std::chrono::milliseconds> timeout) override;
     void tone(int hz, int ms) override;
 
-private:
+  private:
+    std::optional<Event> takeEvent();
+
+    mutable std::mutex mutex_;  // guards queue_ and next_
     std::vector<Event> queue_;
     std::size_t next_ = 0;
     std::vector<Tone> tones_;
@@ -174,10 +198,11 @@ private:
 // Whether standard input and output are terminals.
 bool haveTerminal();
 
-// The real terminal through ncursesw. Construction takes over the terminal; destruction and
-// every abnormal end (signals, crashes) restore it. Only changed cells are sent.
+// The real terminal through ncursesw. Construction takes over the terminal (std::runtime_error
+// when there is none, or when another TerminalConsole holds it); destruction and every
+// abnormal end (signals, crashes) restore it. Only changed cells are sent.
 class TerminalConsole : public Console {
-public:
+  public:
     TerminalConsole(bool sound, int pages = 1);
     ~TerminalConsole() override;
 
@@ -185,16 +210,18 @@ public:
     std::optional<Event> waitEvent(std::optional<std::chrono::milliseconds> timeout) override;
     void tone(int hz, int ms) override;
 
-private:
+  private:
     struct Impl;
     Impl* impl_;
 };
 
-// The program-wide console, set by the program's entry or by a test.
+// The program-wide console, set by the program's entry or by a test. console() throws
+// std::logic_error when none is set.
 Console& console();
 void setConsole(Console* c);
 
-// Unicode character of a CP437 byte (our own table: 0-31 are the PC glyphs, not controls).
+// Unicode character of a CP437 byte (our own table: 0-31 are the PC glyphs, not controls;
+// 0 shows as a blank).
 char32_t cp437ToUnicode(std::uint8_t ch);
 // CP437 byte of a Unicode character, or '?' when it has none.
 std::uint8_t unicodeToCp437(char32_t u);

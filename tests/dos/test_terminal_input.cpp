@@ -1,0 +1,196 @@
+// What the terminal sends, turned into console keys and mouse events.
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "dos/terminal_input.h"
+
+namespace dos::terminal {
+namespace {
+
+// Codes that arrive together; the end of the list is a pause.
+class Script : public InputSource {
+  public:
+    explicit Script(std::initializer_list<int> codes) : codes_(codes) {}
+    std::optional<int> next() override {
+        if (codes_.empty()) {
+            return std::nullopt;
+        }
+        int c = codes_.front();
+        codes_.pop_front();
+        return c;
+    }
+    void unget(int code) override { codes_.push_front(code); }
+
+    // Every key the codes give, as the terminal console reads them.
+    std::vector<int> keys(bool utf8 = true) {
+        std::vector<int> out;
+        while (auto c = next()) {
+            if (auto k = decodeKey(*c, *this, utf8)) {
+                out.push_back(*k);
+            }
+        }
+        return out;
+    }
+
+  private:
+    std::deque<int> codes_;
+};
+
+using Keys = std::vector<int>;
+
+TEST(TerminalKeys, ControlAndPrintableKeys) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> codes;
+        Keys want;
+    };
+    const Case cases[] = {
+        {"letters and digits", {'a', 'Z', '7', ' '}, {'a', 'Z', '7', ' '}},
+        {"Enter as CR, LF and keypad Enter", {13, 10, KEY_ENTER}, {13, 13, 13}},
+        {"Backspace as DEL, BS and the curses key", {127, 8, KEY_BACKSPACE}, {8, 8, 8}},
+        {"Tab and Shift+Tab", {9, KEY_BTAB}, {9, key::ShiftTab}},
+        {"Ctrl+letters stay themselves", {1, 26}, {1, 26}},
+        {"Esc alone", {27}, {27}},
+        {"Esc Esc", {27, 27}, {27, 27}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Script(c.codes).keys(), c.want) << c.name;
+    }
+}
+
+TEST(TerminalKeys, ExtendedKeys) {
+    struct Case {
+        int code;
+        int want;
+    };
+    const Case cases[] = {
+        {KEY_F(1), key::F1},    {KEY_F(5), key::F5},   {KEY_F(10), key::F10},
+        {KEY_F(11), key::F11},  {KEY_F(12), key::F12}, {KEY_UP, key::Up},
+        {KEY_DOWN, key::Down},  {KEY_LEFT, key::Left}, {KEY_RIGHT, key::Right},
+        {KEY_HOME, key::Home},  {KEY_END, key::End},   {KEY_PPAGE, key::PgUp},
+        {KEY_NPAGE, key::PgDn}, {KEY_IC, key::Insert}, {KEY_DC, key::Delete},
+        {KEY_A1, key::Home},    {KEY_C3, key::PgDn},   {KEY_FIND, key::Home},
+        {KEY_SELECT, key::End},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Script({c.code}).keys(), Keys{c.want}) << "curses key " << c.code;
+    }
+    EXPECT_EQ(Script({KEY_F(13), KEY_B2, KEY_SLEFT}).keys(), Keys{});  // not keys of ours
+}
+
+TEST(TerminalKeys, AltComesAsEscapeAndKeyOrAsTheMetaBit) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> codes;
+        bool utf8;
+        Keys want;
+    };
+    const Case cases[] = {
+        {"ESC f", {27, 'f'}, true, {key::alt('f')}},
+        {"ESC F", {27, 'F'}, true, {key::alt('f')}},
+        {"ESC 1", {27, '1'}, true, {key::alt('1')}},
+        {"ESC O alone is Alt+O", {27, 'O'}, true, {key::alt('O')}},
+        {"ESC and a punctuation key", {27, ','}, true, {27, ','}},
+        {"unknown CSI sequence swallowed", {27, '[', '1', ';', '5', 'A', 'x'}, true, {'x'}},
+        {"unknown SS3 sequence swallowed", {27, 'O', 'P', 'x'}, true, {'x'}},
+        {"meta f on an 8-bit terminal", {0x80 | 'f'}, false, {key::alt('f')}},
+        {"meta x on a UTF-8 terminal (no continuation)", {0x80 | 'x'}, true, {key::alt('x')}},
+        {"meta a on a UTF-8 terminal, then a key", {0x80 | 'a', 'b'}, true, {key::alt('a'), 'b'}},
+        {"meta 5 (a continuation byte alone)", {0x80 | '5'}, true, {key::alt('5')}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Script(c.codes).keys(c.utf8), c.want) << c.name;
+    }
+}
+
+TEST(TerminalKeys, Utf8TextBecomesCp437Bytes) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> codes;
+        Keys want;
+    };
+    const Case cases[] = {
+        {"e acute", {0xC3, 0xA9}, {0x82}},
+        {"n tilde and pound", {0xC3, 0xB1, 0xC2, 0xA3}, {0xA4, 0x9C}},
+        {"full block", {0xE2, 0x96, 0x88}, {219}},
+        {"small square", {0xE2, 0x96, 0xA0}, {254}},
+        {"euro sign: not in CP437", {0xE2, 0x82, 0xAC, 'x'}, {'x'}},
+        {"smiley glyph would read as Ctrl+A", {0xE2, 0x98, 0xBA}, {}},
+        {"emoji (4 bytes)", {0xF0, 0x9F, 0x98, 0x80, 'y'}, {'y'}},
+        {"broken sequence drops, next key kept", {0xE2, 0x96, 'z'}, {'z'}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Script(c.codes).keys(), c.want) << c.name;
+    }
+}
+
+TEST(TerminalMouse, ScreenPositionsMapIntoTheCentredDesign) {
+    EXPECT_EQ(designCell(0, 0, 0, 0), (std::pair{1, 1}));
+    EXPECT_EQ(designCell(24, 79, 0, 0), (std::pair{25, 80}));
+    EXPECT_EQ(designCell(5, 10, 2, 10), (std::pair{4, 1}));
+    EXPECT_EQ(designCell(1, 10, 2, 10), std::nullopt);
+    EXPECT_EQ(designCell(27, 10, 2, 10), std::nullopt);
+    EXPECT_EQ(designCell(5, 90, 2, 10), std::nullopt);
+}
+
+TEST(TerminalMouse, ClicksAndDoubleClicks) {
+    using T = Event::Type;
+    struct Step {
+        bool press;
+        int row, col;
+        long long ms;
+        std::optional<T> want;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a click", {{true, 3, 4, 0, T::MouseDown}, {false, 3, 4, 80, T::Click}}},
+        {"released elsewhere: no click",
+         {{true, 3, 4, 0, T::MouseDown}, {false, 3, 5, 80, std::nullopt}}},
+        {"two quick clicks on a cell: click, then double-click",
+         {{true, 3, 4, 0, T::MouseDown},
+          {false, 3, 4, 80, T::Click},
+          {true, 3, 4, 200, T::MouseDown},
+          {false, 3, 4, 480, T::DoubleClick}}},
+        {"a third quick click is a click again",
+         {{true, 3, 4, 0, T::MouseDown},
+          {false, 3, 4, 50, T::Click},
+          {true, 3, 4, 100, T::MouseDown},
+          {false, 3, 4, 150, T::DoubleClick},
+          {true, 3, 4, 200, T::MouseDown},
+          {false, 3, 4, 250, T::Click}}},
+        {"too slow for a double-click",
+         {{true, 3, 4, 0, T::MouseDown},
+          {false, 3, 4, 50, T::Click},
+          {true, 3, 4, 400, T::MouseDown},
+          {false, 3, 4, 451, T::Click}}},
+        {"quick clicks on two cells",
+         {{true, 3, 4, 0, T::MouseDown},
+          {false, 3, 4, 50, T::Click},
+          {true, 3, 5, 100, T::MouseDown},
+          {false, 3, 5, 150, T::Click}}},
+    };
+    for (const Case& c : cases) {
+        ClickTracker clicks;
+        int i = 0;
+        for (const Step& s : c.steps) {
+            std::optional<Event> e = s.press ? std::optional(clicks.press(s.row, s.col, s.ms))
+                                             : clicks.release(s.row, s.col, s.ms);
+            ASSERT_EQ(e.has_value(), s.want.has_value()) << c.name << ", step " << i;
+            if (e) {
+                EXPECT_EQ(e->type, *s.want) << c.name << ", step " << i;
+                EXPECT_EQ(e->row, s.row);
+                EXPECT_EQ(e->col, s.col);
+            }
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dos::terminal
