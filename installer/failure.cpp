@@ -38,13 +38,9 @@ std::pair<std::string, std::string> FailureText(FailureClass c) {
 }
 
 std::string FailureReport(const dos::DosError& e) {
-    std::string report = dos::errorText(e.kind());
-    std::string detail = e.what();
-    if (!detail.empty() && detail != report) {
-        report += ": ";
-        report += detail;
-    }
-    return report;
+    // The error's text already opens with the message of its kind.
+    std::string report = e.what();
+    return report.empty() ? std::string(dos::errorText(e.kind())) : report;
 }
 
 void HandleFailure(InstallerState& state, const dos::DosError& e) {

@@ -50,10 +50,10 @@ void Type(std::string_view cp437, int fg, int bg) {
 
 void Pause(int ms) {
     dos::Console& con = dos::console();
+    con.present();
     if (dynamic_cast<dos::VirtualConsole*>(&con) != nullptr) {
         return;
     }
-    con.present();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -21,7 +21,8 @@ void FillBlock(int top, int left, int bottom, int right, std::uint8_t ch, int fg
 // Text typed at the cursor, console style (wraps, scrolls the scroll region).
 void Type(std::string_view cp437, int fg, int bg);
 
-// A short pause for animation; on the virtual console it lets no time pass.
+// A short pause for animation: the screen is presented, then (on the terminal) time passes;
+// on the virtual console no time passes.
 void Pause(int ms);
 // A tone of one clock tick.
 void Tone(int hz);
