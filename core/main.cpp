@@ -1,2 +1,67 @@
-// korvane: the courier office's forms program.
-int main() { return 0; }
+// korvane: the courier office's forms program. Started in its data directory; reads no
+// arguments.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/data_dir_lock.h"
+#include "core/startup.h"
+#include "dos/console.h"
+#include "dos/devices.h"
+#include "dos/filesystem.h"
+#include "dos/printer.h"
+#include "jobs/korv2.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+// Connects the forms that reach each other through hooks: the main form's client list
+// (Korv2::ShowClientList) and menus (Korv2::WireMenus), and the hidden calendar of the start
+// (core::loadCalendarHidden). Each form folder sets its own here as it arrives.
+void wireForms() {}
+
+}  // namespace
+
+int main() {
+    const dos::DeviceConfig config = dos::loadDeviceConfigOrExit();
+    if (!dos::haveTerminal()) {
+        std::fputs("korvane: standard input and output must be a terminal\n", stderr);
+        return 2;
+    }
+
+    std::error_code ec;
+    const std::filesystem::path dataDir = std::filesystem::current_path(ec);
+    if (ec) {
+        std::fprintf(stderr, "korvane: cannot find the data directory: %s\n", ec.message().c_str());
+        return 1;
+    }
+    // One korvane per data directory, before any file of it is touched.
+    const core::DataDirLock lock(dataDir);
+    if (!lock.acquired()) {
+        if (lock.heldElsewhere()) {
+            std::fputs("korvane: the data directory is in use by another korvane\n", stderr);
+        } else {
+            std::fputs("korvane: cannot lock the data directory (is it writable?)\n", stderr);
+        }
+        return 1;
+    }
+
+    dos::FileSystem files(config, dataDir);
+    dos::setFiles(&files);
+    dos::Printers printers(config, dataDir.string());
+    dos::setPrinters(&printers);
+
+    int status = 0;
+    {
+        dos::TerminalConsole console(config.sound);
+        dos::setConsole(&console);
+        wireForms();
+        core::startUp();
+        status = tk::run();
+        tk::reset();
+        dos::setConsole(nullptr);
+    }
+    dos::setPrinters(nullptr);
+    dos::setFiles(nullptr);
+    return status;
+}

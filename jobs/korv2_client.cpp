@@ -1,0 +1,88 @@
+// The main job screen: the look-up of the client by the number typed into Clientnobox.
+#include "core/app_state.h"
+#include "core/client_file.h"
+#include "dos/basic.h"
+#include "dos/error.h"
+#include "dos/filesystem.h"
+#include "jobs/korv2.h"
+
+namespace {
+
+enum class LookUp { Live, Invalid, Vacant, DiskError };
+
+// Reads the client whose number the text gives, from CLIENT.DAT opened afresh (created empty
+// when missing). Counts the clients into ClientCount on the way.
+LookUp lookUpClient(const std::string& text, int& n, core::ClientRecord& rec) {
+    core::AppState& app = core::appState();
+    core::ClientFile file;
+    try {
+        file.open();
+        app.ClientCount = file.count();
+        const double value = dos::basic::val(text);
+        if (!(value >= 1 && value <= app.ClientCount && value == static_cast<int>(value))) {
+            return LookUp::Invalid;
+        }
+        n = static_cast<int>(value);
+        file.read(n, rec);
+    } catch (const dos::DosError&) {
+        return LookUp::DiskError;
+    }
+    return core::isVacantForJob(rec) ? LookUp::Vacant : LookUp::Live;
+}
+
+}  // namespace
+
+void Korv2::Clientnobox_KeyPress(int& key) {
+    core::AppState& app = core::appState();
+    if (key == dos::key::Tab) {
+        key = 0;  // Tab does not leave the client number
+    } else if (key == dos::key::Enter && Clientnobox.Text().empty()) {
+        key = dos::key::Tab;
+        if (ShowClientList) {
+            ShowClientList();
+        }
+    } else if (key == dos::key::Enter) {
+        key = 0;
+        int n = 0;
+        core::ClientRecord rec;
+        switch (lookUpClient(Clientnobox.Text(), n, rec)) {
+            case LookUp::Live:
+                AcceptClient(rec);
+                break;
+            case LookUp::Invalid:
+                tk::MsgBox("Invalid client number", tk::MbOk, "");
+                ClearClient();
+                return;
+            case LookUp::Vacant:
+                tk::MsgBox("Vacant client number", tk::MbOk, "");
+                ClearClient();
+                return;
+            case LookUp::DiskError:
+                tk::MsgBox("Error accessing Drive " + dos::files().currentDirectory().substr(0, 2),
+                           tk::MbOk, "Error!");
+                return;
+        }
+    }
+    app.SelectedClientNo = 0;
+}
+
+void Korv2::AcceptClient(const core::ClientRecord& rec) {
+    core::AppState& app = core::appState();
+    Clientname.SetCaption(rec.Name.str());
+    Clientaddress.SetCaption(rec.Address.str());
+    Clientcty.SetCaption(rec.City.str());
+    Billinglbl.SetCaption(dos::basic::str(rec.BillingFrequency));
+    app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
+    Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
+    app.NewJobFlag = 1;
+    destnamebox.SetFocus();
+    Clientnobox.SetEnabled(false);
+}
+
+void Korv2::ClearClient() {
+    Clientname.SetCaption("");
+    Clientaddress.SetCaption("");
+    Clientcty.SetCaption("");
+    Clientnobox.SetText("");
+    Clientnobox.SetFocus();
+}
