@@ -38,7 +38,7 @@ std::vector<Form*> zOrder();
 Form* activeForm();
 
 // Sounds.
-void beep();                // 100 Hz, one clock tick
+void beep();  // 100 Hz, one clock tick
 void tone(int hz, int ms);
 
 // Test support: forgets every form (destroyed without events), the scheme, the end state.

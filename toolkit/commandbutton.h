@@ -9,7 +9,7 @@
 namespace tk {
 
 class CommandButton : public Control {
-public:
+  public:
     CommandButton(Form& form, std::string name, Design design);
 
     const std::string& Caption() const { return caption_; }
@@ -36,7 +36,7 @@ public:
     // Presses the button (as Enter on it does).
     void press();
 
-private:
+  private:
     std::string caption_;
     bool default_ = false;
     bool cancel_ = false;

@@ -25,8 +25,8 @@ struct Design {
     int left = 0;
     int height = 1;
     int width = 10;
-    std::string caption;  // Caption of labels, buttons, frames and options; Text of text boxes
-    int tabIndex = -1;    // -1: after the explicit ones, in declaration order
+    std::string caption = {};  // Caption of labels, buttons, frames and options; Text of text boxes
+    int tabIndex = -1;         // -1: after the explicit ones, in declaration order
     bool visible = true;
     bool enabled = true;
     bool tabStop = true;
@@ -35,7 +35,7 @@ struct Design {
 };
 
 class Control {
-public:
+  public:
     Control(Form& form, std::string name, Design design);
     virtual ~Control();
     Control(const Control&) = delete;
@@ -97,6 +97,8 @@ public:
     virtual void draw(Painter& p, bool focused) const = 0;
     // A key after KeyPress; returns true when the control used it.
     virtual bool key(int k);
+    // The cells the control covers and answers clicks in (a dropped list reaches below it).
+    virtual Rect extent() const { return rect_; }
     // A mouse click or double-click at (row, col) relative to the control's top-left.
     virtual void click(int row, int col);
     virtual void doubleClick(int row, int col);
@@ -114,11 +116,11 @@ public:
     void setIndex(int i) { index_ = i; }
     int order() const { return order_; }
 
-protected:
+  protected:
     void raiseClick() const;
     void raiseDblClick() const;
 
-private:
+  private:
     Form& form_;
     std::string name_;
     int index_ = -1;

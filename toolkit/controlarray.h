@@ -16,7 +16,7 @@ namespace tk {
 
 template <class T>
 class ControlArray {
-public:
+  public:
     ControlArray(Form& form, std::string name) : form_(form), name_(std::move(name)) {}
     ControlArray(const ControlArray&) = delete;
     ControlArray& operator=(const ControlArray&) = delete;
@@ -26,7 +26,8 @@ public:
 
     // A new element at run time, copied from the lowest-indexed one, not visible.
     T& Load(int index) {
-        if (elements_.empty()) throw std::logic_error(name_ + ": Load with no element");
+        if (elements_.empty())
+            throw std::logic_error(name_ + ": Load with no element");
         Design d = elements_.begin()->second->snapshot();
         d.visible = false;
         d.tabIndex = -1;
@@ -51,7 +52,7 @@ public:
     std::function<void(int index, int& key)> KeyPress;
     std::function<void(int index)> Change;  // for kinds that have a Change event
 
-private:
+  private:
     T& at(int index) const {
         auto it = elements_.find(index);
         if (it == elements_.end())
@@ -62,17 +63,21 @@ private:
         auto element = std::make_unique<T>(form_, name_, std::move(d));
         element->setIndex(index);
         element->Click = [this, index] {
-            if (Click) Click(index);
+            if (Click)
+                Click(index);
         };
         element->DblClick = [this, index] {
-            if (DblClick) DblClick(index);
+            if (DblClick)
+                DblClick(index);
         };
         element->KeyPress = [this, index](int& k) {
-            if (KeyPress) KeyPress(index, k);
+            if (KeyPress)
+                KeyPress(index, k);
         };
         if constexpr (requires { element->Change; }) {
             element->Change = [this, index] {
-                if (Change) Change(index);
+                if (Change)
+                    Change(index);
             };
         }
         T& ref = *element;

@@ -13,7 +13,7 @@
 namespace tk {
 
 class DirListBox : public ListBox {
-public:
+  public:
     DirListBox(Form& form, std::string name, Design design);
 
     const std::string& Path() const { return path_; }
@@ -28,10 +28,10 @@ public:
     bool key(int k) override;
     void doubleClick(int row, int col) override;
 
-protected:
+  protected:
     std::string shown(int i) const override;
 
-private:
+  private:
     void reload();
 
     std::string path_;

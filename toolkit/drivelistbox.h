@@ -1,9 +1,10 @@
 // The drives of the drive map, one line showing the current choice ("c:"). Up/Down change it
-// (Change), Enter, Alt+Down or a click open the list below it.
+// (Change), Enter, F4 or a click open the list below it.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/control.h"
@@ -11,7 +12,7 @@
 namespace tk {
 
 class DriveListBox : public Control {
-public:
+  public:
     DriveListBox(Form& form, std::string name, Design design);
 
     // "c:" (lower case, as the drive list shows it).
@@ -27,6 +28,7 @@ public:
 
     std::function<void()> Change;
 
+    Rect extent() const override;
     void draw(Painter& p, bool focused) const override;
     bool key(int k) override;
     void click(int row, int col) override;
@@ -35,7 +37,7 @@ public:
 
     bool dropped() const { return dropped_; }
 
-private:
+  private:
     std::vector<char> drives_;
     int index_ = 0;
     bool dropped_ = false;

@@ -4,13 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "toolkit/listbox.h"
 
 namespace tk {
 
 class FileListBox : public ListBox {
-public:
+  public:
     FileListBox(Form& form, std::string name, Design design);
 
     const std::string& Path() const { return path_; }
@@ -32,8 +33,9 @@ public:
     std::function<void()> PathChange;
     std::function<void()> PatternChange;
 
-private:
+  private:
     void reload();
+    int find(std::string_view name) const;
 
     std::string path_;
     std::string pattern_ = "*.*";

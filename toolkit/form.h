@@ -23,7 +23,7 @@ class Menu;
 enum WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 class Form {
-public:
+  public:
     // rect: design position and size on the 25 x 80 screen, border included.
     Form(std::string name, std::string caption, Rect rect);
     virtual ~Form();
@@ -109,7 +109,7 @@ public:
     // Alive token: false once the form is unloaded or destroyed.
     std::shared_ptr<bool> aliveToken() const { return alive_; }
 
-private:
+  private:
     std::string name_;
     std::string caption_;
     Rect rect_;

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <memory>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -19,6 +19,7 @@ namespace detail {
 using FormFactory = std::unique_ptr<Form> (*)();
 Form& touchForm(std::type_index type, FormFactory make);
 Form* loadedForm(std::type_index type);
+void forgetForms();  // destroys every program form without events (reset)
 }  // namespace detail
 
 template <class F>
@@ -36,7 +37,8 @@ bool isLoaded() {
 // Unloads F when it is loaded (without loading it first).
 template <class F>
 void unload() {
-    if (Form* f = detail::loadedForm(typeid(F))) f->Unload();
+    if (Form* f = detail::loadedForm(typeid(F)))
+        f->Unload();
 }
 
 // Every loaded program form, in load order.

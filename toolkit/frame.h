@@ -9,7 +9,7 @@
 namespace tk {
 
 class Frame : public Control {
-public:
+  public:
     Frame(Form& form, std::string name, Design design);
 
     const std::string& Caption() const { return caption_; }
@@ -19,7 +19,7 @@ public:
     void draw(Painter& p, bool focused) const override;
     std::string designCaption() const override { return caption_; }
 
-private:
+  private:
     std::string caption_;
 };
 

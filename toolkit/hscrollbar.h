@@ -11,7 +11,7 @@
 namespace tk {
 
 class HScrollBar : public Control {
-public:
+  public:
     HScrollBar(Form& form, std::string name, Design design);
 
     int Min() const { return min_; }
@@ -34,7 +34,7 @@ public:
     int defaultForeColor() const override;
     int defaultBackColor() const override;
 
-private:
+  private:
     int thumbColumn() const;
 
     int min_ = 0, max_ = 32767, small_ = 1, large_ = 1, value_ = 0;

@@ -10,7 +10,7 @@ namespace tk {
 enum class Alignment { Left, Right, Center };
 
 class Label : public Control {
-public:
+  public:
     Label(Form& form, std::string name, Design design);
 
     const std::string& Caption() const { return caption_; }
@@ -30,7 +30,7 @@ public:
     void doubleClick(int row, int col) override;
     std::string designCaption() const override { return caption_; }
 
-private:
+  private:
     std::string caption_;
     Alignment align_ = Alignment::Left;
     bool wrap_ = true;

@@ -11,7 +11,7 @@
 namespace tk {
 
 class ListBox : public Control {
-public:
+  public:
     ListBox(Form& form, std::string name, Design design);
 
     // A sorted list puts a new line before the first line that compares greater, letters
@@ -44,9 +44,11 @@ public:
     int defaultForeColor() const override;
     int defaultBackColor() const override;
 
-protected:
+  protected:
     // The list's lines for subclasses that fill it themselves (file, directory lists).
     void setItems(std::vector<std::string> items, int selected);
+    // Selects line i (or none for -1) without raising Click.
+    void selectSilently(int i);
     int rows() const;  // lines shown at once
     void keepSelectionVisible();
     // What a click on a line does beyond selecting; the file lists override it.
@@ -54,7 +56,7 @@ protected:
     // Text drawn for line i (subclasses may indent).
     virtual std::string shown(int i) const { return List(i); }
 
-private:
+  private:
     std::vector<std::string> items_;
     bool sorted_ = false;
     int index_ = -1;

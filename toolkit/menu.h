@@ -14,8 +14,8 @@ namespace tk {
 class Form;
 
 class Menu {
-public:
-    Menu(Form& form, std::string name, std::string caption);  // a title
+  public:
+    Menu(Form& form, std::string name, std::string caption);   // a title
     Menu(Menu& title, std::string name, std::string caption);  // an item of title
     ~Menu();
     Menu(const Menu&) = delete;
@@ -45,7 +45,7 @@ public:
     char accessKey() const;  // upper-case letter after &, or 0
     void raiseClick() const;
 
-private:
+  private:
     Form& form_;
     Menu* title_ = nullptr;
     std::string name_;

@@ -12,8 +12,7 @@ namespace tk {
 constexpr int MbOk = 0, MbOkCancel = 1, MbAbortRetryIgnore = 2, MbYesNoCancel = 3, MbYesNo = 4,
               MbRetryCancel = 5;
 // Answers.
-constexpr int IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6,
-              IdNo = 7;
+constexpr int IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7;
 
 // Text lines are broken at CHR$(13) (and at CR LF or LF). Enter presses the focused button
 // (the first one when the box opens), Tab and the arrows move between buttons, the first
@@ -29,6 +28,7 @@ std::string InputBox(std::string_view prompt, std::string_view title = "",
 // What a dialog showed and how it was answered, for observers (the test harness).
 struct Dialog {
     enum class Kind { Message, Input };
+    int id = 0;  // counts the dialogs shown
     Kind kind = Kind::Message;
     std::string text;  // the message or the prompt, with its line breaks
     int buttons = 0;   // message boxes

@@ -9,7 +9,7 @@
 namespace tk {
 
 class OptionButton : public Control {
-public:
+  public:
     OptionButton(Form& form, std::string name, Design design);
 
     const std::string& Caption() const { return caption_; }
@@ -28,7 +28,7 @@ public:
     // Whether other is in the same group.
     bool sameGroup(const OptionButton& other) const;
 
-private:
+  private:
     std::string caption_;
     bool value_ = false;
 };

@@ -12,7 +12,7 @@
 namespace tk {
 
 class Painter {
-public:
+  public:
     // originRow/originCol: the 0-based screen cell that is (0, 0) for this painter.
     // clip: the 0-based screen rectangle drawing is confined to.
     Painter(dos::Console& console, int originRow, int originCol, Rect clip);
@@ -40,7 +40,7 @@ public:
     int originCol() const { return col0_; }
     const Rect& clip() const { return clip_; }
 
-private:
+  private:
     dos::Console& console_;
     int row0_, col0_;
     Rect clip_;

@@ -8,7 +8,7 @@
 namespace tk {
 
 class PictureBox : public Control {
-public:
+  public:
     PictureBox(Form& form, std::string name, Design design);
 
     void draw(Painter& p, bool focused) const override;

@@ -10,7 +10,7 @@ namespace tk {
 class Form;
 
 class FormPrinter {
-public:
+  public:
     // "LPT1", "LPT2" or "LPT3"; the default is LPT1.
     void SetPort(std::string_view port);
     std::string Port() const;

@@ -15,7 +15,7 @@ struct Scheme {
     int menuBackColor = 7;
     int menuSelectedForeColor = 15;
     int menuSelectedBackColor = 0;
-    int menuAccessForeColor = 4;    // the & letter of a menu caption
+    int menuAccessForeColor = 4;  // the & letter of a menu caption
     int menuDisabledForeColor = 8;
 };
 
@@ -27,6 +27,8 @@ void resetScheme();
 // Truth values of the program's BASIC: -1 true, 0 false.
 constexpr int True = -1;
 constexpr int False = 0;
-constexpr int truth(bool b) { return b ? True : False; }
+constexpr int truth(bool b) {
+    return b ? True : False;
+}
 
 }  // namespace tk

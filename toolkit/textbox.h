@@ -4,13 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "toolkit/control.h"
 
 namespace tk {
 
 class TextBox : public Control {
-public:
+  public:
     TextBox(Form& form, std::string name, Design design);
 
     const std::string& Text() const { return text_; }
@@ -30,6 +31,8 @@ public:
     // Cursor position in the text (0 = before the first character).
     int SelStart() const { return cursor_; }
     void SetSelStart(int pos);
+    // Marks the whole text as selected: the next typed key replaces it (as in an input box).
+    void SelectAll();
 
     std::function<void()> Change;
 
@@ -40,17 +43,19 @@ public:
     int defaultForeColor() const override;
     int defaultBackColor() const override;
 
-private:
+  private:
     Rect inner() const;  // text area relative to the control
     void edited();
     void keepCursorVisible();
+    bool insert(std::string_view s);
 
     std::string text_;
     bool multiLine_ = false;
     bool border_ = false;
     int maxLength_ = 0;
     int cursor_ = 0;
-    int scroll_ = 0;  // first shown column (one line) or first shown line (several lines)
+    int scroll_ = 0;
+    bool selectAll_ = false;  // first shown column (one line) or first shown line (several lines)
 };
 
 }  // namespace tk

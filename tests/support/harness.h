@@ -43,7 +43,7 @@ namespace korvtest {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -56,7 +56,7 @@ public:
     std::string read(std::string_view name) const;  // "" when missing
     bool exists(std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -64,7 +64,7 @@ private:
 // targets inside it (LPT1.PRN ...), and a fixed clock. Installed on construction, removed on
 // destruction. Harness makes one; tests without the event loop can use it alone.
 class Machine {
-public:
+  public:
     explicit Machine(dos::DateTime today = {1995, 5, 1, 9, 30, 0});
     ~Machine();
     Machine(const Machine&) = delete;
@@ -78,7 +78,7 @@ public:
     // Replaces the drive map and ports (e.g. an A: drive in another TempDir).
     void configure(dos::DeviceConfig config);
 
-private:
+  private:
     TempDir dir_;
     dos::DeviceConfig config_;
     std::unique_ptr<dos::FileSystem> files_;
@@ -86,7 +86,7 @@ private:
 };
 
 class Harness {
-public:
+  public:
     explicit Harness(dos::DateTime today = {1995, 5, 1, 9, 30, 0});
     ~Harness();
     Harness(const Harness&) = delete;
@@ -135,7 +135,7 @@ public:
     Machine& machine() { return machine_; }
     TempDir& dir() { return machine_.dir(); }
 
-private:
+  private:
     struct Stop {};  // thrown from the idle hook to unwind the program thread
 
     void onIdle();                 // program thread
@@ -154,6 +154,7 @@ private:
     bool stopping_ = false;
     bool started_ = false;
     std::exception_ptr failure_;
+    std::function<void()> call_;  // run(fn) hands fn to the program thread here
     std::thread thread_;
 };
 

@@ -1,0 +1,254 @@
+#include "toolkit/textbox.h"
+
+#include <algorithm>
+
+#include "toolkit/application.h"
+#include "toolkit/textwrap.h"
+
+namespace tk {
+
+namespace {
+
+bool typable(int k) {
+    return k >= 32 && k < 256 && k != 127;
+}
+
+}  // namespace
+
+TextBox::TextBox(Form& form, std::string name, Design design)
+    : Control(form, std::move(name), design), text_(std::move(design.caption)) {
+    cursor_ = static_cast<int>(text_.size());
+}
+
+int TextBox::defaultForeColor() const {
+    return 15;
+}
+int TextBox::defaultBackColor() const {
+    return 1;
+}
+
+void TextBox::SetText(std::string text) {
+    if (maxLength_ > 0 && static_cast<int>(text.size()) > maxLength_)
+        text.resize(static_cast<std::size_t>(maxLength_));
+    selectAll_ = false;
+    bool changed = text != text_;
+    text_ = std::move(text);
+    cursor_ = static_cast<int>(text_.size());
+    scroll_ = 0;
+    keepCursorVisible();
+    if (changed)
+        edited();
+}
+
+void TextBox::SetSelStart(int pos) {
+    cursor_ = std::clamp(pos, 0, static_cast<int>(text_.size()));
+    selectAll_ = false;
+    keepCursorVisible();
+}
+
+void TextBox::SelectAll() {
+    selectAll_ = !text_.empty();
+}
+
+Rect TextBox::inner() const {
+    if (border_)
+        return {1, 1, std::max(0, Height() - 2), std::max(1, Width() - 2)};
+    return {0, 0, Height(), std::max(1, Width())};
+}
+
+void TextBox::edited() {
+    if (Change) {
+        HandlerScope scope;
+        Change();
+    }
+}
+
+// Line and column of the cursor in the wrapped lines of a multi-line box.
+static std::pair<int, int> lineOf(const std::vector<TextLine>& lines, int cursor) {
+    auto c = static_cast<std::size_t>(cursor);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bool last = i + 1 == lines.size();
+        if (c >= lines[i].start && (c <= lines[i].start + lines[i].length) &&
+            (last || c < lines[i + 1].start)) {
+            return {static_cast<int>(i), static_cast<int>(c - lines[i].start)};
+        }
+    }
+    return {static_cast<int>(lines.size()) - 1, 0};
+}
+
+void TextBox::keepCursorVisible() {
+    Rect in = inner();
+    if (multiLine_) {
+        auto lines = wrapText(text_, in.width);
+        int line = lineOf(lines, cursor_).first;
+        if (line < scroll_)
+            scroll_ = line;
+        if (line >= scroll_ + in.height)
+            scroll_ = line - in.height + 1;
+        return;
+    }
+    if (cursor_ < scroll_)
+        scroll_ = cursor_;
+    if (cursor_ >= scroll_ + in.width)
+        scroll_ = cursor_ - in.width + 1;
+    scroll_ = std::max(0, scroll_);
+}
+
+void TextBox::draw(Painter& p, bool focused) const {
+    int fg = ForeColor(), bg = BackColor();
+    Rect in = inner();
+    if (border_) {
+        p.fill({0, 0, Height(), Width()}, ' ', fg, bg);
+        p.box({0, 0, Height(), Width()}, fg, bg, focused);
+    }
+    p.fill(in, ' ', fg, bg);
+    int selFg = bg, selBg = fg;  // the selected default text of an input box
+    if (multiLine_) {
+        auto lines = wrapText(text_, in.width);
+        for (int i = 0; i < in.height; ++i) {
+            int li = scroll_ + i;
+            if (li >= static_cast<int>(lines.size()))
+                break;
+            const TextLine& l = lines[static_cast<std::size_t>(li)];
+            p.text(in.top + i, in.left, std::string_view(text_).substr(l.start, l.length),
+                   selectAll_ ? selFg : fg, selectAll_ ? selBg : bg);
+        }
+        if (focused) {
+            auto [line, col] = lineOf(lines, cursor_);
+            p.cursor(in.top + line - scroll_, in.left + std::min(col, in.width - 1));
+        }
+        return;
+    }
+    std::string_view shown =
+        std::string_view(text_).substr(std::min(static_cast<std::size_t>(scroll_), text_.size()));
+    if (static_cast<int>(shown.size()) > in.width)
+        shown = shown.substr(0, static_cast<std::size_t>(in.width));
+    p.text(in.top, in.left, shown, selectAll_ ? selFg : fg, selectAll_ ? selBg : bg);
+    if (focused)
+        p.cursor(in.top, in.left + cursor_ - scroll_);
+}
+
+bool TextBox::insert(std::string_view s) {
+    if (maxLength_ > 0 && static_cast<int>(text_.size() + s.size()) > maxLength_)
+        return false;
+    text_.insert(static_cast<std::size_t>(cursor_), s);
+    cursor_ += static_cast<int>(s.size());
+    keepCursorVisible();
+    edited();
+    return true;
+}
+
+bool TextBox::key(int k) {
+    if (!Enabled())
+        return false;
+    const int len = static_cast<int>(text_.size());
+    if (selectAll_) {
+        selectAll_ = false;
+        if (typable(k) || k == dos::key::Backspace || k == dos::key::Delete) {
+            text_.clear();
+            cursor_ = 0;
+            scroll_ = 0;
+            if (k == dos::key::Backspace || k == dos::key::Delete) {
+                edited();
+                return true;
+            }
+            if (!insert(std::string(1, static_cast<char>(k))))
+                edited();
+            return true;
+        }
+    }
+    if (typable(k)) {
+        insert(std::string(1, static_cast<char>(k)));
+        return true;
+    }
+    switch (k) {
+        case dos::key::Backspace:
+            if (cursor_ > 0) {
+                int n = 1;
+                if (cursor_ >= 2 &&
+                    text_.compare(static_cast<std::size_t>(cursor_ - 2), 2, "\r\n") == 0)
+                    n = 2;
+                text_.erase(static_cast<std::size_t>(cursor_ - n), static_cast<std::size_t>(n));
+                cursor_ -= n;
+                keepCursorVisible();
+                edited();
+            }
+            return true;
+        case dos::key::Delete:
+            if (cursor_ < len) {
+                int n = text_.compare(static_cast<std::size_t>(cursor_), 2, "\r\n") == 0 ? 2 : 1;
+                text_.erase(static_cast<std::size_t>(cursor_), static_cast<std::size_t>(n));
+                keepCursorVisible();
+                edited();
+            }
+            return true;
+        case dos::key::Left:
+            if (cursor_ > 0) {
+                cursor_ -= (cursor_ >= 2 &&
+                            text_.compare(static_cast<std::size_t>(cursor_ - 2), 2, "\r\n") == 0)
+                               ? 2
+                               : 1;
+            }
+            keepCursorVisible();
+            return true;
+        case dos::key::Right:
+            if (cursor_ < len) {
+                cursor_ += text_.compare(static_cast<std::size_t>(cursor_), 2, "\r\n") == 0 ? 2 : 1;
+            }
+            keepCursorVisible();
+            return true;
+        case dos::key::Home:
+        case dos::key::End: {
+            if (!multiLine_) {
+                cursor_ = k == dos::key::Home ? 0 : len;
+            } else {
+                auto lines = wrapText(text_, inner().width);
+                auto [line, col] = lineOf(lines, cursor_);
+                const TextLine& l = lines[static_cast<std::size_t>(line)];
+                cursor_ = static_cast<int>(k == dos::key::Home ? l.start : l.start + l.length);
+                (void)col;
+            }
+            keepCursorVisible();
+            return true;
+        }
+        case dos::key::Up:
+        case dos::key::Down: {
+            if (!multiLine_)
+                return false;
+            auto lines = wrapText(text_, inner().width);
+            auto [line, col] = lineOf(lines, cursor_);
+            int target = line + (k == dos::key::Up ? -1 : 1);
+            if (target < 0 || target >= static_cast<int>(lines.size()))
+                return true;
+            const TextLine& l = lines[static_cast<std::size_t>(target)];
+            cursor_ = static_cast<int>(l.start + std::min(static_cast<std::size_t>(col), l.length));
+            keepCursorVisible();
+            return true;
+        }
+        case dos::key::Enter:
+            if (!multiLine_)
+                return false;
+            insert("\r\n");
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TextBox::click(int row, int col) {
+    Rect in = inner();
+    selectAll_ = false;
+    if (multiLine_) {
+        auto lines = wrapText(text_, in.width);
+        int line = std::clamp(scroll_ + row - in.top, 0, static_cast<int>(lines.size()) - 1);
+        const TextLine& l = lines[static_cast<std::size_t>(line)];
+        cursor_ = static_cast<int>(
+            l.start + std::min(static_cast<std::size_t>(std::max(0, col - in.left)), l.length));
+    } else {
+        cursor_ = std::clamp(scroll_ + col - in.left, 0, static_cast<int>(text_.size()));
+    }
+    keepCursorVisible();
+    raiseClick();
+}
+
+}  // namespace tk
