@@ -98,7 +98,8 @@ struct TerminalConsole::Impl : terminal::InputSource {
     int shapeSent = -1;   // the last DECSCUSR shape sent, -1 none
     const char* cursorShapeCap = nullptr;
     terminal::ClickTracker clicks;
-    std::deque<int> pending;
+    std::deque<int> pending;   // input codes put back
+    std::deque<Event> events;  // events decoded and not yet delivered
     SteadyClock::time_point quietUntil{};
 
     // InputSource: the codes of one key arrive together.
@@ -219,33 +220,47 @@ struct TerminalConsole::Impl : terminal::InputSource {
         }
     }
 
-    std::optional<Event> mouse() {
+    // A mouse report into events (a press and release that arrive together come as one
+    // report of a click, or of two).
+    void mouse() {
         MEVENT me;
         if (getmouse(&me) != OK) {
-            return std::nullopt;
+            return;
         }
         auto cell = terminal::designCell(me.y, me.x, top, left);
         const int row = cell ? cell->first : 0;
         const int col = cell ? cell->second : 0;
         const long long ms = nowMs();
+        int clicksReported = 0;
         if ((me.bstate & BUTTON1_CLICKED) != 0) {
-            if (!cell) {
-                return std::nullopt;
+            clicksReported = 1;
+        } else if ((me.bstate & BUTTON1_DOUBLE_CLICKED) != 0) {
+            clicksReported = 2;
+        } else if ((me.bstate & BUTTON1_TRIPLE_CLICKED) != 0) {
+            clicksReported = 3;
+        }
+        if (clicksReported > 0 && !cell) {
+            clicks.reset();
+            return;
+        }
+        for (int i = 0; i < clicksReported; ++i) {
+            events.push_back(clicks.press(row, col, ms));
+            if (auto e = clicks.release(row, col, ms)) {
+                events.push_back(*e);
             }
-            clicks.press(row, col, ms);
-            return clicks.release(row, col, ms);
         }
         if ((me.bstate & BUTTON1_PRESSED) != 0) {
             if (!cell) {
                 clicks.reset();
-                return std::nullopt;
+                return;
             }
-            return clicks.press(row, col, ms);
+            events.push_back(clicks.press(row, col, ms));
         }
         if ((me.bstate & BUTTON1_RELEASED) != 0) {
-            return clicks.release(row, col, ms);
+            if (auto e = clicks.release(row, col, ms)) {
+                events.push_back(*e);
+            }
         }
-        return std::nullopt;
     }
 };
 
@@ -280,7 +295,9 @@ TerminalConsole::TerminalConsole(bool sound, int pages) : Console(pages), impl_(
     set_escdelay(kEscDelayMs);
     start_color();
     impl->pairs.start();
-    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED |
+                  BUTTON1_TRIPLE_CLICKED,
+              nullptr);
     mouseinterval(0);
     impl->cursorShapeCap = capability("Ss");
     g_cursorReset = capability("Se");
@@ -304,6 +321,11 @@ void TerminalConsole::present() {
 
 std::optional<Event> TerminalConsole::waitEvent(std::optional<std::chrono::milliseconds> timeout) {
     present();
+    if (!impl_->events.empty()) {
+        Event e = impl_->events.front();
+        impl_->events.pop_front();
+        return e;
+    }
     const auto deadline = timeout ? std::optional(SteadyClock::now() + *timeout) : std::nullopt;
     for (;;) {
         int slice = kSliceMs;
@@ -323,6 +345,7 @@ std::optional<Event> TerminalConsole::waitEvent(std::optional<std::chrono::milli
         if (*code == KEY_RESIZE) {
             impl_->full = true;
             impl_->clicks.reset();
+            impl_->events.clear();
             present();
             return Event{Event::Type::Resize, 0, 0, 0};
         }
@@ -330,7 +353,10 @@ std::optional<Event> TerminalConsole::waitEvent(std::optional<std::chrono::milli
             continue;  // the operator cannot see the screen: input waits for a large window
         }
         if (*code == KEY_MOUSE) {
-            if (auto e = impl_->mouse()) {
+            impl_->mouse();
+            if (!impl_->events.empty()) {
+                Event e = impl_->events.front();
+                impl_->events.pop_front();
                 return e;
             }
             continue;

@@ -4,6 +4,9 @@
 
 #include <curses.h>
 
+#include <string>
+#include <string_view>
+
 namespace dos::terminal {
 
 namespace {
@@ -30,21 +33,50 @@ int sequenceLength(int lead) {
     return 0;
 }
 
-// ESC [ ... final or ESC O x that curses did not know: swallowed whole.
-void skipEscapeSequence(int introducer, InputSource& source) {
+// Sequences of common terminals that the terminfo entry in use may not list (a terminal
+// multiplexer's keys under TERM=xterm, say), after the ESC.
+std::optional<int> knownSequence(std::string_view seq) {
+    static constexpr std::pair<std::string_view, int> kKnown[] = {
+        {"[A", key::Up},       {"[B", key::Down},    {"[C", key::Right}, {"[D", key::Left},
+        {"OA", key::Up},       {"OB", key::Down},    {"OC", key::Right}, {"OD", key::Left},
+        {"[H", key::Home},     {"[F", key::End},     {"OH", key::Home},  {"OF", key::End},
+        {"[1~", key::Home},    {"[7~", key::Home},   {"[4~", key::End},  {"[8~", key::End},
+        {"[2~", key::Insert},  {"[3~", key::Delete}, {"[5~", key::PgUp}, {"[6~", key::PgDn},
+        {"[Z", key::ShiftTab}, {"OM", key::Enter},   {"OP", key::F1},    {"OQ", key::F2},
+        {"OR", key::F3},       {"OS", key::F4},      {"[11~", key::F1},  {"[12~", key::F2},
+        {"[13~", key::F3},     {"[14~", key::F4},    {"[15~", key::F5},  {"[17~", key::F6},
+        {"[18~", key::F7},     {"[19~", key::F8},    {"[20~", key::F9},  {"[21~", key::F10},
+        {"[23~", key::F11},    {"[24~", key::F12},
+    };
+    for (const auto& [text, k] : kKnown) {
+        if (text == seq) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+// The rest of ESC [ ... final or ESC O x, which curses did not know: a key from the table
+// above, or swallowed whole.
+std::optional<int> escapeSequence(int introducer, InputSource& source) {
+    std::string seq(1, static_cast<char>(introducer));
     if (introducer == 'O') {
-        source.next();
-        return;
+        if (auto c = source.next()) {
+            seq.push_back(static_cast<char>(*c));
+        }
+        return knownSequence(seq);
     }
     while (auto c = source.next()) {
-        if (*c >= 0x40 && *c <= 0x7E) {
-            return;
-        }
         if (*c < 0x20 || *c > 0x7E) {
             source.unget(*c);
-            return;
+            return std::nullopt;
+        }
+        seq.push_back(static_cast<char>(*c));
+        if (*c >= 0x40) {
+            return knownSequence(seq);
         }
     }
+    return std::nullopt;
 }
 
 std::optional<int> afterEscape(InputSource& source) {
@@ -55,8 +87,7 @@ std::optional<int> afterEscape(InputSource& source) {
     if (*c == '[' || *c == 'O') {
         if (auto more = source.next()) {
             source.unget(*more);
-            skipEscapeSequence(*c, source);
-            return std::nullopt;
+            return escapeSequence(*c, source);
         }
     }
     if (*c < 0x100 && isAlnum(*c)) {

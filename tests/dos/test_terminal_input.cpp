@@ -95,7 +95,7 @@ TEST(TerminalKeys, AltComesAsEscapeAndKeyOrAsTheMetaBit) {
         {"ESC O alone is Alt+O", {27, 'O'}, true, {key::alt('O')}},
         {"ESC and a punctuation key", {27, ','}, true, {27, ','}},
         {"unknown CSI sequence swallowed", {27, '[', '1', ';', '5', 'A', 'x'}, true, {'x'}},
-        {"unknown SS3 sequence swallowed", {27, 'O', 'P', 'x'}, true, {'x'}},
+        {"unknown SS3 sequence swallowed", {27, 'O', 'x', 'y'}, true, {'y'}},
         {"meta f on an 8-bit terminal", {0x80 | 'f'}, false, {key::alt('f')}},
         {"meta x on a UTF-8 terminal (no continuation)", {0x80 | 'x'}, true, {key::alt('x')}},
         {"meta a on a UTF-8 terminal, then a key", {0x80 | 'a', 'b'}, true, {key::alt('a'), 'b'}},
@@ -103,6 +103,31 @@ TEST(TerminalKeys, AltComesAsEscapeAndKeyOrAsTheMetaBit) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Script(c.codes).keys(c.utf8), c.want) << c.name;
+    }
+}
+
+TEST(TerminalKeys, CommonSequencesTheTerminfoEntryLacks) {
+    struct Case {
+        std::initializer_list<int> codes;
+        Keys want;
+    };
+    const Case cases[] = {
+        {{27, '[', '1', '~'}, {key::Home}},
+        {{27, '[', '4', '~'}, {key::End}},
+        {{27, 'O', 'H'}, {key::Home}},
+        {{27, '[', 'F'}, {key::End}},
+        {{27, '[', 'A'}, {key::Up}},
+        {{27, 'O', 'D'}, {key::Left}},
+        {{27, '[', '3', '~'}, {key::Delete}},
+        {{27, '[', '5', '~'}, {key::PgUp}},
+        {{27, '[', 'Z'}, {key::ShiftTab}},
+        {{27, 'O', 'P'}, {key::F1}},
+        {{27, '[', '1', '5', '~'}, {key::F5}},
+        {{27, '[', '2', '4', '~'}, {key::F12}},
+        {{27, '[', '2', '4', '~', 27, '[', 'B'}, {key::F12, key::Down}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Script(c.codes).keys(), c.want);
     }
 }
 
