@@ -109,7 +109,8 @@ class Console {
     void setCursorShape(CursorShape shape);
     CursorShape cursorShape() const { return curShape_; }
 
-    // Reading back: a row's 80 bytes, and a page as 25 lines with trailing blanks trimmed.
+    // Reading back: a row's 80 bytes, and a page as 25 lines, each ended by "\n", with
+    // trailing blanks (spaces and NUL cells) trimmed.
     std::string rowText(int page, int row) const;
     std::string pageText(int page) const;
 

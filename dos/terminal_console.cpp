@@ -172,6 +172,7 @@ struct TerminalConsole::Impl : terminal::InputSource {
         if (terminal::takeResumed()) {
             full = true;
             shapeSent = -1;
+            cursorMode = -1;
             g_cursesOn = true;
         }
         measure();
