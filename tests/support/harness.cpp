@@ -127,32 +127,34 @@ void Harness::start(std::function<void()> program) {
 
 void Harness::onIdle() {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        if (stopping_)
-            throw Stop{};
-        programTurn_ = false;
-        cv_.notify_all();
-        cv_.wait(lock, [this] { return programTurn_; });
-        if (stopping_)
-            throw Stop{};
-        if (!call_)
-            return;
-        auto fn = std::move(call_);
-        call_ = nullptr;
-        lock.unlock();
-        try {
-            tk::HandlerScope scope;
-            fn();
-        } catch (const Stop&) {
-            throw;
-        } catch (...) {
-            std::lock_guard failureLock(mutex_);
-            failure_ = std::current_exception();
-        }
-        tk::render();
-        lock.lock();
-        if (console_.pending() > 0)
-            return;
+    if (stopping_) {
+        throw Stop{};
+    }
+    programTurn_ = false;
+    cv_.notify_all();
+    cv_.wait(lock, [this] { return programTurn_; });
+    if (stopping_) {
+        throw Stop{};
+    }
+    if (!call_) {
+        return;
+    }
+    auto fn = std::move(call_);
+    call_ = nullptr;
+    lock.unlock();
+    try {
+        tk::HandlerScope scope;
+        fn();
+    } catch (const Stop&) {
+        throw;
+    } catch (...) {
+        std::lock_guard failureLock(mutex_);
+        failure_ = std::current_exception();
+    }
+    // Wake the event loop so that it looks at what fn changed (a form shown or unloaded, the
+    // program ended); the toolkit ignores the event itself.
+    if (console_.pending() == 0) {
+        console_.pushEvent({dos::Event::Type::Resize, 0, 0, 0});
     }
 }
 
