@@ -25,7 +25,17 @@ std::vector<Armed>& armed() {
     return list;
 }
 
+bool matches(const Armed& a, FileOp op) {
+    return a.op == op || (a.op == FileOp::Any && op != FileOp::Print);
+}
+
 }  // namespace
+
+bool faultArmed(FileOp op) {
+    std::lock_guard lock(faultMutex());
+    const auto& list = armed();
+    return std::any_of(list.begin(), list.end(), [op](const Armed& a) { return matches(a, op); });
+}
 
 void failNext(FileOp op, ErrorKind kind) {
     std::lock_guard lock(faultMutex());
@@ -42,8 +52,8 @@ void checkFault(FileOp op, char drive) {
     {
         std::lock_guard lock(faultMutex());
         auto& list = armed();
-        auto it = std::find_if(list.begin(), list.end(),
-                               [op](const Armed& a) { return a.op == FileOp::Any || a.op == op; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [op](const Armed& a) { return matches(a, op); });
         if (it == list.end()) {
             return;
         }

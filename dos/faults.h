@@ -8,12 +8,15 @@ namespace dos {
 
 // List: a directory listing (listFiles, listDirectories); ChDir: a change of drive or directory.
 // Removing a directory counts as Delete; replacing and appending whole files as Write.
-enum class FileOp { Any, Open, Read, Write, Rename, Delete, Copy, MkDir, List, ChDir };
+// Print: the next output to a printer port or end of a print run (print, printLine, newPage,
+// endDoc); Any does not take in Print, which is armed on its own.
+enum class FileOp { Any, Open, Read, Write, Rename, Delete, Copy, MkDir, List, ChDir, Print };
 
-// Arms one failure: the next operation of kind op (Any: of any kind) throws DosError(kind).
 void failNext(FileOp op, ErrorKind kind);
 // Disarms every pending failure.
 void clearFaults();
+// Whether a failure is armed for op (without using it up): a printer with one is not ready.
+bool faultArmed(FileOp op);
 // Called by the file layer at the start of each operation; throws when a failure is armed.
 void checkFault(FileOp op, char drive = 0);
 

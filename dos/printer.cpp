@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "dos/error.h"
+#include "dos/faults.h"
 #include "dos/fs_util.h"
 #include "dos/printer_job.h"
 
@@ -137,6 +138,12 @@ void Printers::newPage() {
 
 void Printers::send(std::string_view bytes) {
     const int i = index(port_);
+    try {
+        checkFault(FileOp::Print);
+    } catch (const DosError&) {
+        abandonRun();
+        throw;
+    }
     const ParsedTarget t = parseTarget(targets_[static_cast<std::size_t>(i)]);
     if (t.kind == Target::Unknown) {
         throw DosError(ErrorKind::DeviceUnavailable,
@@ -175,6 +182,11 @@ void Printers::send(std::string_view bytes) {
     printed_[static_cast<std::size_t>(i)] += bytes;
 }
 
+void Printers::abandonRun() {
+    run_.clear();
+    closeRun();
+}
+
 void Printers::closeRun() {
     if (fd_ >= 0) {
         ::close(fd_);
@@ -186,6 +198,12 @@ void Printers::closeRun() {
 void Printers::endDoc() {
     if (runPort_ < 0) {
         return;
+    }
+    try {
+        checkFault(FileOp::Print);
+    } catch (const DosError&) {
+        abandonRun();
+        throw;
     }
     if (fd_ >= 0) {
         const int fd = fd_;
@@ -213,6 +231,9 @@ void Printers::flushRun() {
 
 bool Printers::ready(std::string_view port) const {
     const auto i = static_cast<std::size_t>(index(port));
+    if (faultArmed(FileOp::Print)) {
+        return false;
+    }
     const ParsedTarget t = parseTarget(targets_[i]);
     switch (t.kind) {
         case Target::File: {

@@ -28,14 +28,15 @@ class Printers {
     // Output of the current run; file and device targets receive it as it is printed, a pipe
     // target at endDoc. Selecting another port ends the run in progress. Failures throw DosError:
     // DeviceUnavailable (68) when the target cannot be opened, DeviceIO (57) on a failed write,
-    // DeviceFault (25) when a pipe command fails or exits non-zero (reported at endDoc).
+    // DeviceFault (25) when a pipe command fails or exits non-zero (reported at endDoc),
+    // OutOfPaper (27) when a device says so, and the kind of an armed FileOp::Print failure.
     void print(std::string_view text);      // without line end
     void printLine(std::string_view text);  // text + CR LF
     void newPage();                         // form feed
     void endDoc();                          // ends the run: a pipe gets its whole job now
 
     // Whether the port's target can take output now (file creatable, device writable,
-    // pipe command's program found).
+    // pipe command's program found). An armed FileOp::Print failure makes every port not ready.
     bool ready(std::string_view port) const;
 
     // Test support: every byte printed on a port since start (kept for all target kinds).
@@ -46,6 +47,7 @@ class Printers {
     void flushRun();
     void send(std::string_view bytes);
     void closeRun();
+    void abandonRun();  // after a failure: the run's pending bytes are dropped
 
     std::array<std::string, 3> targets_;
     std::string baseDir_;

@@ -36,8 +36,12 @@ RecordFile::RecordFile(FileSystem& fs, std::string_view dosPath, std::size_t rec
     if (!isDirectory(host_.parent_path())) {
         throw DosError(ErrorKind::PathNotFound, text, drive_);
     }
-    if (isDirectory(host_) || dosPath.empty() || dosPath.back() == '\\' || dosPath.back() == '/') {
+    if (dosPath.empty() || dosPath.back() == '\\' || dosPath.back() == '/' ||
+        dosPath.back() == ':') {
         throw DosError(ErrorKind::BadFileName, text, drive_);
+    }
+    if (isDirectory(host_)) {
+        throw DosError(ErrorKind::PathFileAccess, text, drive_);
     }
     // Read and write where allowed, else read only (a write-protected disk can still be read).
     fd_ = ::open(host_.c_str(), O_RDWR | O_CLOEXEC);

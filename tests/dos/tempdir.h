@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -97,10 +96,3 @@ inline bool runningAsRoot() {
 }
 
 }  // namespace korv_test
-
-namespace dos {
-// Error kinds appear in test failures as "53 (File not found)".
-inline void PrintTo(ErrorKind kind, std::ostream* os) {
-    *os << static_cast<int>(kind) << " (" << errorText(kind) << ")";
-}
-}  // namespace dos

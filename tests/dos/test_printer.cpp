@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "dos/faults.h"
 #include "dos/printer.h"
 #include "tests/dos/tempdir.h"
 
@@ -189,6 +190,28 @@ TEST(PrinterTargets, TheProgramWidePrintersAreTheOnesSet) {
     dos::setPrinters(&mine);
     EXPECT_EQ(&dos::printers(), &mine);
     dos::setPrinters(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrinterTargets, TheHookMakesThePrinterNotReady) {
+    TempDir tmp;
+    dos::Printers p(ports("pipe:cat > job.txt"), tmp.path().string());
+    dos::failNext(dos::FileOp::Any, ErrorKind::DiskFull);  // a file failure, not a printer one
+    dos::failNext(dos::FileOp::Print, ErrorKind::OutOfPaper);
+    EXPECT_FALSE(p.ready("LPT1"));
+    EXPECT_EQ(errorOf([&] { p.printLine("lost"); }), ErrorKind::OutOfPaper);
+    EXPECT_TRUE(p.ready("LPT1"));
+    p.printLine("kept");
+    dos::failNext(dos::FileOp::Print, ErrorKind::DeviceFault);
+    EXPECT_EQ(errorOf([&] { p.endDoc(); }), ErrorKind::DeviceFault);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "job.txt"));
+    p.printLine("again");
+    p.endDoc();
+    EXPECT_EQ(readHost(tmp / "job.txt"), "again\r\n");
+    dos::clearFaults();
 }
 
 }  // namespace
