@@ -171,6 +171,10 @@ void Console::type(std::string_view cp437, int fg, int bg, bool blink) {
             lineFeed();
             continue;
         }
+        if (ch == '\a') {
+            beep();
+            continue;
+        }
         if (wrapPending_) {
             lineFeed();
         }

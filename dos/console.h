@@ -91,7 +91,8 @@ class Console {
 
     // Console-style output at the cursor on the active page: wraps at column 80, "\r\n" or
     // "\n" goes to the next line, and leaving the scroll region's last row scrolls it up.
-    // A line that ends exactly at column 80 followed by a line end gives one line, not two.
+    // A line that ends exactly at column 80 followed by a line end gives one line, not two;
+    // "\a" (BEL) sounds the beep instead of printing.
     // Setting the region puts the cursor on its first row; rows scrolled in are blanks in the
     // colours of the last console-style output.
     void setScrollRegion(int top, int bottom);

@@ -152,6 +152,13 @@ TEST(ConsoleType, ALineOfExactly80FollowedByALineEndIsOneLine) {
     EXPECT_EQ(line(con, 0, 2), "after");
 }
 
+TEST(ConsoleType, BelSoundsTheBeepAndPrintsNothing) {
+    VirtualConsole con;
+    con.type("a\ab", 7, 0);
+    EXPECT_EQ(line(con, 0, 1), "ab");
+    EXPECT_EQ(con.tones(), (std::vector<VirtualConsole::Tone>{{100, kTickMs}}));
+}
+
 TEST(ConsoleType, TheScrollRegionScrollsAndTheRowsAboveStay) {
     VirtualConsole con;
     con.fill(1, 1, 1, 80, cellOf('\xDE', 4, 0));
