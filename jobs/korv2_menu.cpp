@@ -1,0 +1,111 @@
+// The main form's menu bar: Print This Job, the help entries, Exit, Accounts and the job file
+// commands; the entries of forms not in this program yet stand disabled.
+#include "jobs/korv2_menu.h"
+
+#include <string_view>
+
+#include "core/app_state.h"
+#include "dos/console.h"
+#include "dos/error.h"
+#include "dos/filesystem.h"
+#include "jobs/job_files.h"
+#include "jobs/jobsrch.h"
+#include "jobs/korv2.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+// The forms Exit unloads first, in this order; any other loaded form follows.
+constexpr std::string_view kExitOrder[] = {"Filesel", "Calendar", "Korv1",   "Krvinp", "frmCalc",
+                                           "Jobsrch", "Docs",     "Courrpt", "Korv2"};
+
+constexpr int kPrinterToneHz = 175;
+
+bool isPrinterNotReady(dos::ErrorKind kind) {
+    using dos::ErrorKind;
+    return kind == ErrorKind::OutOfPaper || kind == ErrorKind::DeviceFault ||
+           kind == ErrorKind::DeviceIO || kind == ErrorKind::DeviceUnavailable;
+}
+
+}  // namespace
+
+void PrintThisJob(Korv2& main) {
+    const std::string& port = core::appState().PrinterPort;
+    try {
+        tk::printer().SetPort(port.empty() ? "LPT1" : port);
+    } catch (const dos::DosError&) {
+        // An unknown port name: the job goes to the port used last.
+    }
+    try {
+        main.PrintForm();
+    } catch (const dos::DosError& e) {
+        if (isPrinterNotReady(e.kind())) {
+            tk::tone(kPrinterToneHz, dos::kTickMs);
+            tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, "Message");
+        }
+    }
+}
+
+void ShowHelpTopic(int topic) {
+    core::AppState& app = core::appState();
+    app.HelpFileName = "KORV.HLP";
+    bool present = false;
+    try {
+        present = dos::files().exists(app.HelpFileName.trimmed());
+    } catch (const dos::DosError&) {
+        present = false;
+    }
+    if (!present) {
+        tk::MsgBox("Help file [" + app.HelpFileName.str() + "] missing", tk::MbOk, "Error!");
+        return;
+    }
+    app.HelpTopic = static_cast<std::int16_t>(topic);
+    if (ShowHelpViewer) {
+        ShowHelpViewer();
+    }
+}
+
+void ExitKorvane() {
+    for (std::string_view name : kExitOrder) {
+        if (tk::Form* f = tk::findForm(name)) {
+            f->Unload();
+        }
+    }
+    for (tk::Form* f : tk::loadedForms()) {
+        f->Unload();
+    }
+    dos::Console& con = dos::console();
+    con.clear(dos::Cell{' ', 7, 0, false});
+    con.showCursor(true);
+    con.present();
+    tk::end(0);
+}
+
+void WireKorv2Menus(Korv2& main) {
+    main.Searchbutton.Click = [] { tk::form<Jobsrch>().Show(); };
+
+    // File
+    main.acctchoice.Click = [&main] {
+        main.StartNewJob();
+        if (Korv2::ShowClientList) {
+            Korv2::ShowClientList();  // the active client list, beside the main form
+        }
+    };
+    main.printjobmnu.Click = [&main] { PrintThisJob(main); };
+    main.loadmnu.Click = [&main] { LoadJobFile(main); };
+    main.initfilemnu.Click = [&main] { InitializeJobFile(main); };
+    main.exitmnu.Click = [] { ExitKorvane(); };
+
+    // Help
+    main.Maingenhelp.Click = [] { ShowHelpTopic(1); };
+    main.jobinphlp.Click = [] { ShowHelpTopic(2); };
+    main.repthelp.Click = [] { ShowHelpTopic(6); };
+    main.filehlpmnu.Click = [] { ShowHelpTopic(7); };
+
+    // Entries whose forms come later: shown with their captions, disabled until connected.
+    for (tk::Menu* entry :
+         {&main.selfiles, &main.printenvmnu, &main.buselect, &main.billrept, &main.Courreport,
+          &main.comprmnu, &main.setupmnu, &main.calcmnu, &main.calmnu}) {
+        entry->SetEnabled(false);
+    }
+}
