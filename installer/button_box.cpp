@@ -1,6 +1,5 @@
 #include "installer/button_box.h"
 
-#include <cmath>
 #include <string>
 
 #include "dos/basic.h"
