@@ -11,6 +11,7 @@
 #include "dos/filesystem.h"
 #include "dos/printer.h"
 #include "jobs/korv2.h"
+#include "jobs/korv2_menu.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -18,7 +19,9 @@ namespace {
 // Connects the forms that reach each other through hooks: the main form's client list
 // (Korv2::ShowClientList) and menus (Korv2::WireMenus), and the hidden calendar of the start
 // (core::loadCalendarHidden). Each form folder sets its own here as it arrives.
-void wireForms() {}
+void wireForms() {
+    Korv2::WireMenus = WireKorv2Menus;
+}
 
 }  // namespace
 
