@@ -287,6 +287,17 @@ TerminalConsole::TerminalConsole(bool sound, int pages) : Console(pages), impl_(
     }
     g_cursesOn = true;
     set_term(impl->screen);
+    if (capability("cup") == nullptr) {
+        // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
+        restoreTerminal();
+        terminal::disarmRestore();
+        delscreen(impl->screen);
+        delete impl;
+        g_taken = false;
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("the terminal type '") + (term ? term : "") +
+                                 "' cannot place the cursor");
+    }
     raw();
     noecho();
     nonl();
