@@ -129,6 +129,32 @@ expect_restored() {
     [ "$(flag "$1" '#{cursor_flag}')" = 1 ] || fail "$1: $2: cursor left hidden"
 }
 
+# check_keys NAME: every kind of key a person uses, as the status row reports it.
+check_keys() {
+    key "$1" M-f 0x246
+    key "$1" F5 0x13F
+    key "$1" x 0x078
+    key "$1" M-x 0x258
+    key "$1" F1 0x13B
+    key "$1" F10 0x144
+    key "$1" F12 0x186
+    key "$1" BTab 0x10F
+    key "$1" Tab 0x009
+    key "$1" Enter 0x00D
+    key "$1" BSpace 0x008
+    key "$1" Up 0x148
+    key "$1" Left 0x14B
+    key "$1" Home 0x147
+    key "$1" End 0x14F
+    key "$1" PPage 0x149
+    key "$1" NPage 0x151
+    key "$1" IC 0x152
+    key "$1" DC 0x153
+    key "$1" Escape 0x01B
+    key "$1" -l "é" 0x082
+    key "$1" -H e6 0x246  # Alt+F as an 8-bit meta byte
+}
+
 # --- Glyphs, colours and keys on a 256-colour terminal.
 start main xterm-256color || { fail "demo did not start"; exit 1; }
 text=$(screen main)
@@ -143,28 +169,7 @@ expect_attrs main "Blinking" "fg=31 bg=47 bold=0 blink=1"
 expect_attrs main "Last key" "fg=30 bg=47 bold=0 blink=0"
 [ "$(flag main '#{cursor_x},#{cursor_y}')" = "59,23" ] || fail "cursor not at row 24, column 60"
 
-key main M-f 0x246
-key main F5 0x13F
-key main x 0x078
-key main M-x 0x258
-key main F1 0x13B
-key main F10 0x144
-key main F12 0x186
-key main BTab 0x10F
-key main Tab 0x009
-key main Enter 0x00D
-key main BSpace 0x008
-key main Up 0x148
-key main Left 0x14B
-key main Home 0x147
-key main End 0x14F
-key main PPage 0x149
-key main NPage 0x151
-key main IC 0x152
-key main DC 0x153
-key main Escape 0x01B
-key main -l "é" 0x082
-key main -H e6 0x246  # Alt+F as an 8-bit meta byte
+check_keys main
 
 # Mouse: a click, and two quick clicks (click, then double-click) in the SGR protocol.
 tm send-keys -t main -l $'\e[<0;21;6M'
@@ -214,6 +219,12 @@ expect_attrs eight "Black on light red" "fg=30 bg=41 bold=0 blink=0"
 screen eight | grep -qF "╔═══" || fail "xterm: box not drawn"
 tm send-keys -t eight q
 [ "$(wait_exit eight)" = 0 ] || fail "xterm: q: status is not 0"
+
+# --- The keys once more under the multiplexer's own terminal type.
+start keys tmux-256color || fail "demo did not start on tmux-256color"
+check_keys keys
+tm send-keys -t keys q
+[ "$(wait_exit keys)" = 0 ] || fail "tmux-256color: q: status is not 0"
 
 # --- No sound.
 start quiet xterm-256color quiet || fail "quiet demo did not start"
