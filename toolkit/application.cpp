@@ -100,8 +100,9 @@ void mouse(const dos::Event& e) {
         bringToFront(*target);
     Rect r = target->screenRect();
     if (target->hasMenuBar() && row == r.top + 1) {
-        for (std::size_t i = 0; i < menubar::titles(*target).size(); ++i) {
-            const auto& place = menubar::titles(*target)[i];
+        const auto places = menubar::titles(*target);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const auto& place = places[i];
             if (col >= place.col && col < place.col + place.width) {
                 menubar::open(*target, static_cast<int>(i), false);
                 menubar::dispatch(e);

@@ -93,7 +93,9 @@ class DialogWindow : public Form {
                               editText ? 40 : 0}) +
                     4;
         inner = std::min(inner, 78);
-        int rows = static_cast<int>(lines.size()) + 3 + (editText ? 2 : 0);
+        // A blank row, the text, a blank row, [the edit line and a blank row,] the buttons and
+        // a blank row.
+        int rows = static_cast<int>(lines.size()) + 4 + (editText ? 2 : 0);
         int width = inner + 2, height = rows + 2;
         Move((25 - height) / 2, (80 - width) / 2, height, width);
         int row = 1;
@@ -102,25 +104,25 @@ class DialogWindow : public Form {
                 *this, "Label",
                 Design{.top = row++, .left = 2, .height = 1, .width = inner - 4, .caption = l}));
         }
+        // row: the blank row after the text.
         if (editText) {
-            ++row;
             edit_ = std::make_unique<TextBox>(*this, "Text1",
-                                              Design{.top = row - 1,
+                                              Design{.top = row + 1,
                                                      .left = 2,
                                                      .height = 1,
                                                      .width = inner - 4,
                                                      .caption = *editText,
                                                      .tabIndex = 0});
             edit_->SelectAll();
-            ++row;
+            row += 2;
         }
-        ++row;
+        const int buttonRow = row + 1;
         int at = (inner - buttonsWidth) / 2;
         for (const auto& s : specs) {
             int w = static_cast<int>(captionLength(s.caption)) + 4;
             auto b = std::make_unique<CommandButton>(
                 *this, "Button",
-                Design{.top = row - 1,
+                Design{.top = buttonRow,
                        .left = at,
                        .height = 1,
                        .width = w,
