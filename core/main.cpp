@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "clients/wiring.h"
 #include "core/data_dir_lock.h"
 #include "core/startup.h"
 #include "dos/console.h"
@@ -21,6 +22,7 @@ namespace {
 // (core::loadCalendarHidden). Each form folder sets its own here as it arrives.
 void wireForms() {
     Korv2::WireMenus = WireKorv2Menus;
+    clients::wireClientForms();
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#include "clients/client_line.h"
+
+#include "dos/basic.h"
+
+namespace clients {
+
+void buildListLine(const core::ClientRecord& rec, int n, std::string& out) {
+    out.assign("  ");
+    out.append(rec.Name.view());
+    out.append("     ");
+    out.append(rec.Phone.view());
+    out.append(dos::basic::str(n));
+}
+
+std::string listLine(const core::ClientRecord& rec, int n) {
+    std::string out;
+    buildListLine(rec, n, out);
+    return out;
+}
+
+std::int16_t lineClientNumber(std::string_view line) {
+    if (line.size() < kLineNumberColumn) {
+        return 0;
+    }
+    const double value = dos::basic::val(line.substr(kLineNumberColumn - 1));
+    if (!(value >= 1 && value <= 32767)) {
+        return 0;
+    }
+    return static_cast<std::int16_t>(value);
+}
+
+}  // namespace clients

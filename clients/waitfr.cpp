@@ -1,0 +1,16 @@
+#include "clients/waitfr.h"
+
+Waitfr::Waitfr() : Form("Waitfr", "Please Wait", {9, 25, 7, 27}) {}
+
+void Waitfr::Form_Load() {
+    SetTop(9);
+}
+
+namespace clients {
+
+void showWaitWindow() {
+    tk::form<Waitfr>().Show();
+    tk::refreshScreen();
+}
+
+}  // namespace clients
