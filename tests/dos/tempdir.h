@@ -1,9 +1,11 @@
 // A temporary directory for one test, removed with everything in it at the end.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "dos/error.h"
 
@@ -88,6 +92,21 @@ dos::ErrorKind errorOf(F&& action, char* drive = nullptr) {
         return e.kind();
     }
     return dos::ErrorKind::None;
+}
+
+// Runs checks in a child process whose files cannot grow beyond limit bytes, as on a disk that
+// is full; checks returns the bit set of the checks that failed (0: all passed).
+template <class F>
+void withFileSizeLimit(rlim_t limit, F checks) {
+    const auto run = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit rl {};
+        rl.rlim_cur = limit;
+        rl.rlim_max = limit;
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        std::_Exit(checks());
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 // Root ignores file permissions, so tests of refused access cannot run as root.

@@ -349,6 +349,35 @@ TEST_F(FilesTest, ReplacingThroughALinkReplacesTheFileItNames) {
     EXPECT_EQ(readHost(tmp / "c/shared/korv.cfg"), "new");
 }
 
+TEST_F(FilesTest, AFailedReplaceOrCopyLeavesNoHalfFile) {
+    const auto cfg = tmp.write("c/home/office/data/korv1.inv", "1041\r\n");
+    tmp.write("c/home/office/data/BIG.KRV", std::string(5000, 'j'));
+    korv_test::withFileSizeLimit(1000, [&] {
+        int failed = 0;
+        if (errorOf([&] { fs->replaceAll("KORV1.INV", std::string(5000, 'x')); }) !=
+            ErrorKind::DiskFull) {
+            failed |= 1;
+        }
+        if (readHost(cfg) != "1041\r\n") {
+            failed |= 2;
+        }
+        if (errorOf([&] { fs->copy("BIG.KRV", "A:\\BIG.KRV"); }) != ErrorKind::DiskFull) {
+            failed |= 4;
+        }
+        if (std::filesystem::exists(tmp / "a/BIG.KRV")) {
+            failed |= 8;
+        }
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(data(""))) {
+            ++entries;
+        }
+        if (entries != 2) {  // no temporary file left beside the two
+            failed |= 16;
+        }
+        return failed;
+    });
+}
+
 TEST(ErrnoKinds, OperatingSystemErrorsMapToDosKinds) {
     const std::pair<int, ErrorKind> cases[] = {
         {ENOSPC, ErrorKind::DiskFull},

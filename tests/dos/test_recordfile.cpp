@@ -142,6 +142,24 @@ TEST_F(RecordFileTest, FailuresThroughTheHookLeaveTheFileAsItWas) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "NEW.KRV"));
 }
 
+TEST_F(RecordFileTest, ARecordThatDoesNotFitIsTakenBackWhole) {
+    dos::RecordFile f(*fs, "05-01-95.KRV", kJob);
+    f.write(1, record('a'));
+    f.write(2, record('b'));
+    // On a disk that takes only part of the third record the file keeps two whole records.
+    korv_test::withFileSizeLimit(1000, [&] {
+        int failed = 0;
+        if (errorOf([&] { f.write(3, record('c')); }) != ErrorKind::DiskFull) {
+            failed |= 1;
+        }
+        if (f.length() != 2 * kJob) {
+            failed |= 2;
+        }
+        return failed;
+    });
+    EXPECT_EQ(readHost(tmp / "05-01-95.KRV"), std::string(kJob, 'a') + std::string(kJob, 'b'));
+}
+
 TEST_F(RecordFileTest, AnOpenFileMovesWithItsRecords) {
     dos::RecordFile a(*fs, "M.DAT", 4);
     a.write(1, record('m', 4));
