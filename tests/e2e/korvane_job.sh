@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# korvane end to end: the real program in tmux, on 1 May 1995 (faketime), in a data directory
+# with a small CLIENT.DAT. One job goes in through the keyboard, from the About box to Save;
+# then the bytes of the day's file 05-01-95.KRV are checked field by field. Also: no terminal
+# gives status 2, and a second korvane in the same directory is turned away with status 1.
+set -u
+
+build=${KORV_BUILD_DIR:?KORV_BUILD_DIR must name the build directory}
+korvane="$build/core/korvane"
+[ -x "$korvane" ] || { echo "missing $korvane"; exit 1; }
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+work=$(mktemp -d)
+socket="korv-job-$$"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+
+# Without a terminal korvane says so, ends with status 2 and leaves the directory untouched.
+mkdir "$work/noterm"
+(cd "$work/noterm" && "$korvane" </dev/null >/dev/null 2>"$work/noterm.err")
+rc=$?
+[ "$rc" = 2 ] || fail "without a terminal: status $rc, not 2"
+grep -q "terminal" "$work/noterm.err" || fail "without a terminal: no message"
+[ -z "$(ls -A "$work/noterm")" ] || fail "without a terminal: files made: $(ls -A "$work/noterm")"
+
+command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
+command -v faketime >/dev/null || { echo "faketime is missing: skipped"; exit 77; }
+
+# The data directory: two clients and the settings.
+data="$work/data"
+mkdir "$data"
+client() {  # name address city phone contact billing-byte
+    printf '%-30s%-30s%-30s%-15s%-20s' "$1" "$2" "$3" "$4" "$5"
+    printf "\\$6\\000"
+}
+{
+    client "ACME FREIGHT" "12 HARBOUR RD" "PORTSIDE ME 04101" "207-555-0101" "MARY" 001
+    client "BETA COURIERS" "9 HILL ST" "DOVER NH 03820" "603-555-0199" "JOE" 002
+} >"$data/CLIENT.DAT"
+printf '"Acme","LPT1"\r\n' >"$data/korv.cfg"
+
+cat >"$work/run.sh" <<'EOS'
+#!/bin/sh
+# run.sh DATA RCFILE PROGRAM: runs the program in DATA under the fixed date, keeps its status
+cd "$1" || exit 1
+export TERM=xterm-256color LC_ALL=C.UTF-8
+faketime '1995-05-01 10:00:00' "$3" 2>"$2.err"
+echo $? >"$2"
+exec sleep 600
+EOS
+
+screen() { tm capture-pane -p -t "$1"; }
+# wait_for SESSION TEXT: waits up to 10 s for TEXT on the screen.
+wait_for() {
+    local i
+    for i in $(seq 100); do
+        screen "$1" | grep -qF -- "$2" && return 0
+        sleep 0.1
+    done
+    echo "--- waiting for [$2]; screen of $1:"
+    screen "$1"
+    return 1
+}
+wait_file() {
+    local i
+    for i in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+keys() { tm send-keys -t main "$@"; }
+# field TEXT: types TEXT into the focused field and presses Enter.
+field() {
+    [ -n "$1" ] && keys -l "$1"
+    keys Enter
+    sleep 0.1
+}
+
+tm new-session -d -s main -x 80 -y 25 sh "$work/run.sh" "$data" "$work/main.rc" "$korvane"
+wait_for main "System Date: 05-01-1995" || fail "no About box"
+wait_for main "Press Enter" || fail "no Press Enter button"
+
+# A second korvane in the same directory is turned away before touching anything.
+tm new-session -d -s second -x 80 -y 25 sh "$work/run.sh" "$data" "$work/second.rc" "$korvane"
+if wait_file "$work/second.rc"; then
+    [ "$(cat "$work/second.rc")" = 1 ] || fail "second korvane: status $(cat "$work/second.rc"), not 1"
+    grep -q "in use by another korvane" "$work/second.rc.err" ||
+        fail "second korvane: no message ($(cat "$work/second.rc.err"))"
+else
+    fail "second korvane did not end"
+fi
+
+keys Enter
+wait_for main "File: 05-01-95.KRV" || fail "no main screen"
+wait_for main "■ Acme ■" || fail "no company banner"
+[ -f "$data/05-01-95.KRV" ] || fail "the day's file was not made"
+
+field 1
+wait_for main "ACME FREIGHT" || fail "client 1 not shown"
+field "BLUE HARBOUR LTD"
+field "4 MILL LANE"
+field "DOVER NH 03820"
+field "SMITH"
+field "3"
+field "12.5"
+field "AA 101"
+field "10:45"
+field "B-77"
+field "REF9"
+field "FRAGILE"
+field "JONES"
+field ""
+field "45.50"
+field "12"
+field ""
+keys -l "57.50"
+keys Enter
+wait_for main "Save Job record ?" || fail "no save question"
+keys Enter
+wait_for main "Tracer #:  2" || fail "job number did not move on to 2"
+
+# The stored job, byte for byte at its offsets.
+file="$data/05-01-95.KRV"
+size=$(stat -c %s "$file")
+[ "$size" = 416 ] || fail "05-01-95.KRV is $size bytes, not 416"
+at() { dd if="$file" bs=1 skip="$1" count="$2" 2>/dev/null; }
+check() {  # offset width expected-text
+    local got
+    got=$(at "$1" "$2" | od -An -c | tr -s ' \n' ' ')
+    local want
+    want=$(printf "%-$2s" "$3" | od -An -c | tr -s ' \n' ' ')
+    [ "$got" = "$want" ] || fail "offset $1: [$(at "$1" "$2")], not [$3]"
+}
+check 0 30 "ACME FREIGHT"
+check 30 30 "12 HARBOUR RD"
+check 60 30 "PORTSIDE ME 04101"
+check 90 30 "BLUE HARBOUR LTD"
+check 120 30 "4 MILL LANE"
+check 150 30 "DOVER NH 03820"
+check 180 18 "SMITH"
+check 198 8 "3"
+check 206 8 "12.5"
+check 214 23 "AA 101"
+check 237 7 "10:45"
+check 244 31 "B-77"
+check 275 13 "REF9"
+check 288 40 "FRAGILE"
+check 328 15 "JONES"
+check 343 37 ""
+check 380 8 "45.50"
+check 388 8 "12"
+check 396 8 ""
+check 404 8 "57.50"
+numbers=$(at 412 4 | od -An -tx1 | tr -d ' \n')
+[ "$numbers" = "01000100" ] || fail "client number and billing code: $numbers, not 01 00 01 00"
+
+# File > Exit ends the program with status 0.
+keys M-f
+sleep 0.3
+keys x
+if wait_file "$work/main.rc"; then
+    [ "$(cat "$work/main.rc")" = 0 ] || fail "korvane ended with status $(cat "$work/main.rc")"
+else
+    fail "korvane did not end on File > Exit"
+fi
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "korvane job end to end: ok"
