@@ -14,6 +14,7 @@
 #include "jobs/korv2.h"
 #include "jobs/korv2_menu.h"
 #include "toolkit/toolkit.h"
+#include "utilities/wiring.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ namespace {
 void wireForms() {
     Korv2::WireMenus = WireKorv2Menus;
     clients::wireClientForms();
+    utilities::wireUtilityForms();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "jobs/jobsrch.h"
 #include "jobs/korv2.h"
 #include "toolkit/toolkit.h"
+#include "utilities/utility_forms.h"
 
 namespace {
 
@@ -102,10 +103,14 @@ void WireKorv2Menus(Korv2& main) {
     main.repthelp.Click = [] { ShowHelpTopic(6); };
     main.filehlpmnu.Click = [] { ShowHelpTopic(7); };
 
+    // Utility, Calculator, Calendar
+    main.setupmnu.Click = utilities::ShowSetup;
+    main.calcmnu.Click = utilities::ShowCalculator;
+    main.calmnu.Click = utilities::ShowCalendar;
+
     // Entries whose forms come later: shown with their captions, disabled until connected.
-    for (tk::Menu* entry :
-         {&main.selfiles, &main.printenvmnu, &main.buselect, &main.billrept, &main.Courreport,
-          &main.comprmnu, &main.setupmnu, &main.calcmnu, &main.calmnu}) {
+    for (tk::Menu* entry : {&main.selfiles, &main.printenvmnu, &main.buselect, &main.billrept,
+                            &main.Courreport, &main.comprmnu}) {
         entry->SetEnabled(false);
     }
 }
