@@ -10,7 +10,7 @@ struct DateTime {
     int hour = 0, minute = 0, second = 0;
 };
 
-DateTime now();                          // the system clock, or the fixed time when set
+DateTime now();                                // the system clock, or the fixed time when set
 void setFixedTime(std::optional<DateTime> t);  // tests; nullopt returns to the system clock
 
 int daysInMonth(int year, int month);

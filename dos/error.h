@@ -36,14 +36,14 @@ enum class ErrorKind : int {
 const char* errorText(ErrorKind kind);
 
 class DosError : public std::runtime_error {
-public:
+  public:
     // drive is the DOS drive letter the failing operation addressed ('C'), or 0 when unknown.
     DosError(ErrorKind kind, std::string detail, char drive = 0);
     ErrorKind kind() const noexcept { return kind_; }
     int code() const noexcept { return static_cast<int>(kind_); }
     char drive() const noexcept { return drive_; }
 
-private:
+  private:
     ErrorKind kind_;
     char drive_;
 };

@@ -12,7 +12,7 @@
 namespace dos {
 
 class RecordFile {
-public:
+  public:
     // Opens (a missing file is created empty) the DOS path through fs with records of recLen.
     RecordFile(FileSystem& fs, std::string_view dosPath, std::size_t recLen);
     ~RecordFile();
@@ -32,7 +32,7 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     const std::filesystem::path& hostPath() const { return host_; }
 
-private:
+  private:
     int fd_ = -1;
     std::size_t recLen_ = 0;
     char drive_ = 0;
