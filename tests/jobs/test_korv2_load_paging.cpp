@@ -257,3 +257,17 @@ TEST_F(Korv2Test, AReadErrorWhilePagingIsReportedAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Korv2Test, ADayFileThatCannotBeOpenedIsReportedAndEndsTheRun) {
+    dos::failNext(dos::FileOp::Open, dos::ErrorKind::PathFileAccess);
+    show();
+    const tk::Dialog d = answer();
+    EXPECT_EQ(d.title, "Error!");
+    EXPECT_NE(d.text.find("05-01-95.KRV"), std::string::npos) << d.text;
+    EXPECT_FALSE(h.running());
+    EXPECT_FALSE(core::mainJobFile().isOpen());
+}
+
+}  // namespace
