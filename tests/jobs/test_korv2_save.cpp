@@ -103,6 +103,18 @@ TEST_F(Korv2SaveTest, SavingANewJobAppendsItAndStartsTheNext) {
     EXPECT_EQ(form().Clientnobox.Text(), " 1");
 }
 
+TEST_F(Korv2SaveTest, CharactersAbove127AreStoredAsTyped) {
+    clients({client("CAF\x82 ROYAL")});
+    show();
+    takeClient("1");
+    h.type("H\x99TEL \xE1");  // CP437 bytes: capital O with umlaut, sharp s
+    save();
+    const std::string bytes = dayFile();
+    ASSERT_EQ(bytes.size(), 416u);
+    EXPECT_EQ(bytes.substr(0, 30), padded("CAF\x82 ROYAL", 30));
+    EXPECT_EQ(bytes.substr(90, 30), padded("H\x99TEL \xE1", 30));
+}
+
 TEST_F(Korv2SaveTest, SavingAStoredJobRewritesItInPlace) {
     jobs({job("ONE"), job("TWO"), job("THREE")});
     const std::string before = dayFile();
