@@ -1,0 +1,83 @@
+// What the tests of the utilities share: the main screen with its menus and the utilities
+// connected, the operator's menu choices, and finding texts on the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/app_state.h"
+#include "core/job_data_file.h"
+#include "core/startup.h"
+#include "dos/console.h"
+#include "dos/faults.h"
+#include "jobs/korv2.h"
+#include "jobs/korv2_menu.h"
+#include "tests/support/harness.h"
+#include "utilities/wiring.h"
+
+namespace utiltest {
+
+inline const dos::VirtualConsole::Tone kBeep{100, dos::kTickMs};
+
+class UtilitiesTest : public ::testing::Test {
+  protected:
+    UtilitiesTest() {
+        core::resetAppState();
+        core::mainJobFile().close();
+        dos::clearFaults();
+        Korv2::WireMenus = WireKorv2Menus;
+        utilities::wireUtilityForms();
+    }
+    ~UtilitiesTest() override {
+        dos::clearFaults();
+        core::mainJobFile().close();
+        core::resetAppState();
+        Korv2::WireMenus = nullptr;
+        ShowHelpViewer = nullptr;
+        core::loadCalendarHidden = nullptr;
+    }
+
+    core::AppState& app() { return core::appState(); }
+
+    // The main screen, as the operator has it after the About box.
+    void showMain() { h.show<Korv2>(); }
+
+    // A menu entry chosen from the keyboard: Alt and the title's letter, then the item's.
+    void choose(char title, char item = 0) {
+        h.press(dos::key::alt(title));
+        if (item != 0) {
+            h.press(item);
+        }
+    }
+
+    // The first place (row, column from 1) where text shows, or {0, 0}.
+    std::pair<int, int> where(std::string_view text, int fromRow = 1) const {
+        for (int r = fromRow; r <= dos::Console::kRows; ++r) {
+            const std::size_t c = h.row(r).find(text);
+            if (c != std::string::npos) {
+                return {r, static_cast<int>(c) + 1};
+            }
+        }
+        return {0, 0};
+    }
+    void clickText(std::string_view text, int fromRow = 1) {
+        const auto [r, c] = where(text, fromRow);
+        ASSERT_NE(r, 0) << "not on the screen: " << text << "\n" << h.screenText();
+        h.click(r, c);
+    }
+
+    // Answers the open message box with a key and returns what it said.
+    tk::Dialog answer(int key = dos::key::Enter) {
+        EXPECT_TRUE(h.openMessage().has_value()) << h.screenText();
+        tk::Dialog d = h.openMessage().value_or(tk::Dialog{});
+        h.press(key);
+        return d;
+    }
+
+    korvtest::Harness h;
+};
+
+}  // namespace utiltest
