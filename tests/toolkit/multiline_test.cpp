@@ -1,0 +1,83 @@
+// Text boxes of several lines and labels that wrap.
+#include <gtest/gtest.h>
+
+#include "tests/support/harness.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using dos::key::Down;
+using dos::key::End;
+using dos::key::Enter;
+using dos::key::Home;
+using dos::key::Up;
+
+// Maximised: client (r, c) is screen row r + 2, column c + 2; text index c + 1.
+class MemoForm : public tk::Form {
+  public:
+    MemoForm() : Form("MemoForm", "Memo", {0, 0, 25, 80}) {
+        SetWindowState(tk::Maximized);
+        Memobox.SetMultiLine(true);
+    }
+    tk::TextBox Memobox{
+        *this, "Memobox", {.top = 0, .left = 0, .height = 3, .width = 10, .tabIndex = 0}};
+    tk::Label Note{*this,
+                   "Note",
+                   {.top = 5,
+                    .left = 0,
+                    .height = 3,
+                    .width = 12,
+                    .caption = "Press New Job button to start over"}};
+};
+
+class MultiLineTest : public ::testing::Test {
+  protected:
+    void SetUp() override { h.show<MemoForm>(); }
+    MemoForm& form() { return tk::form<MemoForm>(); }
+    std::string shown(int r) { return h.row(r + 2).substr(1, 10); }
+    korvtest::Harness h;
+};
+
+TEST_F(MultiLineTest, LongTextWrapsAtBlanksAndEnterStartsALine) {
+    h.type("fragile parcel");
+    h.press(Enter);
+    h.type("ring");
+    EXPECT_EQ(form().Memobox.Text(), "fragile parcel\r\nring");
+    EXPECT_EQ(shown(0), "fragile   ");
+    EXPECT_EQ(shown(1), "parcel    ");
+    EXPECT_EQ(shown(2), "ring      ");
+    EXPECT_EQ(h.cursorRow(), 4);
+    EXPECT_EQ(h.cursorCol(), 2 + 4);
+}
+
+TEST_F(MultiLineTest, UpDownHomeEndMoveByLines) {
+    h.type("abc");
+    h.press(Enter);
+    h.type("defgh");
+    h.press({Up, 'X'});  // column 3 of the first line: its end
+    EXPECT_EQ(form().Memobox.Text(), "abcX\r\ndefgh");
+    h.press({Down, Home, 'Y'});
+    EXPECT_EQ(form().Memobox.Text(), "abcX\r\nYdefgh");
+    h.press({Up, End, dos::key::Delete});  // joins the lines
+    EXPECT_EQ(form().Memobox.Text(), "abcXYdefgh");
+}
+
+TEST_F(MultiLineTest, LinesBeyondTheBoxScrollIntoView) {
+    for (const char* line : {"one", "two", "three", "four"}) {
+        h.type(line);
+        h.press(Enter);
+    }
+    EXPECT_EQ(shown(0), "three     ");
+    EXPECT_EQ(shown(1), "four      ");
+    EXPECT_EQ(shown(2), "          ");
+    h.press({Up, Up, Up, Up});
+    EXPECT_EQ(shown(0), "one       ");
+}
+
+TEST_F(MultiLineTest, LabelWrapsItsCaptionOverItsRows) {
+    EXPECT_EQ(h.row(7).substr(1, 12), "Press New   ");
+    EXPECT_EQ(h.row(8).substr(1, 12), "Job button  ");
+    EXPECT_EQ(h.row(9).substr(1, 12), "to start    ");
+}
+
+}  // namespace
