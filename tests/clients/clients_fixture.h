@@ -10,8 +10,10 @@
 
 #include "clients/korv1.h"
 #include "clients/krvinp.h"
+#include "clients/waitfr.h"
 #include "clients/wiring.h"
 #include "core/app_state.h"
+#include "core/client_file.h"
 #include "core/client_record.h"
 #include "core/job_data_file.h"
 #include "dos/console.h"
@@ -121,10 +123,14 @@ class ClientsTest : public ::testing::Test {
     void typeClient(const std::string& name, const std::string& addr, const std::string& city,
                     const std::string& phone, const std::string& contact) {
         for (const std::string& field : {name, addr, city, phone}) {
-            h.type(field);
+            if (!field.empty()) {
+                h.type(field);
+            }
             h.press(dos::key::Enter);
         }
-        h.type(contact);
+        if (!contact.empty()) {
+            h.type(contact);
+        }
     }
 
     korvtest::Harness h;
