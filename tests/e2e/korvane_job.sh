@@ -49,6 +49,8 @@ cat >"$work/run.sh" <<'EOS'
 # run.sh DATA RCFILE PROGRAM: runs the program in DATA under the fixed date, keeps its status
 cd "$1" || exit 1
 export TERM=xterm-256color LC_ALL=C.UTF-8
+# faketime preloads its library; a sanitizer build must accept that it is not loaded first.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 faketime '1995-05-01 10:00:00' "$3" 2>"$2.err"
 echo $? >"$2"
 exec sleep 600
@@ -82,8 +84,20 @@ field() {
     sleep 0.1
 }
 
+finish() {
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures failure(s)"
+        exit 1
+    fi
+    echo "korvane job end to end: ok"
+    exit 0
+}
+
 tm new-session -d -s main -x 80 -y 25 sh "$work/run.sh" "$data" "$work/main.rc" "$korvane"
-wait_for main "System Date: 05-01-1995" || fail "no About box"
+if ! wait_for main "System Date: 05-01-1995"; then
+    fail "no About box; korvane said: $(cat "$work/main.rc.err" 2>/dev/null)"
+    finish
+fi
 wait_for main "Press Enter" || fail "no Press Enter button"
 
 # A second korvane in the same directory is turned away before touching anything.
@@ -97,7 +111,7 @@ else
 fi
 
 keys Enter
-wait_for main "File: 05-01-95.KRV" || fail "no main screen"
+wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish; }
 wait_for main "■ Acme ■" || fail "no company banner"
 [ -f "$data/05-01-95.KRV" ] || fail "the day's file was not made"
 
@@ -170,8 +184,4 @@ else
     fail "korvane did not end on File > Exit"
 fi
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "korvane job end to end: ok"
+finish
