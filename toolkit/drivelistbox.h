@@ -40,7 +40,7 @@ class DriveListBox : public Control {
   private:
     std::vector<char> drives_;
     int index_ = 0;
-    bool dropped_ = false;
+    mutable bool dropped_ = false;  // closed when the focus goes elsewhere
     int highlight_ = 0;
 };
 
