@@ -1,5 +1,7 @@
 #include "clients/client_line.h"
 
+#include <charconv>
+
 #include "dos/basic.h"
 
 namespace clients {
@@ -9,7 +11,11 @@ void buildListLine(const core::ClientRecord& rec, int n, std::string& out) {
     out.append(rec.Name.view());
     out.append("     ");
     out.append(rec.Phone.view());
-    out.append(dos::basic::str(n));
+    // The number as STR$ gives it: a leading blank, then the digits (n is never negative).
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.push_back(' ');
+    out.append(digits, end);
 }
 
 std::string listLine(const core::ClientRecord& rec, int n) {

@@ -22,7 +22,7 @@ SearchResult searchClients(core::ClientFile& file, std::string_view needle, int 
     for (int n = 1; n <= last; ++n) {
         file.read(n, rec);
         buildListLine(rec, n, line);
-        upper = line;
+        upper.assign(line);
         upperInPlace(upper);
         if (upper.find(needle) == std::string::npos || core::holdsVacantMark(line)) {
             continue;
