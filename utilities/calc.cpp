@@ -31,7 +31,8 @@ frmCalc::frmCalc() : Form("frmCalc", "Vexo-Calc", {3, 48, 18, 28}) {
                           .height = 3,
                           .width = p.width,
                           .caption = std::to_string(i),
-                          .tabIndex = p.tabIndex});
+                          .tabIndex = p.tabIndex,
+                          .tabStop = false});
     }
     for (int i = 0; i < 5; ++i) {
         const ButtonPlace& p = kOperatorPlaces[i];
@@ -40,7 +41,8 @@ frmCalc::frmCalc() : Form("frmCalc", "Vexo-Calc", {3, 48, 18, 28}) {
                             .height = 3,
                             .width = p.width,
                             .caption = kOperatorCaptions[i],
-                            .tabIndex = p.tabIndex});
+                            .tabIndex = p.tabIndex,
+                            .tabStop = false});
     }
     lblReadout.SetAlignment(tk::Alignment::Right);
     lblReadout.SetWordWrap(false);

@@ -1,6 +1,7 @@
 // frmCalc, "Vexo-Calc": a four-function desk calculator worked by its buttons or by the keys.
 // An invisible key trap, pctKeyTrap, keeps the focus and turns typed keys into button presses;
-// every button gives the focus back to it. The working is in CalcEngine.
+// every button gives the focus back to it, and only it is a tab stop. The working is in
+// CalcEngine.
 #pragma once
 
 #include "toolkit/toolkit.h"
@@ -23,27 +24,52 @@ class frmCalc : public tk::Form {
                           .foreColor = 15,
                           .backColor = 0}};
     tk::ControlArray<tk::CommandButton> cmdNumber{*this, "cmdNumber"};
-    tk::CommandButton cmdDecimal{
-        *this,
-        "cmdDecimal",
-        {.top = 12, .left = 10, .height = 3, .width = 5, .caption = ".", .tabIndex = 3}};
-    tk::CommandButton cmdCancel{
-        *this,
-        "cmdCancel",
-        {.top = 3, .left = 16, .height = 3, .width = 5, .caption = "C", .tabIndex = 4}};
-    tk::CommandButton cmdCancelEntry{
-        *this,
-        "cmdCancelEntry",
-        {.top = 3, .left = 21, .height = 3, .width = 5, .caption = "CE", .tabIndex = 5}};
+    tk::CommandButton cmdDecimal{*this,
+                                 "cmdDecimal",
+                                 {.top = 12,
+                                  .left = 10,
+                                  .height = 3,
+                                  .width = 5,
+                                  .caption = ".",
+                                  .tabIndex = 3,
+                                  .tabStop = false}};
+    tk::CommandButton cmdCancel{*this,
+                                "cmdCancel",
+                                {.top = 3,
+                                 .left = 16,
+                                 .height = 3,
+                                 .width = 5,
+                                 .caption = "C",
+                                 .tabIndex = 4,
+                                 .tabStop = false}};
+    tk::CommandButton cmdCancelEntry{*this,
+                                     "cmdCancelEntry",
+                                     {.top = 3,
+                                      .left = 21,
+                                      .height = 3,
+                                      .width = 5,
+                                      .caption = "CE",
+                                      .tabIndex = 5,
+                                      .tabStop = false}};
     tk::ControlArray<tk::CommandButton> cmdOperator{*this, "cmdOperator"};
-    tk::CommandButton cmdPercent{
-        *this,
-        "cmdPercent",
-        {.top = 12, .left = 21, .height = 3, .width = 5, .caption = "%", .tabIndex = 11}};
-    tk::CommandButton Exitbutton{
-        *this,
-        "Exitbutton",
-        {.top = 15, .left = 7, .height = 1, .width = 12, .caption = "E&Xit", .tabIndex = 21}};
+    tk::CommandButton cmdPercent{*this,
+                                 "cmdPercent",
+                                 {.top = 12,
+                                  .left = 21,
+                                  .height = 3,
+                                  .width = 5,
+                                  .caption = "%",
+                                  .tabIndex = 11,
+                                  .tabStop = false}};
+    tk::CommandButton Exitbutton{*this,
+                                 "Exitbutton",
+                                 {.top = 15,
+                                  .left = 7,
+                                  .height = 1,
+                                  .width = 12,
+                                  .caption = "E&Xit",
+                                  .tabIndex = 21,
+                                  .tabStop = false}};
 
     void Form_Load() override;
 
