@@ -59,6 +59,14 @@ class CalcForm : public tk::Form {
                               .caption = "4",
                               .tabIndex = 4,
                               .tabStop = false}};
+    tk::Label Wide{*this,
+                   "Wide",
+                   {.top = 7,
+                    .left = 20,
+                    .height = 3,
+                    .width = 30,
+                    .caption = std::string(90, 'W'),
+                    .backColor = 4}};
     std::vector<int> keys;
     std::string readout;
 };
@@ -96,6 +104,18 @@ TEST(KeyTrapTest, FrameShowsItsCaptionInItsTopEdge) {
     korvtest::Harness h;
     h.show<CalcForm>();
     EXPECT_EQ(h.row(4).substr(11, 8), "\xDA Keys \xC4");
+}
+
+TEST(KeyTrapTest, ControlsDrawOnlyInsideTheirForm) {
+    korvtest::Harness h;
+    h.show<CalcForm>();
+    // The form covers screen rows 3-12 and columns 11-40 (text indexes 10-39); its client area
+    // rows 4-11, columns 12-39. The wide label starts at client row 7, column 20 (index 31).
+    EXPECT_EQ(h.row(11).substr(31, 8), std::string(8, 'W'));
+    EXPECT_EQ(static_cast<unsigned char>(h.row(11)[39]), 186);  // the right border stays
+    EXPECT_EQ(static_cast<unsigned char>(h.row(11)[40]), tk::screen().desktopFillChar);
+    EXPECT_EQ(static_cast<unsigned char>(h.row(12)[35]), 205);  // the bottom border stays
+    EXPECT_EQ(static_cast<unsigned char>(h.row(13)[35]), tk::screen().desktopFillChar);
 }
 
 }  // namespace
