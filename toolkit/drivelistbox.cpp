@@ -74,7 +74,8 @@ Rect DriveListBox::extent() const {
 }
 
 void DriveListBox::draw(Painter& p, bool focused) const {
-    if (!focused) dropped_ = false;
+    if (!focused)
+        dropped_ = false;
     int fg = ForeColor(), bg = BackColor();
     int w = Width();
     int lfg = focused ? 15 : fg, lbg = focused ? 0 : bg;
