@@ -151,6 +151,8 @@ void Jobsrch::Nextbutton_Click() {
     while (app.SearchPos < app.JobCount) {
         app.SearchPos = static_cast<std::int16_t>(app.SearchPos + 1);
         if (!ReadJob(app.SearchPos)) {
+            // Not looked at: the next step tries this job again.
+            app.SearchPos = static_cast<std::int16_t>(app.SearchPos - 1);
             return;
         }
         if (occursIn(s, dos::basic::upper(searchedText(buffer_, field)))) {

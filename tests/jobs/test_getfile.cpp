@@ -177,6 +177,37 @@ TEST_F(LoadFileTest, AFileFromAnotherDirectoryTakesTheSavesAndTheSearches) {
     EXPECT_EQ(picker().File1.List(0), "03-01-95.KRV");
 }
 
+TEST_F(LoadFileTest, APickedFileThatCannotBeOpenedLeavesTheFileInUse) {
+    show();
+    loadFile();
+    dos::failNext(dos::FileOp::Open, dos::ErrorKind::DiskNotReady);
+    doubleClickText("04-28-95.KRV", kPickerTop);
+    const tk::Dialog d = answer();
+    EXPECT_EQ(d.text, "Error accessing Drive C:");
+    EXPECT_EQ(d.title, "Error!");
+    EXPECT_FALSE(pickerOpen());
+    EXPECT_EQ(form().Caption(), "Korvane v1.0   Main    File: 05-01-95.KRV");
+    EXPECT_EQ(app().JobFileName.str(), "05-01-95.KRV");
+    EXPECT_EQ(app().JobCount, 2);
+    h.press(dos::key::alt('B'));
+    EXPECT_EQ(trimmed(form().destnamebox), "DAY TWO");
+}
+
+TEST_F(LoadFileTest, ThePickerOpensHereWhenTheLastDirectoryIsGone) {
+    show();
+    loadFile();
+    h.type("OLD\\03-01-95.KRV");
+    h.press(dos::key::Enter);
+    ASSERT_FALSE(pickerOpen());
+    EXPECT_EQ(app().PickedFile, dosDir() + "\\OLD\\03-01-95.KRV");
+    h.run([this] { std::filesystem::rename(h.dir().file("OLD"), h.dir().file("GONE")); });
+    loadFile();
+    ASSERT_TRUE(pickerOpen());
+    EXPECT_EQ(picker().Dir1.Path(), dosDir());
+    EXPECT_NE(where("04-28-95.KRV", kPickerTop).first, 0);
+    EXPECT_TRUE(h.messages().empty());
+}
+
 TEST_F(LoadFileTest, ATypedPatternOrDirectoryMovesTheLists) {
     show();
     loadFile();

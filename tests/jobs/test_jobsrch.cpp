@@ -2,6 +2,7 @@
 // the jump to a tracer number, and the hits shown on the main form.
 #include <vector>
 
+#include "dos/faults.h"
 #include "jobs/jobsrch.h"
 #include "test_korv2_menu_fixture.h"
 
@@ -211,6 +212,21 @@ TEST_F(JobsrchTest, TheShownJobCanBeCorrectedAndTheSearchGoesOn) {
     ASSERT_TRUE(search().Visible());
     next();
     expectShown(2, "BRAVO");
+}
+
+TEST_F(JobsrchTest, AJobThatCannotBeReadIsReported) {
+    show();
+    h.press(dos::key::alt('S'));
+    dos::failNext(dos::FileOp::Read, dos::ErrorKind::DeviceIO);
+    startSearch(Caller, "smith");
+    const tk::Dialog d = answer();
+    EXPECT_EQ(d.text, "Error accessing Drive C:");
+    EXPECT_EQ(d.title, "Error!");
+    EXPECT_EQ(form().Korvnum.Caption(), " 6");
+    // The next step reopens the file and tries that job again.
+    next();
+    EXPECT_FALSE(h.openMessage().has_value());
+    EXPECT_EQ(form().Korvnum.Caption(), " 1");
 }
 
 TEST_F(JobsrchTest, EscInTheListAndExitCloseTheSearch) {
