@@ -11,9 +11,9 @@ Krvinp::Krvinp() : Form("Krvinp", "Client Input", {11, 22, 14, 57}) {
     Ctybox.KeyPress = [this](int& key) { Ctybox_KeyPress(key); };
     Phonebox.KeyPress = [this](int& key) { Phonebox_KeyPress(key); };
     Ctcbox.KeyPress = [this](int& key) { Ctcbox_KeyPress(key); };
-    for (tk::OptionButton* option : {&Billmo, &Billimm, &billbi}) {
-        option->KeyPress = [this](int& key) { Billing_KeyPress(key); };
-    }
+    Billmo.KeyPress = [this](int& key) { Billmo_KeyPress(key); };
+    Billimm.KeyPress = [this](int& key) { Billimm_KeyPress(key); };
+    billbi.KeyPress = [this](int& key) { billbi_KeyPress(key); };
     Savebutton.Click = [this] { Savebutton_Click(); };
     Rembutton.Click = [this] { Rembutton_Click(); };
     Exitbutton.Click = [this] { Exitbutton_Click(); };

@@ -99,7 +99,9 @@ class Krvinp : public tk::Form {
     void Ctybox_KeyPress(int& key);
     void Phonebox_KeyPress(int& key);
     void Ctcbox_KeyPress(int& key);
-    void Billing_KeyPress(int& key);  // the three option buttons
+    void Billmo_KeyPress(int& key) { BillingOption_KeyPress(key); }
+    void Billimm_KeyPress(int& key) { BillingOption_KeyPress(key); }
+    void billbi_KeyPress(int& key) { BillingOption_KeyPress(key); }
     void Savebutton_Click();
     void Rembutton_Click();
     void Exitbutton_Click();
@@ -114,6 +116,8 @@ class Krvinp : public tk::Form {
         std::size_t limit;
         bool beep;
     };
+    // Enter on any of the three billing options: it moves on and asks to save.
+    void BillingOption_KeyPress(int& key);
     static void ApplyLimit(const tk::TextBox& box, const FieldRule& rule, int& key);
     // Enter in the contact box or on an option button: "Save client record ?".
     void AskToSave();

@@ -68,7 +68,7 @@ void Krvinp::Ctcbox_KeyPress(int& key) {
     ApplyLimit(Ctcbox, {10, 20, false}, key);
 }
 
-void Krvinp::Billing_KeyPress(int& key) {
+void Krvinp::BillingOption_KeyPress(int& key) {
     if (key == dos::key::Enter) {
         key = dos::key::Tab;
         core::appState().SelectedClient.Contact = Ctcbox.Text();
