@@ -25,6 +25,7 @@ bool occursIn(const std::string& s, const std::string& text) {
 }  // namespace
 
 Jobsrch::Jobsrch() : Form("Jobsrch", "Job Data Search", {14, 0, 9, 32}) {
+    Exitburron.SetCancel(true);  // Esc anywhere on the search closes it
     List1.DblClick = [this] { List1_DblClick(); };
     List1.KeyPress = [this](int& key) { List1_KeyPress(key); };
     Nextbutton.Click = [this] { Nextbutton_Click(); };

@@ -4,6 +4,7 @@
 
 #include "dos/faults.h"
 #include "jobs/getfile.h"
+#include "jobs/jobsrch.h"
 #include "test_korv2_menu_fixture.h"
 
 namespace {
@@ -29,7 +30,11 @@ class LoadFileTest : public MenuTest {
 
     void loadFile() { choose('F', 'L'); }
     bool pickerOpen() { return tk::isLoaded<Getfile>(); }
-    Getfile& picker() { return tk::form<Getfile>(); }
+    // The open picker (touching a form loads it, so a closed picker is a failure here).
+    Getfile& picker() {
+        EXPECT_TRUE(pickerOpen()) << "the picker is not open";
+        return tk::form<Getfile>();
+    }
     std::string dosDir() { return dos::files().toDos(h.dir().path()); }
 };
 
@@ -170,11 +175,26 @@ TEST_F(LoadFileTest, AFileFromAnotherDirectoryTakesTheSavesAndTheSearches) {
     EXPECT_EQ(trimmed(form().destnamebox), "OLD JOB 1");
 
     // The next Load File opens where the last file was picked.
-    h.press(dos::key::Esc);  // leaves the search
+    h.press(dos::key::alt('X'));  // leaves the search
+    ASSERT_FALSE(tk::isLoaded<Jobsrch>());
     loadFile();
+    ASSERT_TRUE(pickerOpen());
     EXPECT_EQ(picker().Dir1.Path(), dosDir() + "\\OLD");
     EXPECT_EQ(picker().File1.ListCount(), 1);
     EXPECT_EQ(picker().File1.List(0), "03-01-95.KRV");
+
+    // A file made with Initialize File still goes into the data directory.
+    h.press(dos::key::Esc);
+    ASSERT_NE(tk::activeForm(), nullptr);
+    EXPECT_EQ(tk::activeForm()->Name(), "Korv2");
+    EXPECT_FALSE(tk::isLoaded<Jobsrch>());
+    choose('F', 'I');
+    answer();
+    h.type("04-30-95");
+    h.press(dos::key::Enter);
+    answer();
+    EXPECT_TRUE(h.dir().exists("04-30-95.KRV"));
+    EXPECT_FALSE(h.dir().exists("OLD/04-30-95.KRV"));
 }
 
 TEST_F(LoadFileTest, APickedFileThatCannotBeOpenedLeavesTheFileInUse) {

@@ -33,7 +33,11 @@ class JobsrchTest : public MenuTest {
     }
 
     bool searchOpen() { return tk::isLoaded<Jobsrch>(); }
-    Jobsrch& search() { return tk::form<Jobsrch>(); }
+    // The open search (touching a form loads it, so a closed search is a failure here).
+    Jobsrch& search() {
+        EXPECT_TRUE(searchOpen()) << "the search is not open";
+        return tk::form<Jobsrch>();
+    }
     // The Search button, then the field chosen with the arrows and Enter, then the text.
     void startSearch(int field, const std::string& text) {
         if (!searchOpen() || !search().Visible()) {
@@ -239,6 +243,12 @@ TEST_F(JobsrchTest, EscInTheListAndExitCloseTheSearch) {
     h.press(dos::key::alt('X'));
     EXPECT_FALSE(searchOpen());
     EXPECT_TRUE(form().Visible());
+    // After a search the focus is on Next >>; Esc closes the search there too.
+    startSearch(Caller, "smith");
+    ASSERT_TRUE(search().Nextbutton.HasFocus());
+    h.press(dos::key::Esc);
+    EXPECT_FALSE(searchOpen());
+    expectShown(1, "ALPHA");
 }
 
 TEST_F(JobsrchTest, AnEmptyAnswerStartsNoSearch) {
