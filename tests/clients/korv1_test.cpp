@@ -44,6 +44,22 @@ TEST_F(Korv1Test, OpeningCountsTheClientsAndShowsTheEmptyWindow) {
     EXPECT_EQ(app().SelectedClientNo, 0);  // the Enter on the main form left none
 }
 
+TEST_F(Korv1Test, OpeningCountsAFileOfOddLengthByRounding) {
+    const std::vector<std::pair<std::size_t, int>> table = {
+        {0, 0}, {127, 1}, {190, 1}, {191, 2}, {254, 2}};
+    clients({});
+    openList();
+    for (const auto& [bytes, count] : table) {
+        h.dir().write("CLIENT.DAT", std::string(bytes, 'A'));
+        app().ClientCount = 99;
+        h.run([] {
+            tk::unload<Korv1>();
+            clients::showClientList();
+        });
+        EXPECT_EQ(app().ClientCount, count) << bytes;
+    }
+}
+
 TEST_F(Korv1Test, AMissingClientFileIsReportedAndTheWindowOpensAtItsDesignedSize) {
     app().ClientCount = 4;
     openList();
@@ -81,8 +97,7 @@ TEST_F(Korv1Test, ChooseWritesTheClientIntoANewJob) {
     jobs(2);
     openList();
     h.run([this] { main().destnamebox.SetText("TYPED BEFORE"); });
-    search("beta");
-    h.press(dos::key::Up);  // no line above: BETA stays selected
+    search("beta");  // BETA selected first
     search("acme");
     h.press(dos::key::Enter);
     EXPECT_TRUE(h.messages().size() == 2);  // the two input boxes only
