@@ -74,7 +74,7 @@ constexpr int kMaxText = 70;  // widest text line inside the box
 class DialogWindow : public Form {
   public:
     DialogWindow(std::string_view text, std::string_view title,
-                 const std::vector<ButtonSpec>& specs, const std::string* editText)
+                 const std::vector<ButtonSpec>& choices, const std::string* editText)
         : Form("MsgBox", std::string(title), {0, 0, 5, 20}) {
         std::vector<std::string> lines;
         for (const auto& l : splitLines(text)) {
@@ -82,7 +82,7 @@ class DialogWindow : public Form {
                 lines.push_back(w);
         }
         int buttonsWidth = 0;
-        for (const auto& s : specs) {
+        for (const auto& s : choices) {
             buttonsWidth += static_cast<int>(captionLength(s.caption)) + 4 + 2;
         }
         buttonsWidth -= 2;
@@ -118,7 +118,7 @@ class DialogWindow : public Form {
         }
         const int buttonRow = row + 1;
         int at = (inner - buttonsWidth) / 2;
-        for (const auto& s : specs) {
+        for (const auto& s : choices) {
             int w = static_cast<int>(captionLength(s.caption)) + 4;
             auto b = std::make_unique<CommandButton>(
                 *this, "Button",
@@ -150,10 +150,10 @@ class DialogWindow : public Form {
         }
         return nullptr;
     }
-    void setAnswers(const std::vector<ButtonSpec>& specs) { specs_ = specs; }
+    void setAnswers(const std::vector<ButtonSpec>& choices) { choices_ = choices; }
 
   private:
-    int answers_(std::size_t i) const { return i < specs_.size() ? specs_[i].answer : 0; }
+    int answers_(std::size_t i) const { return i < choices_.size() ? choices_[i].answer : 0; }
 
     void onKey(int& k) {
         if (k == dos::key::Esc) {
@@ -188,7 +188,7 @@ class DialogWindow : public Form {
     std::unique_ptr<TextBox> edit_;
     std::vector<std::unique_ptr<CommandButton>> buttons_;
     std::vector<std::pair<char, CommandButton*>> letters_;
-    std::vector<ButtonSpec> specs_;
+    std::vector<ButtonSpec> choices_;
     int answer_ = 0;
 };
 
@@ -207,14 +207,14 @@ int MsgBox(std::string_view text, int buttons, std::string_view title) {
     d.buttons = buttons;
     d.title = std::string(title);
     DialogScope scope(std::move(d));
-    auto specs = buttonsOf(buttons);
-    DialogWindow w(text, title, specs, nullptr);
-    w.setAnswers(specs);
+    auto choices = buttonsOf(buttons);
+    DialogWindow w(text, title, choices, nullptr);
+    w.setAnswers(choices);
     w.ShowModal();
     int answer = w.answer();
     if (answer == 0) {
         // The program is ending: Cancel where there is one, else the only button.
-        answer = specs.back().answer == IdCancel ? IdCancel : specs.front().answer;
+        answer = choices.back().answer == IdCancel ? IdCancel : choices.front().answer;
     }
     scope.dialog().result = answer;
     scope.close();
@@ -229,10 +229,10 @@ std::string InputBox(std::string_view prompt, std::string_view title,
     d.title = std::string(title);
     d.defaultText = std::string(defaultText);
     DialogScope scope(std::move(d));
-    std::vector<ButtonSpec> specs{{"OK", IdOk}, {"Cancel", IdCancel}};
+    std::vector<ButtonSpec> choices{{"OK", IdOk}, {"Cancel", IdCancel}};
     std::string initial(defaultText);
-    DialogWindow w(prompt, title, specs, &initial);
-    w.setAnswers(specs);
+    DialogWindow w(prompt, title, choices, &initial);
+    w.setAnswers(choices);
     w.ShowModal();
     bool ok = w.answer() == IdOk;
     std::string answer = ok ? w.text() : std::string();
