@@ -4,90 +4,24 @@
 # Unicode characters, that colours, keys, mouse clicks, pages, the cursor, the bell and
 # resizing work, and that the terminal is given back on every way out.
 set -u
+. "$(dirname "$0")/lib.bash"
 
-build=${KORV_BUILD_DIR:?KORV_BUILD_DIR must name the build directory}
-demo="$build/tests/e2e/console_demo"
-[ -x "$demo" ] || { echo "missing $demo"; exit 1; }
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+e2e_program demo tests/e2e/console_demo
+e2e_setup korv-console
 
 # Without a terminal the program says so and ends with status 2.
-"$demo" </dev/null >/dev/null 2>"${TMPDIR:-/tmp}/console_demo_err.$$"
-rc=$?
-[ "$rc" = 2 ] || fail "without a terminal: status $rc, not 2"
-grep -q "terminal" "${TMPDIR:-/tmp}/console_demo_err.$$" || fail "without a terminal: no message"
-rm -f "${TMPDIR:-/tmp}/console_demo_err.$$"
+expect_no_terminal "$demo"
 
-command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
-command -v perl >/dev/null || { echo "perl is missing: skipped"; exit 77; }
-
-export LC_ALL=C.UTF-8
-socket="korv-console-$$"
-work=$(mktemp -d)
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+need tmux perl
 
 # start NAME TERM [ARG]: a session running the demo; its pid lands in $work/NAME.pid and its
 # exit status in $work/NAME.rc. The demo gets a process group of its own in the foreground of
-# the pane's terminal, as a shell with job control would start it, so that it can be stopped.
-cat >"$work/run.sh" <<'EOF'
-#!/bin/sh
-# run.sh WORK NAME TERM PROGRAM [ARG...]
-work=$1 name=$2
-export TERM=$3 LC_ALL=C.UTF-8
-program=$4
-shift 4
-perl -MPOSIX -e '
-    open(my $f, ">", shift) or die; print $f "$$\n"; close $f;
-    $SIG{TTOU} = "IGNORE"; setpgid(0, 0); tcsetpgrp(0, getpgrp()); $SIG{TTOU} = "DEFAULT";
-    exec @ARGV or die' "$work/$name.pid" "$program" "$@"
-echo $? >"$work/$name.rc"
-exec sleep 600
-EOF
+# the pane's terminal, so that it can be stopped.
 start() {
     local name=$1 term=$2
     shift 2
-    tm new-session -d -s "$name" -x 80 -y 25 sh "$work/run.sh" "$work" "$name" "$term" "$demo" "$@"
+    launch "$name" -t "$term" -g "$demo" "$@"
     wait_for "$name" "Last mouse: none" || return 1
-}
-
-screen() { tm capture-pane -p -t "$1"; }
-flag() { tm display -p -t "$1" "$2"; }
-
-# wait_for NAME TEXT: waits up to 10 s for TEXT on the screen.
-wait_for() {
-    local i
-    for i in $(seq 100); do
-        screen "$1" | grep -qF -- "$2" && return 0
-        sleep 0.1
-    done
-    echo "--- screen of $1:"
-    screen "$1"
-    return 1
-}
-
-# wait_flag NAME FORMAT VALUE: waits up to 10 s for a tmux format to read VALUE.
-wait_flag() {
-    local i
-    for i in $(seq 100); do
-        [ "$(flag "$1" "$2")" = "$3" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# wait_exit NAME: the demo's exit status, once it has ended.
-wait_exit() {
-    local i
-    for i in $(seq 100); do
-        [ -s "$work/$1.rc" ] && { cat "$work/$1.rc"; return 0; }
-        sleep 0.1
-    done
-    echo "still running"
 }
 
 # key NAME KEYS... EXPECTED: sends the keys and waits for the status row to show EXPECTED.
@@ -208,7 +142,7 @@ wait_for main "Shades: ░░▒▒▓▓" >/dev/null || fail "screen not back a
 screen main | grep -qF "Last key: 0x07A" && fail "a key typed on the too-small screen was taken"
 
 tm send-keys -t main q
-[ "$(wait_exit main)" = 0 ] || fail "q: status is not 0"
+[ "$(wait_end main)" = 0 ] || fail "q: status is not 0"
 expect_restored main "normal exit"
 
 # --- An 8-colour terminal: bright foregrounds are bold, bright backgrounds the dark ones.
@@ -218,13 +152,13 @@ expect_attrs eight "White on red" "fg=37 bg=41 bold=1 blink=0"
 expect_attrs eight "Black on light red" "fg=30 bg=41 bold=0 blink=0"
 screen eight | grep -qF "╔═══" || fail "xterm: box not drawn"
 tm send-keys -t eight q
-[ "$(wait_exit eight)" = 0 ] || fail "xterm: q: status is not 0"
+[ "$(wait_end eight)" = 0 ] || fail "xterm: q: status is not 0"
 
 # --- The keys once more under the multiplexer's own terminal type.
 start keys tmux-256color || fail "demo did not start on tmux-256color"
 check_keys keys
 tm send-keys -t keys q
-[ "$(wait_exit keys)" = 0 ] || fail "tmux-256color: q: status is not 0"
+[ "$(wait_end keys)" = 0 ] || fail "tmux-256color: q: status is not 0"
 
 # --- No sound.
 start quiet xterm-256color quiet || fail "quiet demo did not start"
@@ -232,7 +166,7 @@ key quiet b 0x062
 sleep 0.3
 [ "$(flag quiet '#{window_bell_flag}')" = 0 ] || fail "a bell with the sound off"
 tm send-keys -t quiet q
-wait_exit quiet >/dev/null
+wait_end quiet >/dev/null
 
 # --- Stop and continue: the terminal is given back while stopped, the screen redrawn after.
 start stop xterm-256color || fail "demo did not start for the stop"
@@ -247,7 +181,7 @@ wait_for stop "Shades: ░░▒▒▓▓" >/dev/null || fail "screen not redraw
 wait_flag stop '#{mouse_any_flag}' 1 || fail "mouse reporting not back after SIGCONT"
 key stop F5 0x13F
 tm send-keys -t stop q
-[ "$(wait_exit stop)" = 0 ] || fail "after the stop: q: status is not 0"
+[ "$(wait_end stop)" = 0 ] || fail "after the stop: q: status is not 0"
 
 # --- Signals and crashes: the terminal comes back and the signal ends the program.
 for how in TERM:143 INT:130 HUP:129 key!:crash keyT:crash; do
@@ -258,7 +192,7 @@ for how in TERM:143 INT:130 HUP:129 key!:crash keyT:crash; do
         key*) tm send-keys -t "$name" -l "${how:3:1}" ;;
         *) kill -"${how%%:*}" "$(cat "$work/$name.pid")" ;;
     esac
-    rc=$(wait_exit "$name")
+    rc=$(wait_end "$name")
     want=${how##*:}
     if [ "$want" = crash ]; then
         [ "$rc" != 0 ] && [ "$rc" != "still running" ] || fail "$how: status $rc"
@@ -268,8 +202,4 @@ for how in TERM:143 INT:130 HUP:129 key!:crash keyT:crash; do
     expect_restored "$name" "$how"
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all console checks passed"
+finish "all console checks passed"

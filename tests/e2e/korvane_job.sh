@@ -4,32 +4,18 @@
 # then the bytes of the day's file 05-01-95.KRV are checked field by field. Also: no terminal
 # gives status 2, and a second korvane in the same directory is turned away with status 1.
 set -u
+. "$(dirname "$0")/lib.bash"
 
-build=${KORV_BUILD_DIR:?KORV_BUILD_DIR must name the build directory}
-korvane="$build/core/korvane"
-[ -x "$korvane" ] || { echo "missing $korvane"; exit 1; }
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-socket="korv-job-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+e2e_program korvane core/korvane
+e2e_setup korv-job
+ok="korvane job end to end: ok"
 
 # Without a terminal korvane says so, ends with status 2 and leaves the directory untouched.
 mkdir "$work/noterm"
-(cd "$work/noterm" && "$korvane" </dev/null >/dev/null 2>"$work/noterm.err")
-rc=$?
-[ "$rc" = 2 ] || fail "without a terminal: status $rc, not 2"
-grep -q "terminal" "$work/noterm.err" || fail "without a terminal: no message"
+expect_no_terminal "$korvane" "$work/noterm"
 [ -z "$(ls -A "$work/noterm")" ] || fail "without a terminal: files made: $(ls -A "$work/noterm")"
 
-command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
-command -v faketime >/dev/null || { echo "faketime is missing: skipped"; exit 77; }
+need tmux faketime
 
 # The data directory: two clients and the settings.
 data="$work/data"
@@ -44,74 +30,36 @@ client() {  # name address city phone contact billing-byte
 } >"$data/CLIENT.DAT"
 printf '"Acme","LPT1"\r\n' >"$data/korv.cfg"
 
-cat >"$work/run.sh" <<'EOS'
-#!/bin/sh
-# run.sh DATA RCFILE PROGRAM: runs the program in DATA under the fixed date, keeps its status
-cd "$1" || exit 1
-export TERM=xterm-256color LC_ALL=C.UTF-8
-# faketime preloads its library; a sanitizer build must accept that it is not loaded first.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-faketime '1995-05-01 10:00:00' "$3" 2>"$2.err"
-echo $? >"$2"
-exec sleep 600
-EOS
+# start NAME: korvane in the data directory on 1 May 1995; its status lands in $work/NAME.rc,
+# its error output in $work/NAME.err.
+start() { launch "$1" -C "$data" -e -T '1995-05-01 10:00:00' "$korvane"; }
 
-screen() { tm capture-pane -p -t "$1"; }
-# wait_for SESSION TEXT: waits up to 10 s for TEXT on the screen.
-wait_for() {
-    local i
-    for i in $(seq 100); do
-        screen "$1" | grep -qF -- "$2" && return 0
-        sleep 0.1
-    done
-    echo "--- waiting for [$2]; screen of $1:"
-    screen "$1"
-    return 1
-}
-wait_file() {
-    local i
-    for i in $(seq 100); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-keys() { tm send-keys -t main "$@"; }
 # field TEXT: types TEXT into the focused field and presses Enter.
 field() {
-    [ -n "$1" ] && keys -l "$1"
-    keys Enter
+    [ -n "$1" ] && text main "$1"
+    keys main Enter
     sleep 0.1
 }
 
-finish() {
-    if [ "$failures" -gt 0 ]; then
-        echo "$failures failure(s)"
-        exit 1
-    fi
-    echo "korvane job end to end: ok"
-    exit 0
-}
-
-tm new-session -d -s main -x 80 -y 25 sh "$work/run.sh" "$data" "$work/main.rc" "$korvane"
+start main
 if ! wait_for main "System Date: 05-01-1995"; then
-    fail "no About box; korvane said: $(cat "$work/main.rc.err" 2>/dev/null)"
-    finish
+    fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
+    finish "$ok"
 fi
 wait_for main "Press Enter" || fail "no Press Enter button"
 
 # A second korvane in the same directory is turned away before touching anything.
-tm new-session -d -s second -x 80 -y 25 sh "$work/run.sh" "$data" "$work/second.rc" "$korvane"
-if wait_file "$work/second.rc"; then
-    [ "$(cat "$work/second.rc")" = 1 ] || fail "second korvane: status $(cat "$work/second.rc"), not 1"
-    grep -q "in use by another korvane" "$work/second.rc.err" ||
-        fail "second korvane: no message ($(cat "$work/second.rc.err"))"
+start second
+if rc=$(wait_end second); then
+    [ "$rc" = 1 ] || fail "second korvane: status $rc, not 1"
+    grep -q "in use by another korvane" "$work/second.err" ||
+        fail "second korvane: no message ($(cat "$work/second.err"))"
 else
     fail "second korvane did not end"
 fi
 
-keys Enter
-wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish; }
+keys main Enter
+wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
 wait_for main "■ Acme ■" || fail "no company banner"
 [ -f "$data/05-01-95.KRV" ] || fail "the day's file was not made"
 
@@ -133,10 +81,10 @@ field ""
 field "45.50"
 field "12"
 field ""
-keys -l "57.50"
-keys Enter
+text main "57.50"
+keys main Enter
 wait_for main "Save Job record ?" || fail "no save question"
-keys Enter
+keys main Enter
 wait_for main "Tracer #:  2" || fail "job number did not move on to 2"
 
 # The stored job, byte for byte at its offsets.
@@ -175,13 +123,13 @@ numbers=$(at 412 4 | od -An -tx1 | tr -d ' \n')
 [ "$numbers" = "01000100" ] || fail "client number and billing code: $numbers, not 01 00 01 00"
 
 # File > Exit ends the program with status 0.
-keys M-f
+keys main M-f
 sleep 0.3
-keys x
-if wait_file "$work/main.rc"; then
-    [ "$(cat "$work/main.rc")" = 0 ] || fail "korvane ended with status $(cat "$work/main.rc")"
+keys main x
+if rc=$(wait_end main); then
+    [ "$rc" = 0 ] || fail "korvane ended with status $rc"
 else
     fail "korvane did not end on File > Exit"
 fi
 
-finish
+finish "$ok"

@@ -5,8 +5,8 @@
 set -u
 . "$(dirname "$0")/placo_common.bash"
 
-no_terminal_check
-need_tmux
+expect_no_terminal "$placo"
+need tmux
 make_machine
 
 printf '2\r\nN\r\nTest Tool\r\nC:\\TOOL\r\nN\r\nY\r\nN\r\nTOOL.EXE\r\nTOOL.DAT\r\n' \
@@ -40,5 +40,4 @@ same_bytes "$work/c/AUTOEXEC.BAT" \
     fail "AUTOEXEC.BAT holds other bytes"
 cmp -s "$work/autoexec.orig" "$work/c/AUTOEXEC.XXX" || fail "AUTOEXEC.XXX is not the old file"
 
-[ "$failures" = 0 ] || exit 1
-echo "placo installs into a new directory and updates the PATH"
+finish "placo installs into a new directory and updates the PATH"

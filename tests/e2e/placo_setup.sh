@@ -4,8 +4,8 @@
 set -u
 . "$(dirname "$0")/placo_common.bash"
 
-no_terminal_check
-need_tmux
+expect_no_terminal "$placo"
+need tmux
 make_machine
 
 start setup SETUP
@@ -54,5 +54,4 @@ rc=$(wait_end install)
 [ "$rc" = 0 ] || fail "Esc at the prompt ended with status $rc"
 [ ! -e "$work/c/DEMO" ] || fail "Esc still made the destination"
 
-[ "$failures" = 0 ] || exit 1
-echo "placo SETUP and the destination prompt work"
+finish "placo SETUP and the destination prompt work"
