@@ -56,7 +56,12 @@ void Korv2::Backbutton_Click() {
 }
 
 void Korv2::ShowJob() {
-    visitJobBoxes(JobBuffer, [](tk::TextBox& box, const auto& field) { box.SetText(field.str()); });
+    // Each box holds its field whole, padding included; the cursor waits after the last
+    // character typed, so that what the operator adds is not pushed past the field's width.
+    visitJobBoxes(JobBuffer, [](tk::TextBox& box, const auto& field) {
+        box.SetText(field.str());
+        box.SetSelStart(static_cast<int>(field.trimmed().size()));
+    });
     Clientnobox.SetText(dos::basic::str(JobBuffer.ClientNumber));
     Billinglbl.SetCaption(dos::basic::str(JobBuffer.BillingFrequency));
     Clientname.SetCaption(JobBuffer.ClientName.str());

@@ -142,6 +142,30 @@ TEST_F(Korv2SaveTest, SavingAStoredJobRewritesItInPlace) {
     EXPECT_EQ(form().Korvnum.Caption(), " 2");
 }
 
+TEST_F(Korv2SaveTest, AStoredJobCorrectedThroughTheKeyboardKeepsWhatWasTyped) {
+    jobs({job("ONE"), job("TWO")});
+    show();
+    h.press(dos::key::alt('B'));
+    ASSERT_EQ(app().CurrentJob, 2);
+    // Tab round to the destination, as the operator does, and add to it; Enter moves on to
+    // the empty address, where the typing starts at the left.
+    for (int i = 0; i < 60 && !hasFocus(form().destnamebox); ++i) {
+        h.press(dos::key::Tab);
+    }
+    ASSERT_TRUE(hasFocus(form().destnamebox));
+    h.type(" LTD");
+    h.press(dos::key::Enter);
+    h.type("9 QUAY");
+    save();
+    EXPECT_TRUE(h.messages().empty());
+
+    core::JobRecord expected = job("TWO");
+    expected.DestName = "TWO LTD";
+    expected.DestAddress = "9 QUAY";
+    EXPECT_EQ(jobAt(dayFile(), 2), expected);
+    EXPECT_TRUE(h.shows("TWO LTD"));
+}
+
 struct Refusal {
     const char* what;
     std::function<void(Korv2&)> arrange;  // on the program thread, after the load
