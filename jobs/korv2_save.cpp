@@ -85,17 +85,16 @@ void Korv2::SaveJob() {
 void Korv2::ReportSaveError(int kind) {
     using dos::ErrorKind;
     switch (static_cast<ErrorKind>(kind)) {
-        case ErrorKind::DeviceIO:
-        case ErrorKind::BadFileName:
-        case ErrorKind::DeviceUnavailable:
-        case ErrorKind::DiskNotReady:
-            tk::MsgBox("Error accessing Drive " + currentDrive(), tk::MbOk, "Error!");
-            break;
         case ErrorKind::DiskFull:
             tk::beep();
             tk::MsgBox("Not enough space on Drive " + currentDrive(), tk::MbOk, "Error!");
             break;
         default:
+            // Device I/O, bad name, device unavailable, disk not ready, and every other kind
+            // (a write-protected or read-only job file among them): a job that was not
+            // written must never look saved, and a rewritten stored job stays on the screen
+            // either way.
+            tk::MsgBox("Error accessing Drive " + currentDrive(), tk::MbOk, "Error!");
             break;
     }
 }

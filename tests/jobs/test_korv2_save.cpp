@@ -310,7 +310,8 @@ TEST_F(Korv2SaveTest, DiskErrorsDuringASaveChangeNothing) {
         {dos::FileOp::Write, dos::ErrorKind::DeviceIO, "Error accessing Drive C:", false},
         {dos::FileOp::Open, dos::ErrorKind::BadFileName, "Error accessing Drive C:", false},
         {dos::FileOp::Open, dos::ErrorKind::DeviceUnavailable, "Error accessing Drive C:", false},
-        {dos::FileOp::Write, dos::ErrorKind::PathFileAccess, "", false},
+        {dos::FileOp::Write, dos::ErrorKind::PathFileAccess, "Error accessing Drive C:", false},
+        {dos::FileOp::Open, dos::ErrorKind::PathNotFound, "Error accessing Drive C:", false},
     };
     show();
     takeClient("1");
@@ -341,6 +342,23 @@ TEST_F(Korv2SaveTest, DiskErrorsDuringASaveChangeNothing) {
     EXPECT_EQ(dayFile().size(), 416u);
     EXPECT_EQ(app().JobCount, 1);
     EXPECT_EQ(form().Korvnum.Caption(), " 2");
+}
+
+TEST_F(Korv2SaveTest, AFailedRewriteOfAStoredJobIsReported) {
+    jobs({job("ONE"), job("TWO")});
+    const std::string before = dayFile();
+    show();
+    h.press(dos::key::alt('B'));
+    h.run([this] { form().Courbox.SetText("NEW COURIER"); });
+    dos::failNext(dos::FileOp::Write, dos::ErrorKind::PathFileAccess);  // a read-only file
+    save();
+    const tk::Dialog d = answer();
+    EXPECT_EQ(d.text, "Error accessing Drive C:");
+    EXPECT_EQ(d.title, "Error!");
+    EXPECT_EQ(dayFile(), before);
+    EXPECT_EQ(form().Courbox.Text(), "NEW COURIER");
+    EXPECT_EQ(app().NewJobFlag, 0);
+    EXPECT_EQ(app().CurrentJob, 2);
 }
 
 TEST_F(Korv2SaveTest, PagingAfterAFailedSaveReopensTheFile) {
