@@ -136,14 +136,28 @@ CommandButton* buttonWith(Form& f, bool wantDefault) {
     return nullptr;
 }
 
+// The menu bar that F10 and Alt+letter reach from the front form: its own, else that of the
+// nearest form behind it (a modeless window beside the main form leaves the main menu bar
+// reachable), never one behind a modal form.
+Form* menuBarForm() {
+    const auto& z = app().z;
+    int lowest = std::max(topModal(), 0);
+    for (int i = static_cast<int>(z.size()) - 1; i >= lowest; --i) {
+        Form* f = z[static_cast<std::size_t>(i)];
+        if (f->hasMenuBar())
+            return f;
+    }
+    return nullptr;
+}
+
 void keyEvent(int k) {
     Form* f = activeForm();
     if (!f)
         return;
     auto alive = f->aliveToken();
     if (k == dos::key::F10) {
-        if (f->hasMenuBar())
-            menubar::open(*f, 0, false);
+        if (Form* bar = menuBarForm())
+            menubar::open(*bar, 0, false);
         return;
     }
     if (dos::key::isAlt(k)) {
@@ -156,6 +170,8 @@ void keyEvent(int k) {
                 return;
             }
         }
+        if (Form* bar = menuBarForm(); bar && bar != f)
+            menubar::openByAccess(*bar, letter);
         return;
     }
     if (f->KeyPreview && f->KeyPress && k < 256) {

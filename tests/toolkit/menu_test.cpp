@@ -117,4 +117,61 @@ TEST_F(MenuTest, SchemeColoursApplyWhenSet) {
     EXPECT_EQ(h.cell(1, 40).bg, 5);
 }
 
+// A window without menus beside the main form, shown modeless or modal.
+class SideForm : public tk::Form {
+  public:
+    SideForm() : Form("SideForm", "Side", {8, 20, 8, 40}) {
+        Gobutton.Click = [this] { log += "go;"; };
+    }
+    tk::TextBox Findbox{*this, "Findbox", {.top = 0, .left = 1, .height = 1, .width = 20}};
+    tk::CommandButton Gobutton{
+        *this, "Gobutton", {.top = 2, .left = 1, .height = 3, .width = 8, .caption = "&Go"}};
+    std::string log;
+};
+
+TEST_F(MenuTest, MainMenuBarReachableFromAModelessWindowNotFromAModalOne) {
+    struct Case {
+        std::vector<int> keys;
+        const char* menuLog;
+        const char* sideLog;
+        const char* typed;  // what reached the side window's text box
+    };
+    const Case cases[] = {
+        {{dos::key::alt('F'), 'x'}, "filemnu;exitmnu;", "", ""},
+        {{F10, Right, Down, Enter}, "utilmnu;setupmnu;", "", ""},
+        {{dos::key::alt('C')}, "calcmnu;", "", ""},
+        {{dos::key::alt('G')}, "", "go;", ""},                  // the window's own access key first
+        {{dos::key::alt('F'), Esc, 'k'}, "filemnu;", "", "k"},  // back to the window
+    };
+    h.run([] { tk::form<SideForm>().Show(); });
+    SideForm& side = tk::form<SideForm>();
+    for (const Case& c : cases) {
+        form().log.clear();
+        side.log.clear();
+        h.run([&side] {
+            side.Findbox.SetText("");
+            side.Findbox.SetFocus();
+        });
+        for (int k : c.keys)
+            h.press(k);
+        EXPECT_EQ(form().log, c.menuLog);
+        EXPECT_EQ(side.log, c.sideLog);
+        EXPECT_EQ(side.Findbox.Text(), c.typed);
+        EXPECT_EQ(tk::activeForm(), &side);  // the window stays in front
+        h.press(Esc);
+    }
+
+    // Shown modal, the window keeps the menu bar of the form behind it out of reach.
+    h.run([&side] { side.Hide(); });
+    h.run([] {
+        tk::form<SideForm>().Findbox.SetText("");
+        tk::form<SideForm>().Findbox.SetFocus();
+        tk::form<SideForm>().ShowModal();
+    });
+    form().log.clear();
+    h.press({F10, Enter, dos::key::alt('F'), 'x', dos::key::alt('C')});
+    EXPECT_EQ(form().log, "");
+    EXPECT_EQ(side.Findbox.Text(), "x");
+}
+
 }  // namespace
