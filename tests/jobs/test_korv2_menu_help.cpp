@@ -120,4 +120,27 @@ TEST_F(HelpTextTest, TheFilesSectionExplainsWhatCompressionDoesToClientNumbers) 
     EXPECT_NE(text.find("keep the old numbers"), std::string::npos);
 }
 
+TEST_F(HelpTextTest, TheUnratedLimitIsTheOneTheBillingRunUses) {
+    // A total is unrated when it rounds (halves to even) to less than 1: 0.50 counts, 0.75
+    // does not, so "below one dollar" would mislead the operator.
+    struct Case {
+        int topic;
+        const char* words;
+    };
+    const Case cases[] = {{2, "empty, 0.50 or less"}, {5, "empty,\r 0.50 or less"}};
+    show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.topic);
+        h.run([&c] {
+            core::appState().HelpFileName = "KORV.HLP";
+            core::appState().HelpTopic = static_cast<std::int16_t>(c.topic);
+            tk::form<Docs>().Show();
+        });
+        const std::string text = viewerText();
+        EXPECT_NE(text.find(c.words), std::string::npos) << text;
+        EXPECT_EQ(text.find("below one"), std::string::npos);
+        closeViewer();
+    }
+}
+
 }  // namespace
