@@ -212,13 +212,21 @@ bool TextBox::key(int k) {
             return true;
         }
         case dos::key::Up:
-        case dos::key::Down: {
+        case dos::key::Down:
+        case dos::key::PgUp:
+        case dos::key::PgDn: {
             if (!multiLine_)
                 return false;
             auto lines = wrapText(text_, inner().width);
             auto [line, col] = lineOf(lines, cursor_);
+            const int last = static_cast<int>(lines.size()) - 1;
             int target = line + (k == dos::key::Up ? -1 : 1);
-            if (target < 0 || target >= static_cast<int>(lines.size()))
+            if (k == dos::key::PgUp || k == dos::key::PgDn) {
+                // A page is the box's height; the first or last line ends the move.
+                const int page = std::max(1, inner().height);
+                target = std::clamp(line + (k == dos::key::PgUp ? -page : page), 0, last);
+            }
+            if (target < 0 || target > last)
                 return true;
             const TextLine& l = lines[static_cast<std::size_t>(target)];
             cursor_ = static_cast<int>(l.start + std::min(static_cast<std::size_t>(col), l.length));

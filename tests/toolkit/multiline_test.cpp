@@ -74,6 +74,33 @@ TEST_F(MultiLineTest, LinesBeyondTheBoxScrollIntoView) {
     EXPECT_EQ(shown(0), "one       ");
 }
 
+TEST_F(MultiLineTest, PgUpAndPgDnMoveAPageOfTheBox) {
+    for (const char* line : {"one", "two", "three", "four", "five", "six", "seven"})
+        h.type(std::string(line) + "\r");
+    h.type("eight");
+    struct Case {
+        int key;
+        const char* top;     // the box's first row afterwards
+        const char* marker;  // the text after typing '*'
+    };
+    const Case cases[] = {
+        {dos::key::PgUp, "five      ", "one\r\ntwo\r\nthree\r\nfour\r\nfive*"},
+        {dos::key::PgUp, "two       ", "one\r\ntwo*"},
+        {dos::key::PgUp, "one       ", "one*"},                         // stops at the first line
+        {dos::key::PgDn, "two       ", "one\r\ntwo\r\nthree\r\nfou*"},  // the column kept
+        {dos::key::PgDn, "five      ", "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nsev*"},
+        {dos::key::PgDn, "six       ",
+         "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nseven\r\neig*"},  // stops at the last line
+    };
+    for (const Case& c : cases) {
+        h.press(c.key);
+        EXPECT_EQ(shown(0), c.top);
+        h.type("*");
+        EXPECT_EQ(form().Memobox.Text().substr(0, std::string(c.marker).size()), c.marker);
+        h.press(dos::key::Backspace);
+    }
+}
+
 TEST_F(MultiLineTest, LabelWrapsItsCaptionOverItsRows) {
     EXPECT_EQ(h.row(7).substr(1, 12), "Press New   ");
     EXPECT_EQ(h.row(8).substr(1, 12), "Job button  ");
