@@ -26,6 +26,9 @@ struct App {
     int status = 0;
     int handlerDepth = 0;
     std::vector<std::unique_ptr<Form>> graveyard;
+    // The control the last click went to: the second click of a double-click counts only there.
+    const Control* lastClicked = nullptr;
+    std::shared_ptr<bool> lastClickedAlive;
 };
 
 App& app() {
@@ -78,6 +81,10 @@ Control* hitControl(Form& f, int row, int col) {
 
 void mouse(const dos::Event& e) {
     App& a = app();
+    const Control* prevClicked = a.lastClicked;
+    const std::shared_ptr<bool> prevAlive = std::move(a.lastClickedAlive);
+    a.lastClicked = nullptr;
+    a.lastClickedAlive.reset();
     int row = e.row - 1, col = e.col - 1;
     int modal = topModal();
     Form* target = nullptr;
@@ -112,15 +119,23 @@ void mouse(const dos::Event& e) {
         return;
     }
     Control* c = hitControl(*target, row, col);
+    const bool secondClick = e.type == dos::Event::Type::DoubleClick;
+    const bool sameControl = prevClicked == c && prevAlive && *prevAlive;
     if (!c || !c->Enabled())
+        return;
+    // A double-click whose first click closed a window or went elsewhere is not given to
+    // what now lies under the mouse.
+    if (secondClick && !sameControl)
         return;
     Rect client = target->clientRect();
     int r0 = row - client.top - c->Top(), c0 = col - client.left - c->Left();
-    if (e.type == dos::Event::Type::Click) {
+    if (!secondClick) {
         if (c->canFocus())
             target->focusControl(c);
         if (!*alive)
             return;
+        a.lastClicked = c;
+        a.lastClickedAlive = alive;
         c->click(r0, c0);
     } else {
         c->doubleClick(r0, c0);
@@ -337,6 +352,8 @@ void reset() {
     a.ending = false;
     a.status = 0;
     a.handlerDepth = 0;
+    a.lastClicked = nullptr;
+    a.lastClickedAlive.reset();
     resetScheme();
     detail::resetDialogs();
 }

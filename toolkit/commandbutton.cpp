@@ -60,6 +60,11 @@ void CommandButton::click(int, int) {
     press();
 }
 
+// A button has no double-click: the second click presses it again.
+void CommandButton::doubleClick(int, int) {
+    press();
+}
+
 char CommandButton::accessKey() const {
     return accessKeyOf(caption_);
 }

@@ -27,6 +27,7 @@ class CommandButton : public Control {
     void draw(Painter& p, bool focused) const override;
     bool key(int k) override;
     void click(int row, int col) override;
+    void doubleClick(int row, int col) override;
     char accessKey() const override;
     void accessKeyPressed() override;
     std::string designCaption() const override { return caption_; }

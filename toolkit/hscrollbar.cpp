@@ -96,4 +96,9 @@ void HScrollBar::click(int, int col) {
     }
 }
 
+// The second click of a double-click on an arrow or the track moves the value again.
+void HScrollBar::doubleClick(int row, int col) {
+    click(row, col);
+}
+
 }  // namespace tk

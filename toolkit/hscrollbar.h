@@ -31,6 +31,7 @@ class HScrollBar : public Control {
     void draw(Painter& p, bool focused) const override;
     bool key(int k) override;
     void click(int row, int col) override;
+    void doubleClick(int row, int col) override;
     int defaultForeColor() const override;
     int defaultBackColor() const override;
 

@@ -233,8 +233,10 @@ void ListBox::click(int row, int col) {
 
 void ListBox::doubleClick(int row, int col) {
     int line = top_ + row;
-    if (ListCount() > rows() && col == Width() - 1)
+    if (ListCount() > rows() && col == Width() - 1) {
+        click(row, col);  // on the scroll indicator: scrolls again
         return;
+    }
     if (line >= 0 && line < ListCount())
         raiseDblClick();
 }

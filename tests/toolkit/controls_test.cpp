@@ -165,6 +165,59 @@ TEST_F(ControlsTest, ScrollBarKeysAndMouseStayWithinMinAndMax) {
     EXPECT_EQ(form().log, "month5;month6;month9;");
 }
 
+TEST_F(ControlsTest, DoubleClickOnAButtonOrAScrollArrowActsTwice) {
+    struct Case {
+        int row, col;
+        const char* log;
+    };
+    const Case cases[] = {
+        {3, 6, "save;save;"},        // a button has no double-click: pressed twice
+        {12, 17, "month7;month8;"},  // right arrow
+        {12, 4, "month5;month4;"},   // left arrow
+        {14, 4, "day1;"},            // a label gets its Click, then its DblClick
+    };
+    for (const Case& c : cases) {
+        h.run([this] {
+            form().Month.SetValue(6);
+            form().log.clear();
+        });
+        h.doubleClick(c.row, c.col);
+        EXPECT_EQ(form().log, c.log) << c.row << "," << c.col;
+    }
+}
+
+// A button as big as the screen's middle, under every message box.
+class CoverForm : public tk::Form {
+  public:
+    CoverForm() : Form("CoverForm", "Cover", {0, 0, 25, 80}) {
+        SetWindowState(tk::Maximized);
+        Bigbutton.Click = [this] {
+            ++presses;
+            tk::MsgBox("Job saved", tk::MbOk, "Message");
+        };
+    }
+    tk::CommandButton Bigbutton{
+        *this, "Bigbutton", {.top = 0, .left = 0, .height = 22, .width = 78, .caption = "&Big"}};
+    int presses = 0;
+};
+
+TEST(DoubleClickTest, SecondClickAfterAClosedBoxDoesNotReachTheFormBehind) {
+    korvtest::Harness h;
+    h.show<CoverForm>();
+    h.click(3, 10);
+    ASSERT_TRUE(h.openMessage());
+    int row = 0;
+    for (int r = 1; r <= 25 && !row; ++r) {
+        if (h.row(r).find(" OK ") != std::string::npos)
+            row = r;
+    }
+    ASSERT_NE(row, 0);
+    h.doubleClick(row, static_cast<int>(h.row(row).find(" OK ")) + 2);
+    EXPECT_FALSE(h.openMessage());
+    EXPECT_EQ(tk::form<CoverForm>().presses, 1);
+    EXPECT_EQ(h.messages().size(), 1u);
+}
+
 TEST_F(ControlsTest, ControlArrayElementsLoadedAtRunTime) {
     h.run([this] {
         auto& days = form().Days;
