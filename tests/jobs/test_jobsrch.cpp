@@ -259,4 +259,22 @@ TEST_F(JobsrchTest, AnEmptyAnswerStartsNoSearch) {
     EXPECT_EQ(app().NewJobFlag, 1);
 }
 
+TEST_F(JobsrchTest, TheMainMenusAreReachedFromTheKeyboardWithTheSearchInFront) {
+    show();
+    startSearch(Caller, "smith");
+    expectShown(1, "ALPHA");
+    ASSERT_EQ(tk::activeForm(), &search());
+    // Print This Job prints the main form with the hit on it; the search stays in front.
+    choose('F', 'P');
+    EXPECT_NE(h.printed("LPT1").find("ALPHA"), std::string::npos) << h.printed("LPT1");
+    EXPECT_TRUE(searchOpen());
+    EXPECT_EQ(tk::activeForm(), &search());
+    next();
+    expectShown(2, "BRAVO");
+    // File > Exit ends the program with the search still open.
+    choose('F', 'X');
+    EXPECT_FALSE(h.running());
+    EXPECT_FALSE(tk::isLoaded<Jobsrch>());
+}
+
 }  // namespace
