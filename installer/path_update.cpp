@@ -160,8 +160,9 @@ void UpdatePath(InstallerState& state) {
         EndAfterKey();
     }
 
-    Print(17, 1, "New path: ", 7, 0);
-    TypeAt(18, 1, suggested, 7);
+    // Still in the colour of the consent prompt.
+    Print(17, 1, "New path: ", 15, 0);
+    TypeAt(18, 1, suggested, 15);
 
     WriteAutoexec(current, suggested);
 

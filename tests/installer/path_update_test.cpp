@@ -98,7 +98,7 @@ TEST_F(PathUpdateTest, AutoexecAfterConsent) {
                     shows(0, 21, 1, "Old AUTOEXEC.BAT file has been saved as AUTOEXEC.XXX", 15, 0));
                 EXPECT_TRUE(shows(0, 23, 1, "Press any key...", 14, 0));
                 EXPECT_TRUE(shows(0, 15, 30, "Y", 15, 0));
-                EXPECT_TRUE(shows(0, 17, 1, "New path: ", 7, 0));
+                EXPECT_TRUE(shows(0, 17, 1, "New path: ", 15, 0));
             },
             "\r");
         RunResult r = run();
@@ -132,7 +132,13 @@ TEST_F(PathUpdateTest, TheScreensOfTheOffer) {
             EXPECT_TRUE(shows(0, 15, 1, "Change path now or not (y/N): ", 15, 0));
         },
         "Y");
-    stage([&] { EXPECT_TRUE(shows(0, 18, 1, "C:\\DOS;C:\\WINDOWS;C:\\PROG;", 7, 0)); }, "x");
+    // After the consent the colour of its prompt stays in force for the new path.
+    stage(
+        [&] {
+            EXPECT_TRUE(shows(0, 17, 1, "New path: ", 15, 0));
+            EXPECT_TRUE(shows(0, 18, 1, "C:\\DOS;C:\\WINDOWS;C:\\PROG;", 15, 0));
+        },
+        "x");
     RunResult r = run();
     EXPECT_EQ(r.status, 0) << r.report;
 }
