@@ -67,6 +67,12 @@ void Korv1::Detailbutton_Click() {
         tk::MsgBox("An account must be selected first", tk::MbOk, "Message");
         return;
     }
+    // The selected client as the file holds it now: what was typed into a new client since
+    // (Enter copies each box into the selection) or written since must not be shown, and then
+    // saved, as this client.
+    if (!ReadSelected(app.SelectedClientNo)) {
+        return;
+    }
     Krvinp& editor = tk::form<Krvinp>();
     const core::SelectedClientFields& client = app.SelectedClient;
     fill(editor.Namebox, client.Name.str());

@@ -236,6 +236,30 @@ TEST_F(KrvinpTest, RemoveTakesTheClientShownNotALaterSelection) {
     EXPECT_EQ(stored(2), core::ClientRecord::vacant());
 }
 
+TEST_F(KrvinpTest, DetailAfterABatchOfNewClientsShowsTheSelectedClientAsStored) {
+    clients({client("ACME", "555-0100", 1), client("BETA")});
+    openList();
+    search("acme");
+    ASSERT_EQ(app().SelectedClientNo, 1);
+    add();
+    // Enter in each box copies it into the selection; the new client is Bi-Monthly.
+    typeClient("NEW CLIENT", "1 NEW ST", "DOVER", "555-0001", "NED");
+    clickOption(38);
+    h.run([this] { editor().Savebutton.SetFocus(); });
+    h.press(dos::key::Enter);
+    ASSERT_EQ(stored(3).Name.str(), padded("NEW CLIENT", 30));
+    h.run([this] { list().SetFocus(); });
+    h.press(dos::key::alt('D'));
+    EXPECT_EQ(editor().Clientnobox.Caption(), " 1");
+    EXPECT_EQ(editor().Namebox.Text(), padded("ACME", 30));
+    EXPECT_EQ(editor().Addrbox.Text(), padded("ACME ADDRESS", 30));
+    EXPECT_EQ(editor().Phonebox.Text(), padded("555-0100", 15));
+    EXPECT_EQ(editor().Ctcbox.Text(), padded("CONTACT", 20));
+    EXPECT_TRUE(editor().Billmo.Value());
+    h.press(dos::key::alt('A'));  // saved unchanged, client 1 keeps its bytes
+    EXPECT_EQ(stored(1), client("ACME", "555-0100", 1));
+}
+
 TEST_F(KrvinpTest, ExitWritesNothingAndClosesBothWindows) {
     clients({client("ACME")});
     openList();
