@@ -193,6 +193,7 @@ bool OfferRuntimePass(InstallerState& state) {
     if (state.BoxAnswer != 'Y') {
         return false;
     }
+    state.ProgramDestination = state.Destination;
     state.Origin = dos::files().currentDirectory();
     state.Destination.clear();
     config.FileCount = 1;

@@ -95,6 +95,9 @@ void RefuseForm(InstallerState& state) {
                 continue;
             }
             if (state.config.AddToPath == "Y") {
+                if (!state.ProgramDestination.empty()) {
+                    state.Destination = state.ProgramDestination;
+                }
                 UpdatePath(state);
             }
         } catch (const dos::DosError& e) {

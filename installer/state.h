@@ -28,6 +28,9 @@ struct InstallerState {
     InstallerConfig config;
     std::string Origin;       // the origin directory in DOS form ("C:\SETUP")
     std::string Destination;  // as typed or accepted, upper-cased
+    // Where the program's own files went, kept when the VBRUN200.DLL pass takes over
+    // Destination: the PATH update adds the program's directory, not the Windows one.
+    std::string ProgramDestination;
     bool RuntimePass = false;
     BoxLines boxLines;
     char BoxAnswer = ' ';

@@ -143,6 +143,32 @@ TEST_F(PathUpdateTest, TheScreensOfTheOffer) {
     EXPECT_EQ(r.status, 0) << r.report;
 }
 
+TEST_F(PathUpdateTest, AfterTheWindowsLibraryPassTheProgramDirectoryIsAdded) {
+    writeInstallation("N", {"A.EXE"}, "Y", "Y");
+    writeFile("c/SETUP/VBRUN200.DLL", "library bytes");
+    writeFile("c/WINDOWS/WIN.INI", "");
+    writeFile("c/AUTOEXEC.BAT", kAutoexec);
+    key('y');
+    key('\r');  // the default destination, C:\PROG
+    key('y');   // the library pass
+    key('\r');  // its default destination, C:\WINDOWS
+    key('\r');  // the completion message
+    stage(
+        [&] {
+            EXPECT_TRUE(shows(0, 3, 1, "drives/directories, the \\PROG directory SHOULD", 7, 0));
+            EXPECT_TRUE(shows(0, 14, 18, ";C:\\PROG;", 14, 0));
+        },
+        "y");
+    stage([] {}, "\r");
+    RunResult r = run();
+    EXPECT_EQ(r.status, 0) << r.report;
+    EXPECT_EQ(readFile("c/WINDOWS/VBRUN200.DLL"), "library bytes");
+    EXPECT_EQ(readFile("c/AUTOEXEC.BAT"),
+              "@ECHO OFF\r\nPROMPT $P$G\r\nPATH C:\\DOS;C:\\WINDOWS;C:\\PROG;\r\nSET "
+              "TEMP=C:\\TEMP\r\n");
+    EXPECT_EQ(readFile("c/AUTOEXEC.XXX"), kAutoexec);
+}
+
 TEST_F(PathUpdateTest, AnyOtherKeyAtTheConsentChangesNothing) {
     for (int k : {int('n'), int('N'), int(dos::key::Enter), int('x'), dos::key::F1}) {
         SCOPED_TRACE(k);
