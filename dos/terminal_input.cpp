@@ -48,6 +48,9 @@ std::optional<int> knownSequence(std::string_view seq) {
         {"[18~", key::F7},     {"[19~", key::F8},    {"[20~", key::F9},  {"[21~", key::F10},
         {"[23~", key::F11},    {"[24~", key::F12},
     };
+    if (seq == "[17;2~") {
+        return key::ShiftF6;  // F6 with Shift, as xterm and its kin send it
+    }
     for (const auto& [text, k] : kKnown) {
         if (text == seq) {
             return k;
@@ -174,6 +177,8 @@ std::optional<int> cursesKey(int code) {
             return key::F11;
         case KEY_F(12):
             return key::F12;
+        case KEY_F(18):  // Shift+F6 on xterm-like terminals (kf18)
+            return key::ShiftF6;
         case KEY_BTAB:
             return key::ShiftTab;
         case KEY_UP:

@@ -165,6 +165,20 @@ Form* menuBarForm() {
     return nullptr;
 }
 
+// F6 brings the window at the back to the front, Shift+F6 sends the front one to the back:
+// repeated, either steps through every shown window in turn. Each keeps the control it had
+// the focus on. While a modal form or a message box is open the windows stay as they are.
+void switchWindow(bool backwards) {
+    auto& z = app().z;
+    if (z.size() < 2 || topModal() >= 0)
+        return;
+    if (backwards)
+        std::rotate(z.begin(), z.end() - 1, z.end());
+    else
+        std::rotate(z.begin(), z.begin() + 1, z.end());
+    z.back()->ensureFocus();
+}
+
 void keyEvent(int k) {
     Form* f = activeForm();
     if (!f)
@@ -173,6 +187,10 @@ void keyEvent(int k) {
     if (k == dos::key::F10) {
         if (Form* bar = menuBarForm())
             menubar::open(*bar, 0, false);
+        return;
+    }
+    if (k == dos::key::F6 || k == dos::key::ShiftF6) {
+        switchWindow(k == dos::key::ShiftF6);
         return;
     }
     if (dos::key::isAlt(k)) {

@@ -78,6 +78,7 @@ TEST(TerminalKeys, ExtendedKeys) {
     for (const Case& c : cases) {
         EXPECT_EQ(Script({c.code}).keys(), Keys{c.want}) << "curses key " << c.code;
     }
+    EXPECT_EQ(Script({KEY_F(18)}).keys(), Keys{key::ShiftF6});         // xterm's Shift+F6
     EXPECT_EQ(Script({KEY_F(13), KEY_B2, KEY_SLEFT}).keys(), Keys{});  // not keys of ours
 }
 
@@ -124,6 +125,7 @@ TEST(TerminalKeys, CommonSequencesTheTerminfoEntryLacks) {
         {{27, 'O', 'P'}, {key::F1}},
         {{27, '[', '1', '5', '~'}, {key::F5}},
         {{27, '[', '2', '4', '~'}, {key::F12}},
+        {{27, '[', '1', '7', ';', '2', '~'}, {key::ShiftF6}},
         {{27, '[', '2', '4', '~', 27, '[', 'B'}, {key::F12, key::Down}},
     };
     for (const Case& c : cases) {
