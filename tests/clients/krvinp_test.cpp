@@ -207,6 +207,25 @@ TEST_F(KrvinpTest, RemoveThenAddOffersTheRemovedNumber) {
     EXPECT_TRUE(editor().Visible());
 }
 
+TEST_F(KrvinpTest, DetailRightAfterRemoveOpensTheRemovedClientEmpty) {
+    clients({client("ACME"), client("BETA")});
+    openList();
+    detail("beta");
+    h.press(dos::key::alt('R'));
+    answer();
+    ASSERT_EQ(app().SelectedClientNo, 2);  // the selection survives the reopened list
+    h.press(dos::key::alt('D'));
+    EXPECT_TRUE(editor().Visible());
+    EXPECT_EQ(editor().Clientnobox.Caption(), " 2");
+    for (const tk::TextBox* box : {&editor().Namebox, &editor().Addrbox, &editor().Ctybox,
+                                   &editor().Phonebox, &editor().Ctcbox}) {
+        EXPECT_EQ(box->Text(), "") << box->Name();
+    }
+    h.press(dos::key::alt('A'));  // an untouched save leaves it blank, not the old client back
+    EXPECT_NE(stored(2).Name.trimmed(), "BETA");
+    EXPECT_EQ(stored(2).Phone.trimmed(), "");
+}
+
 TEST_F(KrvinpTest, CancelledRemoveKeepsTheClientAndTheEditor) {
     clients({client("ACME"), client("BETA")});
     openList();
