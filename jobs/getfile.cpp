@@ -2,6 +2,7 @@
 #include "jobs/getfile.h"
 
 #include "core/app_state.h"
+#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/console.h"
 #include "dos/error.h"
@@ -165,8 +166,7 @@ void Getfile::ReportDriveError(int kind) {
         case ErrorKind::BadFileName:
         case ErrorKind::DeviceUnavailable:
         case ErrorKind::DiskNotReady:
-            tk::MsgBox("Error accessing Drive " + dos::basic::upper(Drive1.Drive()), tk::MbOk,
-                       "Error!");
+            core::ShowDriveError(dos::basic::upper(Drive1.Drive()));
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/job_data_file.h"
+#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -12,10 +13,6 @@
 #include "jobs/korv2.h"
 
 namespace {
-
-std::string currentDrive() {
-    return dos::files().currentDirectory().substr(0, 2);
-}
 
 // The bare name of a DOS path: the part after its last "\".
 std::string bareName(const std::string& path) {
@@ -49,7 +46,7 @@ void reportInitializeError(dos::ErrorKind kind) {
             break;
         case ErrorKind::DiskFull:
             tk::beep();
-            tk::MsgBox("Not enough space on Drive " + currentDrive(), tk::MbOk, "Error!");
+            core::ShowDiskFull(core::workingDrive());
             break;
         default:
             break;
@@ -97,8 +94,8 @@ void LoadJobFile(Korv2& main) {
             opened = true;
         } catch (const dos::DosError& e) {
             file.close();
-            const char drive = e.drive() != 0 ? e.drive() : dos::files().driveOf(app.PickedFile);
-            tk::MsgBox(std::string("Error accessing Drive ") + drive + ":", tk::MbOk, "Error!");
+            core::ShowDriveError(e.drive() != 0 ? core::driveText(e.drive())
+                                                : core::driveOfPath(app.PickedFile));
             reopen(previous);  // the file in use stays what it was
         }
         if (opened) {

@@ -4,17 +4,16 @@
 
 #include "core/app_state.h"
 #include "core/job_data_file.h"
+#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
-#include "dos/filesystem.h"
 #include "jobs/korv2.h"
 
 namespace {
 
 void reportReadError(const core::JobDataFile& file) {
-    const char drive =
-        file.path().empty() ? dos::files().currentDrive() : dos::files().driveOf(file.path());
-    tk::MsgBox(std::string("Error accessing Drive ") + drive + ":", tk::MbOk, "Error!");
+    // A file never opened by a path is looked for on the current drive.
+    core::ShowDriveError(core::driveOfPath(file.path()));
 }
 
 // Whether s occurs in text; an empty text holds nothing, not even an empty s.

@@ -3,10 +3,10 @@
 
 #include "core/app_state.h"
 #include "core/job_data_file.h"
+#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/clock.h"
 #include "dos/error.h"
-#include "dos/filesystem.h"
 
 Korv2::Korv2()
     : Form("Korv2", "Korvane v1.0  MAIN", {0, 0, 25, 80}),
@@ -99,8 +99,7 @@ bool Korv2::EnsureJobFileOpen() {
         return true;
     } catch (const dos::DosError&) {
         file.close();
-        tk::MsgBox("Error accessing Drive " + dos::files().currentDirectory().substr(0, 2),
-                   tk::MbOk, "Error!");
+        core::ShowDriveError(core::workingDrive());
         return false;
     }
 }

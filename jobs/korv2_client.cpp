@@ -1,9 +1,9 @@
 // The main job screen: the look-up of the client by the number typed into Clientnobox.
 #include "core/app_state.h"
 #include "core/client_file.h"
+#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
-#include "dos/filesystem.h"
 #include "jobs/korv2.h"
 
 namespace {
@@ -58,8 +58,7 @@ void Korv2::Clientnobox_KeyPress(int& key) {
                 ClearClient();
                 return;
             case LookUp::DiskError:
-                tk::MsgBox("Error accessing Drive " + dos::files().currentDirectory().substr(0, 2),
-                           tk::MbOk, "Error!");
+                core::ShowDriveError(core::workingDrive());
                 return;
         }
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/app_state.h"
+#include "core/messages.h"
 #include "dos/console.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -19,8 +20,6 @@ namespace {
 // The forms Exit unloads first, in this order; any other loaded form follows.
 constexpr std::string_view kExitOrder[] = {"Filesel", "Calendar", "Korv1",   "Krvinp", "frmCalc",
                                            "Jobsrch", "Docs",     "Courrpt", "Korv2"};
-
-constexpr int kPrinterToneHz = 175;
 
 bool isPrinterNotReady(dos::ErrorKind kind) {
     using dos::ErrorKind;
@@ -41,8 +40,7 @@ void PrintThisJob(Korv2& main) {
         main.PrintForm();
     } catch (const dos::DosError& e) {
         if (isPrinterNotReady(e.kind())) {
-            tk::tone(kPrinterToneHz, dos::kTickMs);
-            tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, "Message");
+            core::ShowPrinterNotReady();
         }
     }
 }

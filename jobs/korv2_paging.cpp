@@ -1,9 +1,9 @@
 // The main job screen: Next and Back through the stored jobs, and showing a stored job.
 #include "core/app_state.h"
 #include "core/job_data_file.h"
+#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
-#include "dos/filesystem.h"
 #include "jobs/korv2.h"
 
 namespace {
@@ -15,8 +15,7 @@ bool readJob(int n, core::JobRecord& rec) {
         core::mainJobFile().read(n, rec);
         return true;
     } catch (const dos::DosError&) {
-        tk::MsgBox("Error accessing Drive " + dos::files().currentDirectory().substr(0, 2),
-                   tk::MbOk, "Error!");
+        core::ShowDriveError(core::workingDrive());
         return false;
     }
 }

@@ -1,16 +1,12 @@
 // The main job screen: saving the job on the screen into the job file in use.
 #include "core/app_state.h"
 #include "core/job_data_file.h"
+#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
-#include "dos/filesystem.h"
 #include "jobs/korv2.h"
 
 namespace {
-
-std::string currentDrive() {
-    return dos::files().currentDirectory().substr(0, 2);
-}
 
 bool isBlank(const std::string& text) {
     return dos::basic::rtrim(text).empty();
@@ -87,14 +83,14 @@ void Korv2::ReportSaveError(int kind) {
     switch (static_cast<ErrorKind>(kind)) {
         case ErrorKind::DiskFull:
             tk::beep();
-            tk::MsgBox("Not enough space on Drive " + currentDrive(), tk::MbOk, "Error!");
+            core::ShowDiskFull(core::workingDrive());
             break;
         default:
             // Device I/O, bad name, device unavailable, disk not ready, and every other kind
             // (a write-protected or read-only job file among them): a job that was not
             // written must never look saved, and a rewritten stored job stays on the screen
             // either way.
-            tk::MsgBox("Error accessing Drive " + currentDrive(), tk::MbOk, "Error!");
+            core::ShowDriveError(core::workingDrive());
             break;
     }
 }

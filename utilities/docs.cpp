@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "dos/clock.h"
-#include "dos/console.h"
+#include "core/messages.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "dos/printer.h"
 #include "utilities/help_text.h"
 
 namespace {
-
-constexpr std::string_view kNotReady = " Printer is not Ready - Check and try again.  ";
 
 // The lines of the text box: ended by CR, CR LF or LF; a last line without an end counts.
 std::vector<std::string> textLines(std::string_view text) {
@@ -33,11 +30,6 @@ std::vector<std::string> textLines(std::string_view text) {
         }
     }
     return lines;
-}
-
-void PrinterNotReady() {
-    tk::tone(175, dos::kTickMs);
-    tk::MsgBox(kNotReady, tk::MbOk, "Message");
 }
 
 }  // namespace
@@ -67,7 +59,7 @@ void Docs::printfile_Click() {
         port = "LPT1";
     }
     if (!dos::printers().ready(port)) {
-        PrinterNotReady();
+        core::ShowPrinterNotReady();
         return;
     }
     try {
@@ -78,7 +70,7 @@ void Docs::printfile_Click() {
         }
         out.EndDoc();
     } catch (const dos::DosError&) {
-        PrinterNotReady();
+        core::ShowPrinterNotReady();
     }
 }
 

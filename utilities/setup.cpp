@@ -4,23 +4,20 @@
 
 #include "core/about.h"
 #include "core/app_state.h"
+#include "core/messages.h"
 #include "core/settings_file.h"
 #include "dos/error.h"
-#include "dos/filesystem.h"
 #include "jobs/korv2.h"
 
 namespace {
 
 // What the operator is told when korv.cfg cannot be written.
 void ReportWriteError(const dos::DosError& e) {
-    std::string drive = e.drive() ? std::string(1, e.drive()) + ":" : std::string();
-    if (drive.empty()) {
-        drive = dos::files().currentDirectory().substr(0, 2);
-    }
+    const std::string drive = core::driveOfError(e);
     if (e.kind() == dos::ErrorKind::DiskFull) {
-        tk::MsgBox("Not enough space on Drive " + drive, tk::MbOk, "Error!");
+        core::ShowDiskFull(drive);
     } else {
-        tk::MsgBox("Error accessing Drive " + drive, tk::MbOk, "Error!");
+        core::ShowDriveError(drive);
     }
 }
 

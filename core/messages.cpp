@@ -1,0 +1,45 @@
+#include "core/messages.h"
+
+#include "dos/console.h"
+#include "dos/error.h"
+#include "dos/filesystem.h"
+#include "toolkit/toolkit.h"
+
+namespace core {
+
+namespace {
+
+constexpr int kPrinterToneHz = 175;
+
+}  // namespace
+
+std::string workingDrive() {
+    return dos::files().currentDirectory().substr(0, 2);
+}
+
+std::string driveText(char letter) {
+    return std::string{letter, ':'};
+}
+
+std::string driveOfPath(std::string_view dosPath) {
+    return driveText(dos::files().driveOf(dosPath));
+}
+
+std::string driveOfError(const dos::DosError& e) {
+    return e.drive() != 0 ? driveText(e.drive()) : workingDrive();
+}
+
+void ShowDriveError(std::string_view drive) {
+    tk::MsgBox("Error accessing Drive " + std::string(drive), tk::MbOk, "Error!");
+}
+
+void ShowDiskFull(std::string_view drive) {
+    tk::MsgBox("Not enough space on Drive " + std::string(drive), tk::MbOk, "Error!");
+}
+
+void ShowPrinterNotReady() {
+    tk::tone(kPrinterToneHz, dos::kTickMs);
+    tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, "Message");
+}
+
+}  // namespace core

@@ -1,0 +1,32 @@
+// The message boxes every form shows alike when a disk or the printer fails, and the drive
+// text ("C:") they name. Which failures lead to which box stays with each form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dos {
+class DosError;
+}
+
+namespace core {
+
+// The drive of the working directory: "C:".
+std::string workingDrive();
+// A drive letter as the boxes show it: 'A' gives "A:".
+std::string driveText(char letter);
+// The drive a DOS path lies on, "C:" for a path without one (the current drive).
+std::string driveOfPath(std::string_view dosPath);
+// The drive the failing operation addressed; the working directory's when it names none.
+std::string driveOfError(const dos::DosError& e);
+
+// "Error accessing Drive C:", titled "Error!".
+void ShowDriveError(std::string_view drive);
+// "Not enough space on Drive C:", titled "Error!". Sounds nothing: callers that beep first
+// do so themselves.
+void ShowDiskFull(std::string_view drive);
+// A 175 Hz tone of one clock tick, then " Printer is not Ready - Check and try again.  ",
+// titled "Message".
+void ShowPrinterNotReady();
+
+}  // namespace core
