@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "core/app_state.h"
+#include "core/help_topic.h"
 #include "core/messages.h"
 #include "dos/console.h"
 #include "dos/error.h"
-#include "dos/filesystem.h"
 #include "jobs/job_files.h"
 #include "jobs/jobsrch.h"
 #include "jobs/korv2.h"
@@ -46,20 +46,7 @@ void PrintThisJob(Korv2& main) {
 }
 
 void ShowHelpTopic(int topic) {
-    core::AppState& app = core::appState();
-    app.HelpFileName = "KORV.HLP";
-    bool present = false;
-    try {
-        present = dos::files().exists(app.HelpFileName.trimmed());
-    } catch (const dos::DosError&) {
-        present = false;
-    }
-    if (!present) {
-        tk::MsgBox("Help file [" + app.HelpFileName.str() + "] missing", tk::MbOk, "Error!");
-        return;
-    }
-    app.HelpTopic = static_cast<std::int16_t>(topic);
-    if (ShowHelpViewer) {
+    if (core::SelectHelpTopic(topic, "Error!") && ShowHelpViewer) {
         ShowHelpViewer();
     }
 }

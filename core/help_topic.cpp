@@ -1,0 +1,30 @@
+#include "core/help_topic.h"
+
+#include <cstdint>
+#include <string>
+
+#include "core/app_state.h"
+#include "dos/error.h"
+#include "dos/filesystem.h"
+#include "toolkit/toolkit.h"
+
+namespace core {
+
+bool SelectHelpTopic(int topic, std::string_view missingTitle) {
+    AppState& app = appState();
+    app.HelpFileName = "KORV.HLP";
+    bool found = false;
+    try {
+        found = dos::files().exists(app.HelpFileName.trimmed());
+    } catch (const dos::DosError&) {
+        found = false;
+    }
+    if (!found) {
+        tk::MsgBox("Help file [" + app.HelpFileName.str() + "] missing", tk::MbOk, missingTitle);
+        return false;
+    }
+    app.HelpTopic = static_cast<std::int16_t>(topic);
+    return true;
+}
+
+}  // namespace core
