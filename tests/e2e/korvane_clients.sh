@@ -5,8 +5,8 @@
 # a search finds it, Enter in the list picks it into a new job, and the job is saved. Then
 # the bytes of CLIENT.DAT and of the day's file 05-01-95.KRV are checked.
 set -u
-
-build=${KORV_BUILD_DIR:?KORV_BUILD_DIR must name the build directory}
+# The checks of data files and $build; the plumbing below is still this script's own.
+. "$(dirname "$0")/lib.bash"
 korvane="$build/core/korvane"
 [ -x "$korvane" ] || { echo "missing $korvane"; exit 1; }
 
@@ -145,18 +145,11 @@ wait_for "Tracer #:  2" || fail "the job was not saved (no job number 2)"
 file="$data/05-01-95.KRV"
 size=$(stat -c %s "$file")
 [ "$size" = 416 ] || fail "05-01-95.KRV is $size bytes, not 416"
-at() { dd if="$file" bs=1 skip="$1" count="$2" 2>/dev/null; }
-check() {  # offset width expected-text
-    local got want
-    got=$(at "$1" "$2" | od -An -c | tr -s ' \n' ' ')
-    want=$(printf "%-$2s" "$3" | od -An -c | tr -s ' \n' ' ')
-    [ "$got" = "$want" ] || fail "job offset $1: [$(at "$1" "$2")], not [$3]"
-}
-check 0 30 "HARBOUR FREIGHT"
-check 30 30 "7 QUAY ST"
-check 60 30 "PORTSIDE ME 04101"
-check 90 30 "BLUE HARBOUR LTD"
-numbers=$(at 412 4 | od -An -tx1 | tr -d ' \n')
+check_field "$file" 0 30 "HARBOUR FREIGHT"
+check_field "$file" 30 30 "7 QUAY ST"
+check_field "$file" 60 30 "PORTSIDE ME 04101"
+check_field "$file" 90 30 "BLUE HARBOUR LTD"
+numbers=$(bytes_at "$file" 412 4 | od -An -tx1 | tr -d ' \n')
 [ "$numbers" = "02000300" ] || fail "client number and billing code: $numbers, not 02 00 03 00"
 
 # File > Exit ends the program with status 0.

@@ -91,35 +91,27 @@ wait_for main "Tracer #:  2" || fail "job number did not move on to 2"
 file="$data/05-01-95.KRV"
 size=$(stat -c %s "$file")
 [ "$size" = 416 ] || fail "05-01-95.KRV is $size bytes, not 416"
-at() { dd if="$file" bs=1 skip="$1" count="$2" 2>/dev/null; }
-check() {  # offset width expected-text
-    local got
-    got=$(at "$1" "$2" | od -An -c | tr -s ' \n' ' ')
-    local want
-    want=$(printf "%-$2s" "$3" | od -An -c | tr -s ' \n' ' ')
-    [ "$got" = "$want" ] || fail "offset $1: [$(at "$1" "$2")], not [$3]"
-}
-check 0 30 "ACME FREIGHT"
-check 30 30 "12 HARBOUR RD"
-check 60 30 "PORTSIDE ME 04101"
-check 90 30 "BLUE HARBOUR LTD"
-check 120 30 "4 MILL LANE"
-check 150 30 "DOVER NH 03820"
-check 180 18 "SMITH"
-check 198 8 "3"
-check 206 8 "12.5"
-check 214 23 "AA 101"
-check 237 7 "10:45"
-check 244 31 "B-77"
-check 275 13 "REF9"
-check 288 40 "FRAGILE"
-check 328 15 "JONES"
-check 343 37 ""
-check 380 8 "45.50"
-check 388 8 "12"
-check 396 8 ""
-check 404 8 "57.50"
-numbers=$(at 412 4 | od -An -tx1 | tr -d ' \n')
+check_field "$file" 0 30 "ACME FREIGHT"
+check_field "$file" 30 30 "12 HARBOUR RD"
+check_field "$file" 60 30 "PORTSIDE ME 04101"
+check_field "$file" 90 30 "BLUE HARBOUR LTD"
+check_field "$file" 120 30 "4 MILL LANE"
+check_field "$file" 150 30 "DOVER NH 03820"
+check_field "$file" 180 18 "SMITH"
+check_field "$file" 198 8 "3"
+check_field "$file" 206 8 "12.5"
+check_field "$file" 214 23 "AA 101"
+check_field "$file" 237 7 "10:45"
+check_field "$file" 244 31 "B-77"
+check_field "$file" 275 13 "REF9"
+check_field "$file" 288 40 "FRAGILE"
+check_field "$file" 328 15 "JONES"
+check_field "$file" 343 37 ""
+check_field "$file" 380 8 "45.50"
+check_field "$file" 388 8 "12"
+check_field "$file" 396 8 ""
+check_field "$file" 404 8 "57.50"
+numbers=$(bytes_at "$file" 412 4 | od -An -tx1 | tr -d ' \n')
 [ "$numbers" = "01000100" ] || fail "client number and billing code: $numbers, not 01 00 01 00"
 
 # File > Exit ends the program with status 0.

@@ -1,6 +1,7 @@
 # Shared plumbing of the end-to-end scripts: the built programs, a private tmux server and a
 # temporary work directory per script run (both removed on the way out), skips, programs
-# started in 80 x 25 panes, waits on the screen and a tally of failed checks.
+# started in 80 x 25 panes, waits on the screen, checks of data files and a tally of failed
+# checks.
 #
 # A script (tests/e2e/NAME.sh, run by ctest with KORV_BUILD_DIR set) uses it like this:
 #
@@ -226,4 +227,16 @@ same_bytes() {
     fi
     rm -f "$want"
     return $rc
+}
+
+# bytes_at FILE OFFSET COUNT: COUNT bytes of FILE from OFFSET, as they stand.
+bytes_at() { dd if="$1" bs=1 skip="$2" count="$3" 2>/dev/null; }
+
+# check_field FILE OFFSET WIDTH TEXT: the WIDTH bytes of FILE at OFFSET are TEXT padded with
+# spaces to WIDTH (a fixed-width field of a record); counts a failed check when not.
+check_field() {
+    local got want
+    got=$(bytes_at "$1" "$2" "$3" | od -An -c | tr -s ' \n' ' ')
+    want=$(printf "%-$3s" "$4" | od -An -c | tr -s ' \n' ' ')
+    [ "$got" = "$want" ] || fail "${1##*/} offset $2: [$(bytes_at "$1" "$2" "$3")], not [$4]"
 }
