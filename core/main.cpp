@@ -2,6 +2,7 @@
 // arguments.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "clients/wiring.h"
@@ -9,6 +10,7 @@
 #include "core/startup.h"
 #include "dos/console.h"
 #include "dos/devices.h"
+#include "dos/error.h"
 #include "dos/filesystem.h"
 #include "dos/printer.h"
 #include "jobs/korv2.h"
@@ -53,8 +55,15 @@ int main() {
         return 1;
     }
 
-    dos::FileSystem files(config, dataDir);
-    dos::setFiles(&files);
+    // The data directory must lie on a mapped drive: its DOS name is what the forms show.
+    std::optional<dos::FileSystem> files;
+    try {
+        files.emplace(config, dataDir);
+    } catch (const dos::DosError& e) {
+        std::fprintf(stderr, "korvane: %s (see devices.cfg)\n", e.what());
+        return 2;
+    }
+    dos::setFiles(&*files);
     dos::Printers printers(config, dataDir.string());
     dos::setPrinters(&printers);
 
@@ -70,5 +79,10 @@ int main() {
     }
     dos::setPrinters(nullptr);
     dos::setFiles(nullptr);
+    if (status == 0) {
+        // The program leaves a plain, cleared screen behind, as it found the machine.
+        std::fputs("\033[0m\033[H\033[2J", stdout);
+        std::fflush(stdout);
+    }
     return status;
 }

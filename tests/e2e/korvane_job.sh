@@ -114,6 +114,19 @@ check_field "$file" 404 8 "57.50"
 numbers=$(bytes_at "$file" 412 4 | od -An -tx1 | tr -d ' \n')
 [ "$numbers" = "01000100" ] || fail "client number and billing code: $numbers, not 01 00 01 00"
 
+# A data directory on no drive of devices.cfg is refused with status 2 and a message.
+offdrive="$work/offdrive"
+mkdir -p "$offdrive" "$work/elsewhere"
+printf 'C: = %s\n' "$work/elsewhere" >"$offdrive/devices.cfg"
+launch offdrive -C "$offdrive" -e "$korvane"
+if rc=$(wait_end offdrive); then
+    [ "$rc" = 2 ] || fail "data directory on no drive: status $rc, not 2"
+    grep -q "no mapped drive" "$work/offdrive.err" ||
+        fail "data directory on no drive: no message ($(cat "$work/offdrive.err"))"
+else
+    fail "korvane on no drive did not end"
+fi
+
 # File > Exit ends the program with status 0.
 keys main M-f
 sleep 0.3
