@@ -31,25 +31,12 @@ class MenuTest : public korv2test::Korv2Test {
         ShowHelpViewer = nullptr;
     }
 
-    // The first place (row, column from 1) where text shows, or {0, 0}.
     std::pair<int, int> where(std::string_view text, int fromRow = 1) const {
-        for (int r = fromRow; r <= dos::Console::kRows; ++r) {
-            const std::size_t c = h.row(r).find(text);
-            if (c != std::string::npos) {
-                return {r, static_cast<int>(c) + 1};
-            }
-        }
-        return {0, 0};
+        return h.find(text, fromRow);
     }
-    void clickText(std::string_view text, int fromRow = 1) {
-        const auto [r, c] = where(text, fromRow);
-        ASSERT_NE(r, 0) << "not on the screen: " << text << "\n" << h.screenText();
-        h.click(r, c);
-    }
+    void clickText(std::string_view text, int fromRow = 1) { h.clickText(text, fromRow); }
     void doubleClickText(std::string_view text, int fromRow = 1) {
-        const auto [r, c] = where(text, fromRow);
-        ASSERT_NE(r, 0) << "not on the screen: " << text << "\n" << h.screenText();
-        h.doubleClick(r, c);
+        h.doubleClickText(text, fromRow);
     }
 
     // A menu entry chosen from the keyboard: Alt and the title's letter, then the item's.

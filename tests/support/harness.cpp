@@ -249,6 +249,28 @@ bool Harness::shows(std::string_view text) const {
     return screenText().find(text) != std::string::npos;
 }
 
+std::pair<int, int> Harness::find(std::string_view text, int fromRow) const {
+    for (int r = fromRow; r <= dos::Console::kRows; ++r) {
+        const std::size_t c = row(r).find(text);
+        if (c != std::string::npos) {
+            return {r, static_cast<int>(c) + 1};
+        }
+    }
+    return {0, 0};
+}
+
+void Harness::clickText(std::string_view text, int fromRow) {
+    const auto [r, c] = find(text, fromRow);
+    ASSERT_NE(r, 0) << "not on the screen: " << text << "\n" << screenText();
+    click(r, c);
+}
+
+void Harness::doubleClickText(std::string_view text, int fromRow) {
+    const auto [r, c] = find(text, fromRow);
+    ASSERT_NE(r, 0) << "not on the screen: " << text << "\n" << screenText();
+    doubleClick(r, c);
+}
+
 dos::Cell Harness::cell(int row, int col) const {
     return console_.cell(console_.visualPage(), row, col);
 }

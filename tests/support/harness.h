@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dos/clock.h"
@@ -112,6 +113,12 @@ class Harness {
     std::string row(int n) const;  // 80 characters
     // Whether text shows anywhere on the screen.
     bool shows(std::string_view text) const;
+    // The first place (row, column from 1) at or below fromRow where text shows, or {0, 0}.
+    std::pair<int, int> find(std::string_view text, int fromRow = 1) const;
+    // A click (or double-click) on the first character of text as it shows on the screen; a
+    // failed expectation when it does not show.
+    void clickText(std::string_view text, int fromRow = 1);
+    void doubleClickText(std::string_view text, int fromRow = 1);
     dos::Cell cell(int row, int col) const;
     int cursorRow() const;
     int cursorCol() const;
