@@ -203,8 +203,14 @@ void keyEvent(int k) {
                 return;
             }
         }
-        if (Form* bar = menuBarForm(); bar && bar != f)
-            menubar::openByAccess(*bar, letter);
+        // A letter on none of the front window's own titles and controls goes on to the menu
+        // bars behind it, nearest first, never past a modal form.
+        const auto& z = app().z;
+        for (int i = static_cast<int>(z.size()) - 1; i >= std::max(topModal(), 0); --i) {
+            Form* behind = z[static_cast<std::size_t>(i)];
+            if (behind != f && behind->hasMenuBar() && menubar::openByAccess(*behind, letter))
+                return;
+        }
         return;
     }
     if (f->KeyPreview && f->KeyPress && k < 256) {

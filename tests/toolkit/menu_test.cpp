@@ -175,3 +175,43 @@ TEST_F(MenuTest, MainMenuBarReachableFromAModelessWindowNotFromAModalOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A modeless window with a menu bar of its own, like the client list beside the main form.
+class MenuSideForm : public tk::Form {
+  public:
+    MenuSideForm() : Form("MenuSideForm", "Side with menus", {8, 20, 8, 40}) {
+        helpmnu.Click = [this] { log += "helpmnu;"; };
+    }
+    tk::TextBox Findbox{*this, "Findbox", {.top = 0, .left = 1, .height = 1, .width = 20}};
+    tk::Menu helpmnu{*this, "helpmnu", "&Help"};
+    std::string log;
+};
+
+TEST_F(MenuTest, AltLetterNotOnAWindowsOwnMenuBarReachesTheMainMenuBar) {
+    struct Case {
+        std::vector<int> keys;
+        const char* menuLog;
+        const char* sideLog;
+    };
+    const Case cases[] = {
+        {{dos::key::alt('F'), 'x'}, "filemnu;exitmnu;", ""},
+        {{dos::key::alt('C')}, "calcmnu;", ""},
+        {{dos::key::alt('H')}, "", "helpmnu;"},  // the window's own title first
+    };
+    h.run([] { tk::form<MenuSideForm>().Show(); });
+    MenuSideForm& side = tk::form<MenuSideForm>();
+    for (const Case& c : cases) {
+        form().log.clear();
+        side.log.clear();
+        for (int k : c.keys)
+            h.press(k);
+        EXPECT_EQ(form().log, c.menuLog);
+        EXPECT_EQ(side.log, c.sideLog);
+        EXPECT_EQ(tk::activeForm(), &side);
+        h.press(Esc);
+    }
+}
+
+}  // namespace
