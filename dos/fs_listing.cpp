@@ -89,6 +89,9 @@ std::vector<std::string> entries(const fs::path& dir, Kind kind, std::string_vie
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
         return fsutil::lessCaseBlind(a, b);
     });
+    // Host names that differ only in case are one DOS name, which opens one of them: list it
+    // once, so that no line of a listing stands for a file its name cannot reach.
+    out.erase(std::unique(out.begin(), out.end(), fsutil::equalCaseBlind), out.end());
     return out;
 }
 

@@ -146,6 +146,28 @@ TEST_F(LoadFileTest, CancelKeepsTheFileInUse) {
     EXPECT_EQ(trimmed(form().destnamebox), "DAY TWO");
 }
 
+// Files copied in from elsewhere can leave two host files whose names differ only in case.
+// Both answer to one DOS name, so the list shows that name once, and the file loaded is the
+// one the name opens.
+TEST_F(LoadFileTest, TwoSpellingsOfOneNameAreListedOnce) {
+    writeJobs("04-29-95.krv", {job("COPY 1"), job("COPY 2"), job("COPY 3")});
+    show();
+    loadFile();
+    EXPECT_EQ(picker().File1.ListCount(), 4) << h.screenText();
+    std::string screen = h.screenText();
+    int shown = 0;
+    for (auto at = screen.find("04-29-95.KRV"); at != std::string::npos;
+         at = screen.find("04-29-95.KRV", at + 1)) {
+        ++shown;
+    }
+    EXPECT_EQ(shown, 1) << screen;
+    doubleClickText("04-29-95.KRV", kPickerTop);
+    ASSERT_FALSE(pickerOpen());
+    EXPECT_EQ(app().JobCount, 1);  // 04-29-95.KRV, the spelling the name opens
+    h.press(dos::key::alt('B'));
+    EXPECT_EQ(trimmed(form().destnamebox), "APRIL 29 A");
+}
+
 TEST_F(LoadFileTest, AFileFromAnotherDirectoryTakesTheSavesAndTheSearches) {
     show();
     loadFile();
