@@ -39,11 +39,15 @@ void throwErrno(int err, const std::string& detail, char drive) {
     throw DosError(kindFromErrno(err), detail, drive);
 }
 
-int writeAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+namespace {
+
+// Writes size bytes through write(p, left, done), retrying interrupted and partial writes;
+// 0 or the errno of the failure.
+template <class Write>
+int writeLoop(const char* p, std::size_t size, Write write) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(p + done, size - done, done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -53,30 +57,24 @@ int writeAll(int fd, std::string_view bytes) {
         if (n == 0) {
             return EIO;
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        done += static_cast<std::size_t>(n);
     }
     return 0;
 }
 
+}  // namespace
+
+int writeAll(int fd, std::string_view bytes) {
+    return writeLoop(
+        bytes.data(), bytes.size(),
+        [fd](const char* p, std::size_t left, std::size_t) { return ::write(fd, p, left); });
+}
+
 int pwriteAll(int fd, const void* data, std::size_t size, std::uint64_t offset) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (n == 0) {
-            return EIO;
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return 0;
+    return writeLoop(static_cast<const char*>(data), size,
+                     [fd, offset](const char* p, std::size_t left, std::size_t done) {
+                         return ::pwrite(fd, p, left, static_cast<off_t>(offset + done));
+                     });
 }
 
 int readAll(int fd, std::string& out) {
