@@ -4,7 +4,7 @@
 #include "clients/korv1.h"
 #include "clients/krvinp.h"
 #include "clients/next_client_number.h"
-#include "clients/waitfr.h"
+#include "core/please_wait.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
 #include "dos/basic.h"
@@ -30,7 +30,7 @@ void fill(tk::TextBox& box, const std::string& field) {
 
 void Korv1::Addbutton_Click() {
     core::AppState& app = core::appState();
-    clients::showWaitWindow();
+    core::showWaitWindow();
     int n = 0;
     try {
         core::ClientFile file;

@@ -3,7 +3,7 @@
 #include "clients/client_line.h"
 #include "clients/client_search.h"
 #include "clients/korv1.h"
-#include "clients/waitfr.h"
+#include "core/please_wait.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
 #include "dos/error.h"
@@ -16,7 +16,7 @@ void Korv1::Searchbutton_Click() {
         return;
     }
 
-    clients::showWaitWindow();
+    core::showWaitWindow();
     clients::SearchResult found;
     try {
         core::ClientFile file;

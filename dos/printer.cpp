@@ -136,6 +136,12 @@ void Printers::newPage() {
     send("\f");
 }
 
+void Printers::endSheet() {}
+
+bool Printers::feedsItself() const {
+    return false;
+}
+
 void Printers::send(std::string_view bytes) {
     const int i = index(port_);
     try {

@@ -34,6 +34,12 @@ class Printers {
     void printLine(std::string_view text);  // text + CR LF
     void newPage();                         // form feed
     void endDoc();                          // ends the run: a pipe gets its whole job now
+    // The end of a printed sheet, where a hand-fed printer needs a new sheet. A plain port
+    // sends nothing here; a port whose printer feeds itself ends the page.
+    void endSheet();
+    // Whether the selected port's printer feeds its own sheets, so that a question that only
+    // asks the operator to put in a new sheet is not asked.
+    bool feedsItself() const;
 
     // Whether the port's target can take output now (file creatable, device writable,
     // pipe command's program found). An armed FileOp::Print failure makes every port not ready.

@@ -31,6 +31,14 @@ void FormPrinter::EndDoc() {
     dos::printers().endDoc();
 }
 
+void FormPrinter::EndSheet() {
+    dos::printers().endSheet();
+}
+
+bool FormPrinter::FeedsItself() const {
+    return dos::printers().feedsItself();
+}
+
 void FormPrinter::PrintForm(const Form& form) {
     // Draw the form alone on a page of its own and print its rows.
     dos::VirtualConsole page;

@@ -19,6 +19,10 @@ class FormPrinter {
     void PrintLine(std::string_view text);  // text and CR LF
     void NewPage();                         // form feed
     void EndDoc();                          // the run goes to the port now
+    // The end of a sheet, where a hand-fed printer needs a new one (see dos::Printers).
+    void EndSheet();
+    // True when the port's printer feeds its own sheets: sheet-only questions are skipped.
+    bool FeedsItself() const;
     // The image of a form: its texts in their screen positions, one printed line per row of
     // the form (trailing blanks dropped), then EndDoc.
     void PrintForm(const Form& form);

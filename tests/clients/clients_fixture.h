@@ -10,7 +10,7 @@
 
 #include "clients/korv1.h"
 #include "clients/krvinp.h"
-#include "clients/waitfr.h"
+#include "core/please_wait.h"
 #include "clients/wiring.h"
 #include "core/app_state.h"
 #include "core/client_file.h"

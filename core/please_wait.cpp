@@ -1,4 +1,4 @@
-#include "clients/waitfr.h"
+#include "core/please_wait.h"
 
 Waitfr::Waitfr() : Form("Waitfr", "Please Wait", {9, 25, 7, 27}) {}
 
@@ -6,7 +6,7 @@ void Waitfr::Form_Load() {
     SetTop(9);
 }
 
-namespace clients {
+namespace core {
 
 void showWaitWindow() {
     tk::form<Waitfr>().Show();

@@ -21,7 +21,7 @@ class Waitfr : public tk::Form {
     void Form_Load() override;
 };
 
-namespace clients {
+namespace core {
 
 // Shows Waitfr (loading it) and draws the screen at once, since the work that follows keeps
 // the event loop from drawing until it ends.
