@@ -5,6 +5,7 @@
 
 #include "clients/client_line.h"
 #include "core/record_scan.h"
+#include "dos/scan_text.h"
 
 namespace clients {
 
@@ -26,25 +27,19 @@ class SearchLine {
 
     // The upper-cased line of client n whose name and phone are given.
     std::string_view set(std::string_view name, std::string_view phone, int n) {
-        copyUpper(name, kNameAt);
-        copyUpper(phone, kPhoneAt);
+        dos::scan::upperInto(name, line_.data() + kNameAt);
+        dos::scan::upperInto(phone, line_.data() + kPhoneAt);
         const auto end =
             std::to_chars(line_.data() + kNumberAt, line_.data() + line_.size(), n).ptr;
         return std::string_view(line_.data(), static_cast<std::size_t>(end - line_.data()));
     }
 
   private:
+    static constexpr std::size_t kNameWidth = decltype(core::ClientRecord::Name)::kWidth;
+    static constexpr std::size_t kPhoneWidth = decltype(core::ClientRecord::Phone)::kWidth;
     static constexpr std::size_t kNameAt = 2;
-    static constexpr std::size_t kPhoneAt = kNameAt + 30 + 5;
+    static constexpr std::size_t kPhoneAt = kNameAt + kNameWidth + 5;
     static constexpr std::size_t kNumberAt = kLineNumberColumn;  // after the number's blank
-
-    void copyUpper(std::string_view text, std::size_t at) {
-        char* out = line_.data() + at;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            out[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-        }
-    }
 
     std::array<char, kLineNumberColumn + 8> line_{};
 };
@@ -59,7 +54,7 @@ SearchResult searchClients(core::ClientFile& file, std::string_view needle, int 
     while (scan.next()) {
         const std::string_view name = scan.text<&core::ClientRecord::Name>();
         const std::string_view phone = scan.text<&core::ClientRecord::Phone>();
-        if (upper.set(name, phone, scan.number()).find(needle) == std::string_view::npos ||
+        if (!dos::scan::holds(upper.set(name, phone, scan.number()), needle) ||
             core::holdsVacantMark(name) || core::holdsVacantMark(phone)) {
             continue;
         }

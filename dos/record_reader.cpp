@@ -12,12 +12,19 @@ RecordReader::RecordReader(RecordFile& file, std::int64_t first, std::size_t blo
     if (first < 1) {
         throw DosError(ErrorKind::BadRecordNumber, std::to_string(first));
     }
-    block_.resize(std::max<std::size_t>(1, blockBytes / recLen_) * recLen_);
+    const auto wholeRecords = [this](std::size_t bytes) {
+        return std::max<std::size_t>(1, bytes / recLen_) * recLen_;
+    };
+    maxBlock_ = wholeRecords(blockBytes);
+    block_.resize(std::min(maxBlock_, wholeRecords(kFirstBlockBytes)));
     blockOffset_ = static_cast<std::uint64_t>(first - 1) * recLen_;
 }
 
 void RecordReader::fill() {
     const std::uint64_t offset = blockOffset_ + filled_;
+    if (filled_ > 0 && block_.size() < maxBlock_) {
+        block_.resize(std::min(maxBlock_, 2 * block_.size()));
+    }
     // On failure nothing moves: the next call reads the same block again.
     const std::size_t got = file_.readAt(offset, block_);
     blockOffset_ = offset;

@@ -12,7 +12,11 @@ namespace dos {
 
 class RecordReader {
   public:
-    // Blocks are this size rounded down to whole records (one record at least).
+    // Blocks grow from the first size to the largest, doubling at each read, so that a scan
+    // that stops early (a search's next hit) reads little more than it looks at, and a scan
+    // of the whole file reads it in a few large blocks. Both are rounded down to whole
+    // records (one record at least).
+    static constexpr std::size_t kFirstBlockBytes = 16 * 1024;
     static constexpr std::size_t kBlockBytes = 256 * 1024;
 
     // Reads the open file from record `first` (from 1) on. Nothing is read before next().
@@ -35,6 +39,7 @@ class RecordReader {
 
     RecordFile& file_;
     std::size_t recLen_;
+    std::size_t maxBlock_;
     std::vector<std::uint8_t> block_;
     std::uint64_t blockOffset_ = 0;  // file offset of block_[0]
     std::size_t filled_ = 0;         // bytes of block_ read from the file

@@ -5,6 +5,7 @@
 
 #include "core/record_scan.h"
 #include "dos/basic.h"
+#include "dos/scan_text.h"
 
 namespace jobs {
 
@@ -49,11 +50,8 @@ bool holdsUpper(std::string_view text, std::string_view needle) {
     if (text.size() > buf.size()) {
         return dos::basic::upper(text).find(needle) != std::string::npos;
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        buf[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-    }
-    return std::string_view(buf.data(), text.size()).find(needle) != std::string_view::npos;
+    dos::scan::upperInto(text, buf.data());
+    return dos::scan::holds(std::string_view(buf.data(), text.size()), needle);
 }
 
 }  // namespace
