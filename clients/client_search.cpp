@@ -10,11 +10,7 @@
 namespace clients {
 
 void upperInPlace(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    dos::scan::upperInto(text, text.data());
 }
 
 namespace {

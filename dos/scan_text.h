@@ -30,7 +30,7 @@ inline char upperChar(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Upper-cases text into out (text.size() bytes that do not overlap text).
+// Upper-cases text into out: text.size() bytes, text's own bytes or bytes apart from them.
 inline void upperInto(std::string_view text, char* out) {
     const std::size_t n = text.size();
     if (n < 8) {

@@ -27,6 +27,8 @@ TEST(ScanText, UpperCasesEveryByteValueAtEveryPlace) {
                 std::string want(len, 'Q');
                 want[at] = plainUpper(static_cast<char>(b));
                 ASSERT_EQ(out, want) << "byte " << b << " at " << at << " of " << len;
+                dos::scan::upperInto(text, text.data());  // in place
+                ASSERT_EQ(text, want) << "in place: byte " << b << " at " << at << " of " << len;
             }
         }
     }
