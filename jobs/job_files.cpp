@@ -9,8 +9,8 @@
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
-#include "jobs/getfile.h"
-#include "jobs/korv2.h"
+#include "jobs/file_picker.h"
+#include "jobs/main_form.h"
 
 namespace {
 
