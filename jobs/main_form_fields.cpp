@@ -10,10 +10,6 @@ namespace {
 
 constexpr int kComma = 44;
 
-bool isBlank(const std::string& text) {
-    return dos::basic::rtrim(text).empty();
-}
-
 }  // namespace
 
 const Korv2::JobField& Korv2::fieldOf(const tk::TextBox& box) const {
@@ -39,7 +35,7 @@ void Korv2::destnamebox_KeyPress(int& key) {
         }
         return;
     }
-    if (key == dos::key::Enter && isBlank(destnamebox.Text())) {
+    if (key == dos::key::Enter && destnamebox.Text().empty()) {
         key = 0;  // a destination is needed before the job goes on
         return;
     }

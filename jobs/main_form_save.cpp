@@ -8,13 +8,11 @@
 
 namespace {
 
-bool isBlank(const std::string& text) {
-    return dos::basic::rtrim(text).empty();
-}
-
-// A client number as typed: a whole number from 1 to the client count.
+// A client number as typed for a save without an accepted client: not above the client count,
+// and at least 1 once rounded to a whole number (2.6 is client 3); 0, negative numbers and
+// text that is no number are refused.
 bool isClientNumber(double n, int count) {
-    return n >= 1 && n <= count && n == static_cast<int>(n);
+    return n <= count && dos::basic::roundHalfEven(n) >= 1;
 }
 
 // A number read from a label or box, rounded into 16 bits (0 when it does not fit).
@@ -30,7 +28,8 @@ std::int16_t recordNumber(const std::string& text) {
 
 void Korv2::SaveJob() {
     core::AppState& app = core::appState();
-    if (isBlank(destnamebox.Text())) {
+    // Empty means no text at all: a destination of blanks (a stored job's padding) is kept.
+    if (destnamebox.Text().empty()) {
         tk::MsgBox("Destination Name field cannot be blank\r  Press New Job button to start over",
                    tk::MbOk, "Cannot Save");
         destnamebox.SetFocus();

@@ -2,6 +2,7 @@
 // typed name, through the directory and drive lists; Cancel; the directory label.
 #include <filesystem>
 
+#include "dos/basic.h"
 #include "dos/faults.h"
 #include "jobs/file_picker.h"
 #include "jobs/job_search.h"
@@ -233,6 +234,33 @@ TEST_F(LoadFileTest, APickedFileThatCannotBeOpenedLeavesTheFileInUse) {
     EXPECT_EQ(app().JobCount, 2);
     h.press(dos::key::alt('B'));
     EXPECT_EQ(trimmed(form().destnamebox), "DAY TWO");
+}
+
+TEST_F(LoadFileTest, TheProgramsOwnFilesAreNeverLoadedAsJobFiles) {
+    const std::string clients = h.dir().read("CLIENT.DAT");
+    h.dir().write("korv.cfg", "\"Acme\",\"LPT1\"\r\n");
+    h.dir().write("BILLING.RPT", "");
+    show();
+    for (const char* name : {"CLIENT.DAT", "client.dat", "KORV.CFG", "BILLING.RPT"}) {
+        SCOPED_TRACE(name);
+        loadFile();
+        h.type(name);
+        h.press(dos::key::Enter);
+        const tk::Dialog d = answer();
+        EXPECT_EQ(d.text, dos::basic::upper(name) +
+                              " is one of the program's own files,\rnot a job file: it was not "
+                              "loaded");
+        EXPECT_EQ(d.title, "Message");
+        EXPECT_FALSE(pickerOpen());
+        EXPECT_EQ(app().JobFileName.str(), "05-01-95.KRV");
+        EXPECT_EQ(app().JobCount, 2);
+    }
+    // A save after the refusals goes to the day's file; the client file is untouched.
+    h.press(dos::key::alt('B'));
+    h.run([this] { form().PODbox.SetText("SIGNED"); });
+    h.press(dos::key::alt('A'));
+    EXPECT_EQ(jobAt(dayFile(), 2).POD.trimmed(), "SIGNED");
+    EXPECT_EQ(h.dir().read("CLIENT.DAT"), clients);
 }
 
 TEST_F(LoadFileTest, ThePickerOpensHereWhenTheLastDirectoryIsGone) {

@@ -176,10 +176,10 @@ struct Refusal {
 TEST_F(Korv2SaveTest, EachRefusalOfSave) {
     clients({client("ACME"), client("BETA")});
     const std::vector<Refusal> table = {
-        {"blank destination",
+        {"empty destination",
          [](Korv2& f) {
              f.Clientnobox.SetText("1");
-             f.destnamebox.SetText("   ");
+             f.destnamebox.SetText("");
          },
          "Destination Name field cannot be blank\r  Press New Job button to start over",
          "Cannot Save"},
@@ -210,9 +210,9 @@ TEST_F(Korv2SaveTest, EachRefusalOfSave) {
              f.destnamebox.SetText("DEST");
          },
          "Invalid Client Number, Input\rclient # or go to Accounts", ""},
-        {"fraction",
+        {"fraction that rounds to zero",
          [](Korv2& f) {
-             f.Clientnobox.SetText("1.5");
+             f.Clientnobox.SetText("0.4");
              f.destnamebox.SetText("DEST");
          },
          "Invalid Client Number, Input\rclient # or go to Accounts", ""},
@@ -268,6 +268,40 @@ TEST_F(Korv2SaveTest, ATypedButUnacceptedNumberIsStoredWithoutClientDetails) {
     EXPECT_EQ(saved.ClientName.str(), blanks(30));
     EXPECT_EQ(saved.ClientCity.str(), blanks(30));
     EXPECT_EQ(saved.DestName.trimmed(), "DEST");
+}
+
+TEST_F(Korv2SaveTest, ATypedNumberThatIsNotWholeIsStoredRounded) {
+    clients({client("ACME"), client("BETA"), client("GAMMA")});
+    const struct {
+        const char* typed;
+        std::int16_t stored;
+    } table[] = {{"2.6", 3}, {"1.5", 2}, {"2.5", 2}, {"0.6", 1}};
+    show();
+    takeClient("1");  // counts the clients
+    int n = 0;
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.typed);
+        h.press(dos::key::alt('J'));
+        h.type(t.typed);  // no Enter: saved as typed
+        h.run([this] { form().destnamebox.SetText("DEST"); });
+        save();
+        EXPECT_TRUE(h.messages().empty());
+        EXPECT_EQ(jobAt(dayFile(), ++n).ClientNumber, t.stored);
+    }
+}
+
+TEST_F(Korv2SaveTest, AStoredJobWithABlankDestinationCanBeSavedAgain) {
+    clients({client("ACME")});
+    core::JobRecord stored = job("X");
+    stored.DestName = "";  // carried over with thirty blanks
+    jobs({stored});
+    show();
+    h.press(dos::key::alt('B'));  // back to job 1
+    h.run([this] { form().PODbox.SetText("DELIVERED 10:15"); });
+    save();
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(jobAt(dayFile(), 1).POD.trimmed(), "DELIVERED 10:15");
+    EXPECT_EQ(jobAt(dayFile(), 1).DestName.str(), std::string(30, ' '));
 }
 
 TEST_F(Korv2SaveTest, EnterInTheTotalAsksToSave) {
