@@ -46,6 +46,24 @@ void PrintThisJob(Korv2& main) {
     }
 }
 
+void ExitMenu(Korv2& main) {
+    if (main.HasUnsavedJob()) {
+        const int answer =
+            tk::MsgBox("The job on the screen is not saved.\rSave it before leaving?",
+                       tk::MbYesNoCancel, "Exit");
+        if (answer == tk::IdCancel) {
+            return;
+        }
+        if (answer == tk::IdYes) {
+            main.SaveJob();
+            if (main.HasUnsavedJob()) {
+                return;  // refused or failed: the job stays on the screen
+            }
+        }
+    }
+    ExitKorvane();
+}
+
 void ExitKorvane() {
     for (std::string_view name : kExitOrder) {
         if (tk::Form* f = tk::findForm(name)) {
@@ -75,7 +93,7 @@ void WireKorv2Menus(Korv2& main) {
     main.printjobmnu.Click = [&main] { PrintThisJob(main); };
     main.loadmnu.Click = [&main] { LoadJobFile(main); };
     main.initfilemnu.Click = [&main] { InitializeJobFile(main); };
-    main.exitmnu.Click = [] { ExitKorvane(); };
+    main.exitmnu.Click = [&main] { ExitMenu(main); };
 
     // Help
     main.Maingenhelp.Click = [] { core::ShowHelp(1, "Error!"); };

@@ -15,3 +15,7 @@ void WireKorv2Menus(Korv2& main);
 void PrintThisJob(Korv2& main);
 // File > Exit: unloads every form, leaves a cleared white-on-black screen, ends with status 0.
 void ExitKorvane();
+// File > Exit as the operator chooses it: with an unsaved job on the main form, first asks
+// whether to save it (Yes saves with Save's checks and exits once it is saved, No exits,
+// Cancel stays).
+void ExitMenu(Korv2& main);

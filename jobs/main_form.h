@@ -326,6 +326,9 @@ class Korv2 : public tk::Form, public core::MainScreen {
     // The job file in use, reopened when an earlier failure left it closed. False (after
     // telling the operator) when it cannot be opened.
     bool EnsureJobFileOpen();
+    // Whether the screen holds work a save would keep: a new job with anything typed, or a
+    // stored job whose fields differ from the file's.
+    bool HasUnsavedJob();
 
     void Form_Load() override;
 

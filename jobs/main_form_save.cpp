@@ -1,4 +1,6 @@
 // The main job screen: saving the job on the screen into the job file in use.
+#include <type_traits>
+
 #include "core/app_state.h"
 #include "core/job_data_file.h"
 #include "core/messages.h"
@@ -92,4 +94,24 @@ void Korv2::ReportSaveError(int kind) {
             core::ShowDriveError(core::workingDrive());
             break;
     }
+}
+
+bool Korv2::HasUnsavedJob() {
+    const core::AppState& app = core::appState();
+    const bool storedShown =
+        app.NewJobFlag == 0 && app.CurrentJob >= 1 && app.CurrentJob <= app.JobCount;
+    bool unsaved = false;
+    if (storedShown) {
+        visitJobBoxes(JobBuffer, [&unsaved](tk::TextBox& box, const auto& field) {
+            std::remove_cvref_t<decltype(field)> typed;
+            typed = box.Text();
+            unsaved = unsaved || !(typed == field);
+        });
+        return unsaved;
+    }
+    unsaved = !Clientnobox.Text().empty();
+    for (const JobField& field : fields_) {
+        unsaved = unsaved || !field.box->Text().empty();
+    }
+    return unsaved;
 }

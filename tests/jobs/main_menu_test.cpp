@@ -12,6 +12,7 @@ namespace {
 
 using korvtest::client;
 using korvtest::job;
+using korvtest::jobAt;
 using korvtest::MenuTest;
 
 enum class Effect { Accounts, Print, Load, Initialize, Exit, Help, Utility, Disabled };
@@ -321,6 +322,80 @@ TEST_F(MenuTest, ExitUnloadsEveryFormAndLeavesAClearedWhiteOnBlackScreen) {
         }
     }
     EXPECT_EQ(dayFile().size(), core::JobRecord::kSize);  // nothing written on the way out
+}
+
+// Exit with work on the screen that a save would keep asks first.
+struct ExitCase {
+    const char* what;
+    bool stored;        // job 1 shown (after Back) instead of a new job
+    const char* typed;  // typed into the destination ("" for nothing)
+    int answer;         // key for the question; 0: no question is asked
+    bool ends;          // the program ends
+    const char* dest1;  // job 1's destination afterwards
+    std::size_t jobs;   // jobs in the file afterwards
+};
+
+class ExitQuestionTest : public MenuTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitQuestionTest, ExitAsksOnlyWhenAJobIsUnsaved) {
+    const ExitCase& c = GetParam();
+    clients({client("ACME")});
+    jobs({job("FIRST")});
+    h.start([] {
+        tk::form<Korv2>().Show();
+        tk::run();
+    });
+    if (c.stored) {
+        h.press(dos::key::alt('B'));
+        if (*c.typed != 0) {
+            h.run([this, &c] { form().destnamebox.SetText(c.typed); });
+        }
+    } else if (*c.typed != 0) {
+        takeClient("1");
+        h.type(c.typed);
+    }
+    choose('F', 'X');
+    if (c.answer != 0) {
+        const tk::Dialog d = answer(c.answer);
+        EXPECT_EQ(d.text, "The job on the screen is not saved.\rSave it before leaving?");
+        EXPECT_EQ(d.title, "Exit");
+        EXPECT_EQ(d.buttons, tk::MbYesNoCancel);
+    }
+    EXPECT_FALSE(h.openMessage().has_value());
+    EXPECT_EQ(h.running(), !c.ends);
+    EXPECT_EQ(dayFile().size(), c.jobs * core::JobRecord::kSize);
+    EXPECT_EQ(jobAt(dayFile(), 1).DestName.trimmed(), c.dest1);
+    if (c.jobs == 2) {
+        EXPECT_EQ(jobAt(dayFile(), 2).DestName.trimmed(), "NEW PLACE");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitQuestionTest,
+    ::testing::Values(ExitCase{"empty new job", false, "", 0, true, "FIRST", 1},
+                      ExitCase{"stored job unchanged", true, "", 0, true, "FIRST", 1},
+                      ExitCase{"new job, Cancel", false, "NEW PLACE", 'C', false, "FIRST", 1},
+                      ExitCase{"new job, No", false, "NEW PLACE", 'N', true, "FIRST", 1},
+                      ExitCase{"new job, Yes", false, "NEW PLACE", 'Y', true, "FIRST", 2},
+                      ExitCase{"stored job changed, Yes", true, "CHANGED", 'Y', true, "CHANGED", 1},
+                      ExitCase{"stored job changed, Esc", true, "CHANGED", dos::key::Esc, false,
+                               "FIRST", 1}));
+
+TEST_F(MenuTest, ExitWhoseSaveIsRefusedStaysWithTheJob) {
+    clients({client("ACME")});
+    h.start([] {
+        tk::form<Korv2>().Show();
+        tk::run();
+    });
+    takeClient("1");
+    h.press(dos::key::Tab);
+    h.type("4 MILL LANE");  // an address but no destination: Save refuses
+    choose('F', 'X');
+    answer('Y');
+    EXPECT_EQ(answer().title, "Cannot Save");
+    EXPECT_TRUE(h.running());
+    EXPECT_EQ(dayFile(), "");
+    EXPECT_EQ(trimmed(form().destaddrbox), "4 MILL LANE");
 }
 
 }  // namespace
