@@ -14,7 +14,7 @@
 #include "dos/console.h"
 #include "toolkit/render.h"
 #include "toolkit/toolkit.h"
-#include "utilities/docs.h"
+#include "utilities/help_viewer.h"
 
 namespace {
 

@@ -65,7 +65,7 @@ TEST(RecordScan, ReadsEveryRecordAsTheRecordFileReadsIt) {
     };
     for (const Case& t : clients) {
         SCOPED_TRACE(std::string("clients: ") + t.what);
-        coretest::DataDir dir;
+        korvtest::DataDir dir;
         dir.write("CLIENT.DAT", fileOf(t.length));
         core::ClientFile file;
         file.open();
@@ -73,7 +73,7 @@ TEST(RecordScan, ReadsEveryRecordAsTheRecordFileReadsIt) {
     }
     for (const Case& t : jobs) {
         SCOPED_TRACE(std::string("jobs: ") + t.what);
-        coretest::DataDir dir;
+        korvtest::DataDir dir;
         dir.write("05-01-95.KRV", fileOf(t.length));
         core::JobDataFile file;
         file.open("05-01-95.KRV");
@@ -83,7 +83,7 @@ TEST(RecordScan, ReadsEveryRecordAsTheRecordFileReadsIt) {
 }
 
 TEST(RecordScan, PicksTheFieldsOfTheRecordAtHand) {
-    coretest::DataDir dir;
+    korvtest::DataDir dir;
     core::JobDataFile file;
     file.open("05-01-95.KRV");
     for (int n = 1; n <= 3; ++n) {
@@ -106,7 +106,7 @@ TEST(RecordScan, PicksTheFieldsOfTheRecordAtHand) {
 }
 
 TEST(RecordScan, AClosedFileIsAnError) {
-    coretest::DataDir dir;
+    korvtest::DataDir dir;
     core::ClientFile file;
     try {
         core::RecordScan<ClientRecord> scan(file, 1, 1);

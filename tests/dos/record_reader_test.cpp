@@ -11,11 +11,11 @@
 #include "dos/faults.h"
 #include "dos/record_reader.h"
 #include "dos/recordfile.h"
-#include "tests/dos/tempdir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-using korv_test::TempDir;
+using korvtest::TempDir;
 
 constexpr std::size_t kLen = 10;
 
