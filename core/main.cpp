@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include "billing/billing_menu.h"
+#include "billing/file_selection.h"
 #include "clients/wiring.h"
 #include "core/data_dir_lock.h"
 #include "core/startup.h"
@@ -24,7 +26,18 @@ namespace {
 // (Korv2::ShowClientList) and menus (Korv2::WireMenus), and the hidden calendar of the start
 // (core::loadCalendarHidden). Each form folder sets its own here as it arrives.
 void wireForms() {
-    Korv2::WireMenus = WireKorv2Menus;
+    Korv2::WireMenus = [](Korv2& m) {
+        WireKorv2Menus(m);
+        m.selfiles.Click = billing::ShowBillingSelection;
+        m.selfiles.SetEnabled(true);
+        m.buselect.Click = billing::ShowBackupSelection;
+        m.buselect.SetEnabled(true);
+    };
+    Filesel::ShowHelpViewer = [] {
+        if (ShowHelpViewer) {
+            ShowHelpViewer();
+        }
+    };
     clients::wireClientForms();
     utilities::wireUtilityForms();
 }
