@@ -2,6 +2,8 @@
 // remove), Begin, the Move warning and Help.
 #include "billing/file_selection.h"
 
+#include <initializer_list>
+
 #include "billing/backup.h"
 #include "core/app_state.h"
 #include "core/help_topic.h"
@@ -26,7 +28,6 @@ Filesel::Filesel() : Form("Filesel", "Billing file Selection", {0, 22, 25, 57}) 
     Exitbutton.Click = [this] { Exitbutton_Click(); };
     Beginbutton.Click = [this] { Beginbutton_Click(); };
     Moveopt.Click = [this] { Moveopt_Click(); };
-    mobilchoice.Click = [] {};
     helpmnu.Click = [this] { helpmnu_Click(); };
 }
 
@@ -46,10 +47,9 @@ void Filesel::Form_Load() {
 void Filesel::ShowBillingGroup(bool billing) {
     Label2.SetVisible(!billing);
     Drive1.SetVisible(!billing);
-    for (tk::Control* c :
-         {static_cast<tk::Control*>(&Frame1), static_cast<tk::Control*>(&mobilchoice),
-          static_cast<tk::Control*>(&Immbilchoice), static_cast<tk::Control*>(&Bimobilchoice),
-          static_cast<tk::Control*>(&Allbillchoice)}) {
+    const std::initializer_list<tk::Control*> billingGroup = {&Frame1, &mobilchoice, &Immbilchoice,
+                                                              &Bimobilchoice, &Allbillchoice};
+    for (tk::Control* c : billingGroup) {
         c->SetVisible(billing);
     }
     Copyopt.SetVisible(!billing);

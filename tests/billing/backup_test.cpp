@@ -170,6 +170,23 @@ TEST_F(BackupTest, AFullTargetSaysSoAndKeepsTheOlderBackupAndTheSources) {
     expectDriveKept();
 }
 
+TEST_F(BackupTest, ASourceThatCannotBeDeletedStaysListedAndTheDriveIsNamed) {
+    prepare(true);
+    dos::failNext(dos::FileOp::Delete, dos::ErrorKind::DeviceIO);
+    begin();
+    ASSERT_TRUE(h.openMessage());
+    EXPECT_EQ(h.openMessage()->text, "Error accessing Drive C:");  // where the deletion failed
+    EXPECT_EQ(h.openMessage()->title, "Error!");
+    answer();
+    EXPECT_FALSE(h.openMessage());
+    // The first file is copied and kept; the backup ended there.
+    EXPECT_EQ(diskette.read(dayFile(5, 1)), std::string(416, 'J') + dayFile(5, 1));
+    EXPECT_TRUE(h.dir().exists(dayFile(5, 1)));
+    EXPECT_FALSE(diskette.exists(dayFile(5, 2)));
+    EXPECT_EQ(listed(), files);
+    expectDriveKept();
+}
+
 // A target drive that cannot be reached: it is said before anything is copied.
 TEST_F(BackupTest, ATargetThatIsNotThereIsReportedBeforeAnythingIsCopied) {
     struct Case {
