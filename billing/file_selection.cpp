@@ -193,7 +193,5 @@ void Filesel::Moveopt_Click() {
 }
 
 void Filesel::helpmnu_Click() {
-    if (core::SelectHelpTopic(kHelpTopic, "File Error") && ShowHelpViewer) {
-        ShowHelpViewer();
-    }
+    core::ShowHelp(kHelpTopic, "File Error");
 }

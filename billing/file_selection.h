@@ -22,9 +22,6 @@ class Filesel : public tk::Form {
     // The billing run Begin starts in billing mode (tests replace it).
     static inline std::function<void(const std::vector<std::string>&, billing::BillingType)>
         RunBillingHook = billing::RunBilling;
-    // Shows the help viewer on AppState HelpTopic; set where the forms are connected. While it
-    // is empty Help only checks that the help file is there.
-    static inline std::function<void()> ShowHelpViewer;
 
     tk::Label Label3{
         *this,

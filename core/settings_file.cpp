@@ -80,4 +80,12 @@ void SettingsFile::write(const Settings& settings, dos::FileSystem& fs) {
     fs.replaceAll(kFileName, format(settings));
 }
 
+std::string companyBanner(const std::string& companyName) {
+    if (companyName.empty()) {
+        return "";
+    }
+    const std::string mark(1, static_cast<char>(254));
+    return mark + " " + companyName + " " + mark;
+}
+
 }  // namespace core

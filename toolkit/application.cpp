@@ -5,7 +5,7 @@
 #include "toolkit/commandbutton.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
-#include "toolkit/forms.h"
+#include "toolkit/form_registry.h"
 #include "toolkit/frame.h"
 #include "toolkit/menubar.h"
 #include "toolkit/msgbox.h"

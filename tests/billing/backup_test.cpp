@@ -157,7 +157,7 @@ TEST_F(BackupTest, AFullTargetSaysSoAndKeepsTheOlderBackupAndTheSources) {
     ASSERT_TRUE(h.openMessage());
     EXPECT_EQ(h.openMessage()->text, "Not enough space on Drive A:");
     EXPECT_EQ(h.openMessage()->title, "Error!");
-    EXPECT_EQ(h.tones(), std::vector<dos::VirtualConsole::Tone>{billingtest::kBeep});
+    EXPECT_EQ(h.tones(), std::vector<dos::VirtualConsole::Tone>{korvtest::kBeep});
     answer();
     EXPECT_FALSE(h.openMessage());  // no closing message
     EXPECT_EQ(diskette.read("CLIENT.DAT"), "older backup");

@@ -17,10 +17,9 @@
 #include "dos/console.h"
 #include "dos/faults.h"
 #include "tests/support/harness.h"
+#include "tests/support/program_state.h"
 
 namespace billingtest {
-
-inline const dos::VirtualConsole::Tone kBeep{100, dos::kTickMs};
 
 // The day file of 1995 for month m and day d: "05-01-95.KRV".
 inline std::string dayFile(int month, int day) {
@@ -41,7 +40,6 @@ class FileselTest : public ::testing::Test {
     };
 
     FileselTest() {
-        reset();
         Filesel::RunBillingHook = [this](const std::vector<std::string>& selection,
                                          billing::BillingType type) {
             runs.push_back({selection, type});
@@ -50,15 +48,7 @@ class FileselTest : public ::testing::Test {
             }
         };
     }
-    ~FileselTest() override { reset(); }
-
-    static void reset() {
-        dos::clearFaults();
-        core::mainJobFile().close();
-        core::resetAppState();
-        Filesel::RunBillingHook = billing::RunBilling;
-        Filesel::ShowHelpViewer = nullptr;
-    }
+    ~FileselTest() override { Filesel::RunBillingHook = billing::RunBilling; }
 
     Filesel& sel() { return tk::form<Filesel>(); }
     core::AppState& app() { return core::appState(); }
@@ -116,6 +106,7 @@ class FileselTest : public ::testing::Test {
         return d;
     }
 
+    korvtest::ProgramState state;
     std::vector<BillingCall> runs;
     std::function<void()> onRun;  // what the billing run does besides being recorded
     korvtest::Harness h;

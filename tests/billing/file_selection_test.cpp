@@ -2,6 +2,8 @@
 // Move warning, Help and the window's lifetime.
 #include <cstdio>
 
+#include "core/form_links.h"
+
 #include "billing_fixture.h"
 
 namespace {
@@ -275,7 +277,7 @@ TEST_F(FileselTest, MoveWarnsAndSendsTheFocusToBegin) {
               "  NOTE that this option\rwill delete original files\r      after copying");
     EXPECT_EQ(h.openMessage()->title, "WARNING");
     EXPECT_EQ(h.openMessage()->buttons, tk::MbOk);
-    EXPECT_EQ(h.tones(), std::vector<dos::VirtualConsole::Tone>{billingtest::kBeep});
+    EXPECT_EQ(h.tones(), std::vector<dos::VirtualConsole::Tone>{korvtest::kBeep});
     answer();
     EXPECT_TRUE(sel().Moveopt.Value());
     EXPECT_FALSE(sel().Copyopt.Value());
@@ -312,7 +314,7 @@ TEST_F(FileselTest, EscAndExitUnloadAndTheNextOpeningStartsAfresh) {
 
 TEST_F(FileselTest, HelpShowsTopicFourOrSaysTheFileIsMissing) {
     int shown = 0;
-    Filesel::ShowHelpViewer = [&shown] { ++shown; };
+    core::links().showHelpViewer = [&shown] { ++shown; };
     days({dayFile(5, 1)});
     openBilling();
     h.press(dos::key::alt('H'));
