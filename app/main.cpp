@@ -12,6 +12,7 @@
 #include "dos/devices.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
+#include "dos/fs_util.h"
 #include "dos/printer.h"
 #include "toolkit/toolkit.h"
 
@@ -38,6 +39,9 @@ int main() {
         }
         return 1;
     }
+
+    // A save killed in the middle leaves its temporary beside the file; the old file is whole.
+    dos::fsutil::removeLeftoverTemporaries(dataDir);
 
     // The data directory must lie on a mapped drive: its DOS name is what the forms show.
     std::optional<dos::FileSystem> files;

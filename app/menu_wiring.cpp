@@ -36,10 +36,6 @@ void PrintThisJob(Korv2& main) {
     const std::string& port = core::appState().PrinterPort;
     try {
         tk::printer().SetPort(port.empty() ? "LPT1" : port);
-    } catch (const dos::DosError&) {
-        // An unknown port name: the job goes to the port used last.
-    }
-    try {
         main.PrintForm();
     } catch (const dos::DosError& e) {
         if (isPrinterNotReady(e.kind())) {

@@ -35,6 +35,16 @@ TEST(DataDirLock, ASecondProcessIsRefusedUntilTheFirstLetsGo) {
     EXPECT_TRUE(otherProcessGetsLock(dir.path()));
 }
 
+TEST(DataDirLock, DeletingTheLockFileDoesNotLetASecondProcessIn) {
+    korvtest::DataDir dir;
+    core::DataDirLock first(dir.path());
+    ASSERT_TRUE(first.acquired());
+    ASSERT_TRUE(std::filesystem::remove(dir.path() / core::DataDirLock::kLockFileName));
+    EXPECT_FALSE(otherProcessGetsLock(dir.path()));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / core::DataDirLock::kLockFileName))
+        << "the refused process made a new lock file";
+}
+
 TEST(DataDirLock, AnotherDirectoryIsFree) {
     korvtest::DataDir one, two;
     core::DataDirLock first(one.path());

@@ -47,9 +47,13 @@ TEST(SettingsFile, ReadsEveryKindOfFile) {
         {"company without port value", BYTES("\"Acme\","), Status::Corrupted, dflt, "LPT1"},
         {"unclosed quote", BYTES("\"Acme,LPT2\r\n"), Status::Corrupted, dflt, "LPT1"},
         {"unclosed second quote", BYTES("\"Acme\",\"LPT2\r\n"), Status::Corrupted, dflt, "LPT1"},
-        {"binary junk", BYTES("\x00\x01\x02\xff,\x00\x10\r\n"), Status::Corrupted, dflt, "LPT1"},
-        {"junk with commas", BYTES("\x7f\x05\x9b,\x03LPT1\r\n"), Status::Corrupted, dflt, "LPT1"},
-        {"not a printer port", BYTES("\"Acme\",\"PRN\"\r\n"), Status::Corrupted, dflt, "LPT1"},
+        // Values are taken as written; a port this machine lacks fails only when printing.
+        {"control byte in the name", BYTES("\"Ac\x01me\",\"LPT2\"\r\n"), Status::Ok, "Ac\x01me",
+         "LPT2"},
+        {"a port that does not exist", BYTES("\"Acme\",\"LPT9\"\r\n"), Status::Ok, "Acme", "LPT9"},
+        {"not a printer port", BYTES("\"Acme\",\"PRN\"\r\n"), Status::Ok, "Acme", "PRN"},
+        {"junk with commas", BYTES("\x7f\x05\x9b,\x03LPT1\r\n"), Status::Ok, "\x7f\x05\x9b",
+         "\x03LPT1"},
     };
     for (const auto& t : table) {
         korvtest::DataDir dir;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "dos/faults.h"
 #include "dos/filesystem.h"
+#include "dos/fs_util.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -339,6 +342,29 @@ TEST_F(FilesTest, ReplacesAFileAtomically) {
         names.push_back(e.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"korv1.inv"});
+}
+
+TEST(LeftoverTemporaries, OnlyThoseOfEndedProcessesAreRemoved) {
+    TempDir tmp;
+    // A process that has ended: a child that exited.
+    const pid_t ended = fork();
+    if (ended == 0) {
+        _exit(0);
+    }
+    waitpid(ended, nullptr, 0);
+    const std::string endedName = ".korv.cfg." + std::to_string(ended) + "-1.tmp";
+    const std::string mine = ".korv.cfg." + std::to_string(getpid()) + "-3.tmp";
+    const std::vector<std::string> kept = {
+        mine, "korv.cfg", ".korv.cfg.tmp", ".x.12ab-1.tmp", "NOTES.tmp", ".korv1.inv.1-2.TMP"};
+    tmp.write(endedName, "half");
+    for (const std::string& name : kept) {
+        tmp.write(name, "keep");
+    }
+    dos::fsutil::removeLeftoverTemporaries(tmp.path());
+    EXPECT_FALSE(tmp.exists(endedName));
+    for (const std::string& name : kept) {
+        EXPECT_TRUE(tmp.exists(name)) << name;
+    }
 }
 
 TEST_F(FilesTest, ReplacingThroughALinkReplacesTheFileItNames) {

@@ -269,6 +269,23 @@ TEST_F(MenuTest, PrintThisJobOnAPrinterNotReadyGivesTheMessageAndTheTone) {
     }
 }
 
+TEST_F(MenuTest, APortThisMachineDoesNotHaveIsAPrinterNotReady) {
+    jobs({job("FIRST")});
+    show();
+    h.run([] { core::appState().PrinterPort = "LPT9"; });  // as korv.cfg wrote it
+    h.clearTones();
+    choose('F', 'P');
+    const tk::Dialog d = answer();
+    EXPECT_EQ(d.text, " Printer is not Ready - Check and try again.  ");
+    EXPECT_EQ(h.tones(), (std::vector<dos::VirtualConsole::Tone>{{175, dos::kTickMs}}));
+    EXPECT_EQ(h.printed("LPT1"), "");
+    h.run([] { core::appState().PrinterPort = "LPT2"; });  // a real port again
+    h.clearMessages();
+    choose('F', 'P');
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_NE(h.printed("LPT2"), "");
+}
+
 // Forms of other parts of the program, as Exit meets them.
 std::vector<std::string>& unloadLog() {
     static std::vector<std::string> log;
