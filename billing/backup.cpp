@@ -32,9 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The name a copy has on the target until it is complete and checked.
-constexpr const char* kTempName = "KORVBACK.$$$";
-
 // Makes the drive current again when the backup ends, however it ends.
 class CurrentDriveKept {
   public:
@@ -132,14 +129,17 @@ void requireSameBytes(const fs::path& a, const fs::path& b, const std::string& w
 // Copies name from the working directory into the target's root: under the temporary name
 // first, read back equal, then renamed over any file of that name already there.
 void copyToTarget(const std::string& name, const std::string& target) {
+    static unsigned copies = 0;
     dos::FileSystem& files = dos::files();
-    const std::string temp = target + "\\" + kTempName;
     const std::string final = target + "\\" + name;
     const char drive = files.driveOf(final);
+    const fs::path hostFinal = files.resolve(final);
+    // The temporary the program's saves use too: ".NAME.<pid>-<n>.tmp" beside the file.
+    const std::string temp =
+        target + "\\" + dos::fsutil::temporaryBeside(hostFinal, ++copies).filename().string();
     files.copy(name, temp);
     try {
         const fs::path hostTemp = files.resolve(temp);
-        const fs::path hostFinal = files.resolve(final);
         requireSameBytes(files.resolve(name), hostTemp, final, drive);
         std::error_code ec;
         fs::rename(hostTemp, hostFinal, ec);

@@ -66,7 +66,14 @@ class BackupTest : public FileselTest {
         for (const std::string& n : names) {
             EXPECT_EQ(diskette.read(n), std::string(416, 'J') + n) << n;
         }
-        EXPECT_FALSE(diskette.exists("KORVBACK.$$$"));
+        expectNoTemporary();
+    }
+
+    // Nothing but the backed-up files is left on the target.
+    void expectNoTemporary() {
+        for (const auto& e : std::filesystem::directory_iterator(diskette.path())) {
+            EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
+        }
     }
 
     void expectDriveKept() {
@@ -161,7 +168,7 @@ TEST_F(BackupTest, AFullTargetSaysSoAndKeepsTheOlderBackupAndTheSources) {
     answer();
     EXPECT_FALSE(h.openMessage());  // no closing message
     EXPECT_EQ(diskette.read("CLIENT.DAT"), "older backup");
-    EXPECT_FALSE(diskette.exists("KORVBACK.$$$"));
+    expectNoTemporary();
     for (const std::string& f : files) {
         EXPECT_TRUE(h.dir().exists(f)) << f;
         EXPECT_FALSE(diskette.exists(f)) << f;
