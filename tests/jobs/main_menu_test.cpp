@@ -33,9 +33,9 @@ const Entry kEntries[] = {
     {"LoadFile", 'F', "File", 'L', "Load File", Effect::Load},
     {"InitializeFile", 'F', "File", 'I', "Initialize File", Effect::Initialize},
     {"Exit", 'F', "File", 'X', "EXit", Effect::Exit},
-    {"SelectFilesForBilling", 'I', "Invoicing", 'S', "Select Files", Effect::Disabled},
+    {"SelectFilesForBilling", 'I', "Invoicing", 'S', "Select Files", Effect::Utility, "Filesel"},
     {"PrintEnvelopes", 'I', "Invoicing", 'P', "Print Envelopes", Effect::Disabled},
-    {"SelectFilesForBackup", 'K', "BacKup", 'S', "Select Files", Effect::Disabled},
+    {"SelectFilesForBackup", 'K', "BacKup", 'S', "Select Files", Effect::Utility, "Filesel"},
     {"BillingReport", 'R', "Reports", 'B', "Billing", Effect::Disabled},
     {"CourierReport", 'R', "Reports", 'C', "Courier", Effect::Disabled},
     {"GeneralHelp", 'H', "Help", 'G', "General", Effect::Help},
@@ -125,7 +125,7 @@ TEST_P(MenuEntryTest, TheEntryDoesItsWork) {
             break;
         }
         case Effect::Utility:
-            // Connected by the utilities: the entry brings their form to the front.
+            // Connected by the utilities and billing: the entry brings their form to the front.
             ASSERT_NE(tk::activeForm(), nullptr);
             EXPECT_EQ(tk::activeForm()->Name(), e.formName);
             EXPECT_TRUE(h.running());
