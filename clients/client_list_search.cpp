@@ -46,7 +46,6 @@ void Korv1::Searchbutton_Click() {
         tk::MsgBox(needle + " not found in client database", tk::MbOk, "No Match");
         return;
     }
-    Clientlist.Refresh();
     Clientlist.SetListIndex(0);  // its Click selects the alphabetically first match
     Clientlist.SetFocus();
 }

@@ -10,6 +10,9 @@
 
 Korv2::Korv2()
     : Form("Korv2", "Korvane v1.0  MAIN", {0, 0, 25, 80}),
+      // The typing limits of the boxes are those of the job screen, not the record widths: Via
+      // (23), BillNo (31), Memo (40) and POD (37) stop one or two characters short of their
+      // fields, and RefJob takes 14 for a field of 13 (the last is cut when saved).
       fields_{{
           {&destnamebox, 30, &destaddrbox, false},
           {&destaddrbox, 30, &destctybox, false},
@@ -62,7 +65,6 @@ void Korv2::Form_Load() {
     tk::Scheme& scheme = tk::screen();
     scheme.menuSelectedForeColor = 14;
     scheme.menuForeColor = 1;
-    scheme.titleBarBackColor = 0;
     scheme.titleBarForeColor = 15;
     scheme.menuBackColor = 7;
     scheme.titleBarBackColor = 5;

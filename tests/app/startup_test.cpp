@@ -60,8 +60,8 @@ TEST(StartUp, KorvCfgDecidesTheBannerAndThePort) {
          kSquare + " Smith, Jones and Co " + kSquare, "LPT3", 1},
         {"company without port", "\"Acme\"\r\n", "Setup file corrupted", false, dflt, "LPT1", 5},
         {"empty file", "", "Setup file corrupted", false, dflt, "LPT1", 5},
-        {"binary junk", std::string("\x00\x9f\x01,\x02", 5), "Setup file corrupted", false, dflt,
-         "LPT1", 5},
+        {"a port this machine lacks", "\"Acme\",\"LPT9\"\r\n", "", true,
+         kSquare + " Acme " + kSquare, "LPT9", 1},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.what);
