@@ -1,5 +1,7 @@
-// The console on a real terminal through ncursesw. The 80 x 25 design is drawn centred in the
-// window; only the cells that changed since the last presented screen are sent.
+// The console on a real terminal. The 80 x 25 design is drawn centred in the window; only the
+// cells that changed since the last presented screen are sent, by our own writer, which sends
+// colours and attributes only when they change. ncursesw reads the keys and the mouse, clears
+// the screen for a full repaint, shows the too-small message and gives the terminal back.
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
 #include <poll.h>
@@ -7,12 +9,15 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +25,7 @@
 #include "dos/terminal_colours.h"
 #include "dos/terminal_glyphs.h"
 #include "dos/terminal_input.h"
+#include "dos/terminal_output.h"
 #include "dos/terminal_signals.h"
 
 namespace dos {
@@ -35,8 +41,27 @@ constexpr const char* kTooSmall = "Please enlarge the terminal to 80 x 25";
 std::atomic<bool> g_taken{false};     // a TerminalConsole exists
 std::atomic<bool> g_cursesOn{false};  // curses holds the terminal
 const char* g_cursorReset = nullptr;  // terminfo Se: the terminal's own cursor shape
+// The normal attributes and colours (sgr0, op): curses does not know the pen our writer left.
+char g_penReset[64] = {};
+std::size_t g_penResetSize = 0;
+
+// Writes all of bytes to the terminal (also from a signal handler).
+void send(const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
 
 void giveBack() {
+    send(g_penReset, g_penResetSize);
     if (g_cursorReset != nullptr) {
         putp(g_cursorReset);
     }
@@ -88,9 +113,11 @@ bool haveTerminal() {
 
 struct TerminalConsole::Impl : terminal::InputSource {
     SCREEN* screen = nullptr;
+    bool armed = false;  // the signal handlers restore the terminal
     bool sound = true;
     bool utf8 = true;
-    terminal::ColourPairs pairs;
+    terminal::ScreenWriter writer{{}, terminal::Palette::None, 0};
+    terminal::GlyphTable glyphs;
     std::vector<Cell> shown = std::vector<Cell>(Console::kRows * Console::kCols);
     bool full = true;  // the next present repaints everything
     bool tooSmall = false;
@@ -102,6 +129,102 @@ struct TerminalConsole::Impl : terminal::InputSource {
     std::deque<int> pending;   // input codes put back
     std::deque<Event> events;  // events decoded and not yet delivered
     SteadyClock::time_point quietUntil{};
+
+    // Claims the terminal for this console; the one way back is the destructor.
+    Impl() {
+        if (g_taken.exchange(true)) {
+            throw std::runtime_error("the terminal is already in use by another console");
+        }
+    }
+    ~Impl() {
+        restoreTerminal();
+        if (armed) {
+            terminal::disarmRestore();
+        }
+        if (screen != nullptr) {
+            delscreen(screen);
+        }
+        g_cursorReset = nullptr;
+        g_penResetSize = 0;
+        g_taken = false;
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // Takes over the terminal: curses for input, our writer for output.
+    void start() {
+        utf8 = startLocale();
+        terminal::armRestore({restoreTerminal, suspendTerminal});
+        armed = true;
+        screen = newterm(nullptr, stdout, stdin);
+        const char* term = std::getenv("TERM");
+        if (screen == nullptr) {
+            throw std::runtime_error(std::string("cannot use the terminal type '") +
+                                     (term ? term : "") + "'");
+        }
+        g_cursesOn = true;
+        set_term(screen);
+        if (capability("cup") == nullptr) {
+            // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
+            throw std::runtime_error(std::string("the terminal type '") + (term ? term : "") +
+                                     "' cannot place the cursor");
+        }
+        raw();
+        noecho();
+        nonl();
+        keypad(stdscr, TRUE);
+        meta(stdscr, TRUE);
+        intrflush(stdscr, FALSE);
+        set_escdelay(kEscDelayMs);
+        start_color();
+        terminal::Palette palette = terminal::Palette::None;
+        if (has_colors()) {
+            // The screen cleared by curses is light grey on black, the PC's normal text colour.
+            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+            palette = terminal::paletteOf(COLORS);
+        }
+        mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED |
+                      BUTTON1_TRIPLE_CLICKED,
+                  nullptr);
+        mouseinterval(0);
+        cursorShapeCap = capability("Ss");
+        g_cursorReset = capability("Se");
+        startWriter(palette);
+    }
+
+    void startWriter(terminal::Palette palette) {
+        auto cap = [](const char* name) {
+            const char* s = capability(name);
+            return s != nullptr ? std::string(s) : std::string();
+        };
+        terminal::Capabilities caps{cap("sgr0"),  cap("bold"),  cap("blink"), cap("rev"),
+                                    cap("smacs"), cap("rmacs"), cap("setaf"), cap("setab"),
+                                    cap("setf"),  cap("setb"),  cap("cup"),   cap("cuf"),
+                                    cap("hpa")};
+        const std::string reset = caps.sgr0 + cap("op");
+        if (reset.size() < sizeof g_penReset) {
+            std::memcpy(g_penReset, reset.data(), reset.size());
+            g_penResetSize = reset.size();
+        }
+        writer = terminal::ScreenWriter(std::move(caps), palette, COLS);
+        if (utf8) {
+            glyphs = terminal::utf8Glyphs();
+            for (int i = 0; i < 256; ++i) {
+                const int w =
+                    ::wcwidth(static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(i))));
+                glyphs[static_cast<std::size_t>(i)].width = w;
+            }
+        } else {
+            // The line-drawing set of the terminal, known once curses has started.
+            for (int i = 0; i < 256; ++i) {
+                const auto ch =
+                    static_cast<chtype>(terminal::narrowGlyph(static_cast<std::uint8_t>(i)));
+                auto& g = glyphs[static_cast<std::size_t>(i)];
+                g.text = std::string(1, static_cast<char>(ch & A_CHARTEXT));
+                g.acs = (ch & A_ALTCHARSET) != 0;
+            }
+        }
+    }
 
     // InputSource: the codes of one key arrive together.
     std::optional<int> next() override { return read(kFollowMs); }
@@ -133,20 +256,21 @@ struct TerminalConsole::Impl : terminal::InputSource {
         left = l;
     }
 
-    void drawCell(int row, int col, Cell c) {
-        const int y = top + row - 1;
-        const int x = left + col - 1;
-        const short pair = pairs.pair(c.fg, c.bg);
-        const auto attrs = static_cast<attr_t>(pairs.attributes(c.fg, c.bg, c.blink));
-        if (utf8) {
-            wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(c.ch)), L'\0'};
-            cchar_t cc;
-            setcchar(&cc, text, attrs, pair, nullptr);
-            mvwadd_wch(stdscr, y, x, &cc);
-        } else {
-            auto ch = static_cast<chtype>(terminal::narrowGlyph(c.ch));
-            mvwaddch(stdscr, y, x, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
-        }
+    // Curses clears the screen (and after a stop takes the terminal back): the pen it
+    // believes set is the normal one, and where our writer left the cursor is unknown after.
+    void clearScreen() {
+        writer.resetPen();
+        flush();
+        clearok(curscr, TRUE);
+        wnoutrefresh(stdscr);
+        doupdate();
+        writer.forget();
+        writer.setColumns(COLS);
+    }
+
+    void flush() {
+        const std::string bytes = writer.take();
+        send(bytes.data(), bytes.size());
     }
 
     void drawTooSmall() {
@@ -177,48 +301,39 @@ struct TerminalConsole::Impl : terminal::InputSource {
             g_cursesOn = true;
         }
         measure();
-        if (full) {
-            clearok(curscr, TRUE);
-        }
         if (tooSmall) {
             if (full) {
                 drawTooSmall();
+                clearScreen();
             }
             full = false;
             setCursorMode(0);
-            wnoutrefresh(stdscr);
-            doupdate();
             return;
         }
         if (full) {
             werase(stdscr);
+            clearScreen();
         }
-        for (int row = 1; row <= Console::kRows; ++row) {
-            for (int col = 1; col <= Console::kCols; ++col) {
-                const std::size_t i =
-                    static_cast<std::size_t>((row - 1) * Console::kCols + (col - 1));
-                if (full || page[i] != shown[i]) {
-                    drawCell(row, col, page[i]);
-                    shown[i] = page[i];
-                }
-            }
-        }
-        full = false;
         const bool block = con.cursorShape() == CursorShape::Block;
-        if (con.cursorVisible()) {
-            setCursorMode(block ? 2 : 1);
-            wmove(stdscr, top + con.cursorRow() - 1, left + con.cursorCol() - 1);
-        } else {
+        const bool visible = con.cursorVisible();
+        if (!visible) {
             setCursorMode(0);
         }
-        wnoutrefresh(stdscr);
-        doupdate();
-        // DECSCUSR: a blinking block (1) or a blinking underline (3), where the terminal has it.
-        const int shape = block ? 1 : 3;
-        if (cursorShapeCap != nullptr && con.cursorVisible() && shape != shapeSent) {
-            putp(tiparm(cursorShapeCap, shape));
-            std::fflush(stdout);
-            shapeSent = shape;
+        writer.paint(shown, page, full, top, left, glyphs);
+        full = false;
+        if (visible) {
+            writer.moveTo(top + con.cursorRow() - 1, left + con.cursorCol() - 1);
+            // DECSCUSR: a blinking block (1) or a blinking underline (3), where the terminal
+            // has it.
+            const int shape = block ? 1 : 3;
+            if (cursorShapeCap != nullptr && shape != shapeSent) {
+                writer.append(tiparm(cursorShapeCap, shape));
+                shapeSent = shape;
+            }
+        }
+        flush();
+        if (visible) {
+            setCursorMode(block ? 2 : 1);
         }
     }
 
@@ -266,67 +381,17 @@ struct TerminalConsole::Impl : terminal::InputSource {
     }
 };
 
-TerminalConsole::TerminalConsole(bool sound, int pages) : Console(pages), impl_(nullptr) {
+TerminalConsole::TerminalConsole(bool sound, int pages) : Console(pages) {
     if (!haveTerminal()) {
         throw std::runtime_error("standard input and output must be a terminal");
     }
-    if (g_taken.exchange(true)) {
-        throw std::runtime_error("the terminal is already in use by another console");
-    }
-    auto impl = new Impl();
+    auto impl = std::make_unique<Impl>();
     impl->sound = sound;
-    impl->utf8 = startLocale();
-    terminal::armRestore({restoreTerminal, suspendTerminal});
-    impl->screen = newterm(nullptr, stdout, stdin);
-    if (impl->screen == nullptr) {
-        terminal::disarmRestore();
-        delete impl;
-        g_taken = false;
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot use the terminal type '") +
-                                 (term ? term : "") + "'");
-    }
-    g_cursesOn = true;
-    set_term(impl->screen);
-    if (capability("cup") == nullptr) {
-        // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
-        restoreTerminal();
-        terminal::disarmRestore();
-        delscreen(impl->screen);
-        delete impl;
-        g_taken = false;
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("the terminal type '") + (term ? term : "") +
-                                 "' cannot place the cursor");
-    }
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    intrflush(stdscr, FALSE);
-    set_escdelay(kEscDelayMs);
-    start_color();
-    impl->pairs.start();
-    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED |
-                  BUTTON1_TRIPLE_CLICKED,
-              nullptr);
-    mouseinterval(0);
-    impl->cursorShapeCap = capability("Ss");
-    g_cursorReset = capability("Se");
-    impl_ = impl;
+    impl->start();
+    impl_ = std::move(impl);
 }
 
-TerminalConsole::~TerminalConsole() {
-    restoreTerminal();
-    terminal::disarmRestore();
-    if (impl_ != nullptr && impl_->screen != nullptr) {
-        delscreen(impl_->screen);
-    }
-    g_cursorReset = nullptr;
-    delete impl_;
-    g_taken = false;
-}
+TerminalConsole::~TerminalConsole() = default;
 
 void TerminalConsole::present() {
     impl_->present(*this, pageCells(visualPage()));
