@@ -200,7 +200,7 @@ struct TerminalConsole::Impl : terminal::InputSource {
         terminal::Capabilities caps{cap("sgr0"),  cap("bold"),  cap("blink"), cap("rev"),
                                     cap("smacs"), cap("rmacs"), cap("setaf"), cap("setab"),
                                     cap("setf"),  cap("setb"),  cap("cup"),   cap("cuf"),
-                                    cap("hpa")};
+                                    cap("cub"),   cap("hpa"),   cap("cub1")};
         const std::string reset = caps.sgr0 + cap("op");
         if (reset.size() < sizeof g_penReset) {
             std::memcpy(g_penReset, reset.data(), reset.size());

@@ -136,6 +136,15 @@ std::string ScreenWriter::move(int y, int x) const {
         consider(param(caps_.hpa, x));
         if (x > x_) {
             consider(param(caps_.cuf, x - x_));
+        } else if (x < x_) {
+            consider(param(caps_.cub, x_ - x));
+            if (!caps_.cub1.empty() && x_ - x <= 4) {
+                std::string back;
+                for (int i = x; i < x_; ++i) {
+                    back += caps_.cub1;
+                }
+                consider(back);
+            }
         }
     }
     return best;

@@ -17,11 +17,11 @@
 namespace dos::terminal {
 
 // The terminfo strings used (empty when the terminal has none). setaf/setab (or setf/setb,
-// which number the colours in the PC's order), cup, cuf and hpa take parameters.
+// which number the colours in the PC's order), cup, cuf, cub and hpa take parameters.
 struct Capabilities {
     std::string sgr0, bold, blink, reverse, smacs, rmacs;
     std::string setaf, setab, setf, setb;
-    std::string cup, cuf, hpa;
+    std::string cup, cuf, cub, hpa, cub1;
 };
 
 // How a CP437 byte is shown: its bytes on the terminal, in the line-drawing set or not, and
