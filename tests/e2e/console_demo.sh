@@ -32,13 +32,13 @@ key() {
 }
 
 # attrs NAME TEXT: the colour state in force where TEXT starts on the screen, as
-# "fg=N bg=N bold=B blink=B" in the SGR numbers tmux writes.
+# "fg=N bg=N bold=B blink=B" in the SGR numbers tmux writes. tmux carries the state from one
+# line to the next, so the lines above count too.
 attrs() {
     tm capture-pane -p -e -t "$1" | perl -ne '
-        BEGIN { $want = shift @ARGV }
-        my $at = index($_, $want); next if $at < 0;
-        my ($fg, $bg, $bold, $blink) = (39, 49, 0, 0);
-        my $head = substr($_, 0, $at);
+        BEGIN { $want = shift @ARGV; ($fg, $bg, $bold, $blink) = (39, 49, 0, 0) }
+        my $at = index($_, $want);
+        my $head = $at < 0 ? $_ : substr($_, 0, $at);
         while ($head =~ /\e\[([0-9;]*)m/g) {
             for my $p (split /;/, ($1 eq "" ? "0" : $1)) {
                 if ($p == 0) { ($fg, $bg, $bold, $blink) = (39, 49, 0, 0) }
@@ -48,6 +48,7 @@ attrs() {
                 elsif (($p >= 40 && $p <= 49) || ($p >= 100 && $p <= 107)) { $bg = $p }
             }
         }
+        next if $at < 0;
         print "fg=$fg bg=$bg bold=$bold blink=$blink\n"; exit;' "$2"
 }
 
