@@ -1,0 +1,374 @@
+#include "billing/invoices.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "billing/invoice_layout.h"
+#include "billing/printer_run.h"
+#include "billing/run_errors.h"
+#include "billing/work_files.h"
+#include "dos/basic.h"
+#include "dos/filesystem.h"
+#include "toolkit/toolkit.h"
+
+namespace billing {
+
+namespace {
+
+using dos::basic::Currency;
+
+constexpr int kJobsPerPage = 35;
+constexpr std::size_t kFlushBytes = 1 << 16;
+
+// A client of the run: its name as BILLING.TMP holds it and where its lines start.
+struct Client {
+    std::string name;
+    std::vector<std::uint64_t> lines;
+};
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The distinct client names of BILLING.TMP in order of first appearance, compared as exact
+// text, each with the offsets of its lines in the order of the file.
+struct ClientTable {
+    std::vector<Client> clients;
+    long long lines = 0;
+};
+
+ClientTable readClientTable(WorkFileReader& tmp) {
+    ClientTable table;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index;
+    std::string_view line;
+    std::uint64_t offset = 0;
+    std::size_t last = 0;
+    while (tmp.next(line, offset)) {
+        if (line.find_first_not_of(" \t") == std::string_view::npos) {
+            continue;  // a blank line holds no entry
+        }
+        const std::string_view name = billingEntryClientName(line);
+        std::size_t at = last;
+        if (table.clients.empty() || table.clients[last].name != name) {
+            auto it = index.find(name);
+            if (it == index.end()) {
+                it = index.emplace(std::string(name), table.clients.size()).first;
+                table.clients.push_back(Client{std::string(name), {}});
+            }
+            at = it->second;
+        }
+        table.clients[at].lines.push_back(offset);
+        last = at;
+        ++table.lines;
+    }
+    return table;
+}
+
+// The numbers of the charge texts met so far: an office bills the same few amounts over
+// and over, and each is converted once.
+class ChargeValues {
+  public:
+    struct Total {
+        Currency amount;       // rounded to 1/10000
+        std::string printed;   // in the job line's mask
+    };
+
+    double value(std::string_view text) {
+        std::uint64_t key = 0;
+        if (!keyOf(text, key)) {
+            return dos::basic::val(text);
+        }
+        if (const auto it = values_.find(key); it != values_.end()) {
+            return it->second;
+        }
+        keepSmall(values_);
+        const double v = dos::basic::val(text);
+        values_.emplace(key, v);
+        return v;
+    }
+
+    const Total& total(std::string_view text) {
+        std::uint64_t key = 0;
+        if (!keyOf(text, key)) {
+            scratch_ = makeTotal(text);
+            return scratch_;
+        }
+        if (const auto it = totals_.find(key); it != totals_.end()) {
+            return it->second;
+        }
+        keepSmall(totals_);
+        return totals_.emplace(key, makeTotal(text)).first->second;
+    }
+
+  private:
+    static Total makeTotal(std::string_view text) {
+        const double v = dos::basic::val(text);
+        return Total{Currency::fromDouble(v), jobAmountText(v)};
+    }
+    // Texts of 8 bytes or fewer, with their length, as one number.
+    static bool keyOf(std::string_view text, std::uint64_t& key) {
+        if (text.size() > 7) {
+            if (text.size() != 8) {
+                return false;
+            }
+        }
+        char bytes[8] = {};
+        std::memcpy(bytes, text.data(), text.size());
+        std::memcpy(&key, bytes, sizeof key);
+        if (text.size() < 8) {
+            key = (key << 8) | text.size();  // "1" and "1\0" differ
+            key ^= 0x8000000000000000ULL;
+        }
+        return true;
+    }
+    template <class Map>
+    static void keepSmall(Map& m) {
+        if (m.size() >= 100000) {
+            m.clear();
+        }
+    }
+    std::unordered_map<std::uint64_t, double> values_;
+    std::unordered_map<std::uint64_t, Total> totals_;
+    Total scratch_;
+};
+
+// The printer of the run: lines gathered and handed on a sheet at a time, before every
+// question to the operator and at every sheet end. A failure of the printer leaves as
+// PrinterFailure.
+class RunPrinter {
+  public:
+    RunPrinter() {
+        guard([] { selectPrinterPort(); });
+        feedsItself_ = tk::printer().FeedsItself();
+    }
+    bool feedsItself() const { return feedsItself_; }
+
+    void line(std::string_view text) {
+        pending_ += text;
+        pending_ += "\r\n";
+    }
+    void emptyLines(int n) {
+        for (int i = 0; i < n; ++i) {
+            pending_ += "\r\n";
+        }
+    }
+    void flushIfLarge() {
+        if (pending_.size() >= kFlushBytes) {
+            flush();
+        }
+    }
+    void flush() {
+        if (pending_.empty()) {
+            return;
+        }
+        guard([this] { tk::printer().Print(pending_); });
+        pending_.clear();
+        sheetOpen_ = true;
+    }
+    void endSheet() {
+        flush();
+        if (sheetOpen_) {
+            guard([] { tk::printer().EndSheet(); });
+            sheetOpen_ = false;
+        }
+    }
+    void endRun() {
+        endSheet();
+        guard([] { tk::printer().EndDoc(); });
+    }
+
+  private:
+    template <class F>
+    static void guard(F&& f) {
+        try {
+            f();
+        } catch (const dos::DosError& e) {
+            throw PrinterFailure{e};
+        }
+    }
+    std::string pending_;
+    bool sheetOpen_ = false;
+    bool feedsItself_ = false;
+};
+
+// One invoice being printed.
+struct Invoice {
+    int page = 1;
+    Currency total;
+    float airline = 0;
+    float courier = 0;
+    float agent = 0;
+    int linesLeft = kJobsPerPage;
+    int jobsOnPage = 0;
+    bool headerPending = true;
+};
+
+// A single-precision sum: the addition in double precision, the result kept as a single.
+void addSingle(float& sum, double value) {
+    sum = static_cast<float>(static_cast<double>(sum) + value);
+}
+
+class InvoiceRun {
+  public:
+    InvoiceRun(const InvoicePrompts& prompts, WorkFileReader& tmp, ClientTable& table)
+        : prompts_(prompts), tmp_(tmp), table_(table) {}
+
+    InvoiceRunResult run() {
+        next_ = readInvoiceCounter();
+        date_ = todayText();
+        try {
+            rpt_.emplace(kBillingRpt);
+            for (const Client& client : table_.clients) {
+                if (!printInvoice(client)) {
+                    result_.end = InvoiceRunResult::End::Cancelled;
+                    break;
+                }
+            }
+            writeInvoiceCounter(next_);
+            rpt_->close();
+        } catch (const dos::DosError&) {
+            // A file failed: what was printed so far still goes to the printer.
+            try {
+                printer_.endRun();
+            } catch (const PrinterFailure&) {
+            }
+            throw;
+        }
+        printer_.endRun();
+        return result_;
+    }
+
+  private:
+    // Prints the client's invoice; false when the operator cancels the run.
+    bool printInvoice(const Client& client) {
+        Invoice inv;
+        for (const std::uint64_t offset : client.lines) {
+            const BillingEntryView e = readBillingEntryView(tmp_.lineAt(offset));
+            if (inv.headerPending && (inv.page == 1 || !printer_.feedsItself())) {
+                printer_.flush();
+                const int answer = prompts_.PrintInvoiceFor(client.name);
+                if (answer == tk::IdCancel) {
+                    return false;
+                }
+                if (answer != tk::IdYes) {
+                    return true;  // skipped: no footer, no summary, no number
+                }
+            }
+            ++inv.jobsOnPage;
+            const ChargeValues::Total& total = charges_.total(e.TotalCharge);
+            inv.total += total.amount;
+            addSingle(inv.airline, charges_.value(e.AirlineCharge));
+            addSingle(inv.courier, charges_.value(e.CourierCharge));
+            addSingle(inv.agent, charges_.value(e.AgentCharge));
+            if (inv.headerPending) {
+                for (const std::string& l : invoiceHeader(client.name, e.ClientAddress,
+                                                          e.ClientCity, date_, next_, inv.page)) {
+                    printer_.line(l);
+                }
+            }
+            printer_.line(jobLine(e.JobDate, e.RefJob, e.DestName, total.printed));
+            --inv.linesLeft;
+            inv.headerPending = false;
+            if (inv.jobsOnPage >= kJobsPerPage) {
+                printer_.line(pageBreakLine());
+                printer_.endSheet();
+                if (!printer_.feedsItself()) {
+                    prompts_.PageDone();
+                }
+                ++inv.page;
+                inv.linesLeft = kJobsPerPage;
+                inv.jobsOnPage = 0;
+                inv.headerPending = true;
+            }
+            printer_.flushIfLarge();
+        }
+        printer_.emptyLines(inv.linesLeft);
+        for (const std::string& l : invoiceFooter(inv.total)) {
+            printer_.line(l);
+        }
+        printer_.endSheet();
+
+        InvoiceSummary s;
+        s.ClientName = client.name;
+        s.Total = inv.total;
+        s.AirlineSum = inv.airline;
+        s.CourierSum = inv.courier;
+        s.AgentSum = inv.agent;
+        s.RunDate = date_;
+        s.InvoiceNumber = next_;
+        writeInvoiceSummary(rpt_->buffer(), s);
+        rpt_->flush();
+        result_.grandTotal = static_cast<float>(
+            (Currency::fromDouble(result_.grandTotal) + inv.total).toDouble());
+        result_.invoices += 1;
+        ++next_;
+        // The number is spent: on disk before the next client is asked for.
+        writeInvoiceCounter(next_);
+        return true;
+    }
+
+    const InvoicePrompts& prompts_;
+    WorkFileReader& tmp_;
+    ClientTable& table_;
+    RunPrinter printer_;
+    std::optional<WorkFileWriter> rpt_;
+    ChargeValues charges_;
+    std::int32_t next_ = 0;
+    std::string date_;
+    InvoiceRunResult result_;
+};
+
+}  // namespace
+
+InvoicePrompts operatorPrompts() {
+    InvoicePrompts p;
+    p.PrintInvoiceFor = [](std::string_view clientName) {
+        return tk::MsgBox(invoicePromptText(clientName), tk::MbYesNoCancel, "Continue?");
+    };
+    p.PageDone = [] { tk::MsgBox("When page done, Insert New Page", tk::MbOk, "Continue?"); };
+    return p;
+}
+
+InvoiceRunResult printInvoiceRun(const InvoicePrompts& prompts) {
+    ClientTable table;
+    {
+        WorkFileReader tmp(kBillingTmp);
+        table = readClientTable(tmp);
+        if (table.lines > 0) {
+            InvoiceRun run(prompts, tmp, table);
+            return run.run();
+        }
+    }
+    dos::files().remove(kBillingTmp);
+    InvoiceRunResult none;
+    none.end = InvoiceRunResult::End::NoData;
+    return none;
+}
+
+void PrintInvoices() {
+    InvoiceRunResult result;
+    try {
+        result = printInvoiceRun(operatorPrompts());
+    } catch (const PrinterFailure&) {
+        // Whatever the port said, the invoices cannot go on: the operator is told.
+        ShowPrinterNotReady();
+        return;
+    } catch (const dos::DosError& e) {
+        reportRunFileError(e);
+        return;
+    }
+    if (result.end == InvoiceRunResult::End::NoData) {
+        tk::MsgBox("No Account data in selected file(s)", tk::MbOk, "No Data");
+        return;
+    }
+    tk::MsgBox("Total of:" + dos::basic::strSingle(result.invoices) + " Invoices printed\r" +
+                   "Total amount: $" + dos::basic::strSingle(result.grandTotal),
+               tk::MbOk, "Billing Data");
+}
+
+}  // namespace billing
