@@ -25,14 +25,14 @@ std::string unratedListLine(std::string_view clientName, std::string_view jobDat
                             long long jobNumber);
 
 struct Extraction {
-    long long jobs = 0;                 // lines written to BILLING.TMP
+    long long jobs = 0;                // lines written to BILLING.TMP
     std::vector<std::string> unrated;  // the unrated jobs list, in the order of the file
 };
 
 // Creates BILLING.TMP (replacing it) and writes a BillingEntry for every job of the selected
-// files (in selection order, then job order) that the billing type takes; the file is synced
-// when it is complete. A listed file that no longer exists contributes no jobs and is not
-// created. Failures throw dos::DosError; BILLING.TMP then holds the lines written so far.
+// files (in selection order, then job order) that the billing type takes. A listed file that no
+// longer exists contributes no jobs and is not created. Failures throw dos::DosError; BILLING.TMP
+// then holds the lines written so far.
 Extraction extractJobs(const std::vector<std::string>& selection, BillingType type);
 
 }  // namespace billing

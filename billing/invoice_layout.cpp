@@ -1,5 +1,7 @@
 #include "billing/invoice_layout.h"
 
+#include <algorithm>
+
 namespace billing {
 
 namespace {
@@ -19,8 +21,8 @@ std::vector<std::string> invoiceHeader(std::string_view name, std::string_view a
     const std::string gap(23, ' ');
     std::vector<std::string> lines(9);
     lines.push_back(kIndent + field(name, 30) + gap + "Date: " + std::string(runDate));
-    lines.push_back(kIndent + field(address, 30) + gap + "Invoice #:" +
-                    dos::basic::str(invoiceNumber));
+    lines.push_back(kIndent + field(address, 30) + gap +
+                    "Invoice #:" + dos::basic::str(invoiceNumber));
     lines.push_back(kIndent + field(city, 30) + gap + "Page #   :" + dos::basic::str(page));
     lines.resize(lines.size() + 3);
     lines.push_back("   Job Date:  Ref/Job:       To:                               Charge:");
@@ -28,17 +30,28 @@ std::vector<std::string> invoiceHeader(std::string_view name, std::string_view a
     return lines;
 }
 
+void appendJobLine(std::string& out, std::string_view jobDate, std::string_view refJob,
+                   std::string_view dest, std::string_view amount) {
+    const auto put = [&out](std::string_view text, std::size_t width) {
+        const std::size_t n = std::min(text.size(), width);
+        out.append(text.data(), n);
+        out.append(width - n, ' ');
+    };
+    out += kIndent;
+    put(jobDate, 8);
+    out += kIndent;
+    put(refJob, 13);
+    out += "  ";
+    put(dest, 30);
+    out += amount;
+    out += "\r\n";
+}
+
 std::string jobLine(std::string_view jobDate, std::string_view refJob, std::string_view dest,
                     std::string_view amount) {
     std::string line;
-    line.reserve(72);
-    line += kIndent;
-    line += field(jobDate, 8);
-    line += kIndent;
-    line += field(refJob, 13);
-    line += "  ";
-    line += field(dest, 30);
-    line += amount;
+    appendJobLine(line, jobDate, refJob, dest, amount);
+    line.resize(line.size() - 2);
     return line;
 }
 
@@ -51,8 +64,8 @@ std::string pageBreakLine() {
 }
 
 std::vector<std::string> invoiceFooter(dos::basic::Currency total) {
-    return {kIndent + std::string(72, '-'),
-            std::string(42, ' ') + "Total Charges: " + dos::basic::formatUsing("$$#######.##", total)};
+    return {kIndent + std::string(72, '-'), std::string(42, ' ') + "Total Charges: " +
+                                                dos::basic::formatUsing("$$#######.##", total)};
 }
 
 std::string invoicePromptText(std::string_view clientName) {

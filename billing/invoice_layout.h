@@ -21,6 +21,9 @@ std::vector<std::string> invoiceHeader(std::string_view name, std::string_view a
 // amount (already in the job mask) in 60-69.
 std::string jobLine(std::string_view jobDate, std::string_view refJob, std::string_view dest,
                     std::string_view amount);
+// The same line appended to out, with its CR LF.
+void appendJobLine(std::string& out, std::string_view jobDate, std::string_view refJob,
+                   std::string_view dest, std::string_view amount);
 // A total charge in the job line's mask "$$#####.##".
 std::string jobAmountText(double totalCharge);
 // After the 35th job of a page: three blanks and 70 hyphens.

@@ -1,5 +1,7 @@
 #include "billing/invoices.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -22,12 +24,33 @@ namespace {
 using dos::basic::Currency;
 
 constexpr int kJobsPerPage = 35;
+// How many lines of an invoice are read at once.
+constexpr std::size_t kBatch = 16;
 constexpr std::size_t kFlushBytes = 1 << 16;
 
-// A client of the run: its name as BILLING.TMP holds it and where its lines start.
+// Where a line of BILLING.TMP is: its offset and its length in one number. The items an
+// invoice reads stand at the start of a line, so a longer line is read as its first 16 MiB.
+constexpr int kLengthBits = 24;
+constexpr std::uint64_t kLongestLine = (1u << kLengthBits) - 1;
+constexpr std::uint64_t kFarthestOffset = (1ull << (64 - kLengthBits)) - 1;
+
+std::uint64_t placeOf(std::uint64_t offset, std::size_t length) {
+    if (offset > kFarthestOffset) {
+        throw dos::DosError(dos::ErrorKind::BadRecordNumber, std::string(kBillingTmp));
+    }
+    return offset << kLengthBits | std::min<std::uint64_t>(length, kLongestLine);
+}
+std::uint64_t offsetOf(std::uint64_t place) {
+    return place >> kLengthBits;
+}
+std::size_t lengthOf(std::uint64_t place) {
+    return static_cast<std::size_t>(place & kLongestLine);
+}
+
+// A client of the run: its name as BILLING.TMP holds it and where its lines are.
 struct Client {
     std::string name;
-    std::vector<std::uint64_t> lines;
+    std::vector<std::uint64_t> lines;  // placeOf each line, in the order of the file
 };
 
 struct NameHash {
@@ -62,7 +85,7 @@ ClientTable readClientTable(WorkFileReader& tmp) {
             }
             at = it->second;
         }
-        table.clients[at].lines.push_back(offset);
+        table.clients[at].lines.push_back(placeOf(offset, line.size()));
         last = at;
         ++table.lines;
     }
@@ -70,12 +93,13 @@ ClientTable readClientTable(WorkFileReader& tmp) {
 }
 
 // The numbers of the charge texts met so far: an office bills the same few amounts over
-// and over, and each is converted once.
+// and over, and each text is converted once (a slot per text of at most 8 bytes, the last
+// one met keeping a slot that two texts share).
 class ChargeValues {
   public:
     struct Total {
-        Currency amount;       // rounded to 1/10000
-        std::string printed;   // in the job line's mask
+        Currency amount;      // rounded to 1/10000
+        std::string printed;  // in the job line's mask
     };
 
     double value(std::string_view text) {
@@ -83,13 +107,11 @@ class ChargeValues {
         if (!keyOf(text, key)) {
             return dos::basic::val(text);
         }
-        if (const auto it = values_.find(key); it != values_.end()) {
-            return it->second;
+        ValueSlot& slot = values_[slotOf(key)];
+        if (!slot.used || slot.key != key) {
+            slot = ValueSlot{key, true, dos::basic::val(text)};
         }
-        keepSmall(values_);
-        const double v = dos::basic::val(text);
-        values_.emplace(key, v);
-        return v;
+        return slot.value;
     }
 
     const Total& total(std::string_view text) {
@@ -98,42 +120,52 @@ class ChargeValues {
             scratch_ = makeTotal(text);
             return scratch_;
         }
-        if (const auto it = totals_.find(key); it != totals_.end()) {
-            return it->second;
+        TotalSlot& slot = totals_[slotOf(key)];
+        if (!slot.used || slot.key != key) {
+            slot.total = makeTotal(text);
+            slot.key = key;
+            slot.used = true;
         }
-        keepSmall(totals_);
-        return totals_.emplace(key, makeTotal(text)).first->second;
+        return slot.total;
     }
 
   private:
+    static constexpr int kSlotBits = 12;
+    struct ValueSlot {
+        std::uint64_t key = 0;
+        bool used = false;
+        double value = 0;
+    };
+    struct TotalSlot {
+        std::uint64_t key = 0;
+        bool used = false;
+        Total total;
+    };
+
     static Total makeTotal(std::string_view text) {
         const double v = dos::basic::val(text);
         return Total{Currency::fromDouble(v), jobAmountText(v)};
     }
-    // Texts of 8 bytes or fewer, with their length, as one number.
+    static std::size_t slotOf(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
+    }
+    // A text of at most 7 bytes with its length, or of exactly 8 bytes, as one number.
     static bool keyOf(std::string_view text, std::uint64_t& key) {
-        if (text.size() > 7) {
-            if (text.size() != 8) {
-                return false;
-            }
+        if (text.size() > 8) {
+            return false;
         }
         char bytes[8] = {};
         std::memcpy(bytes, text.data(), text.size());
         std::memcpy(&key, bytes, sizeof key);
         if (text.size() < 8) {
-            key = (key << 8) | text.size();  // "1" and "1\0" differ
-            key ^= 0x8000000000000000ULL;
+            // Such a text has a zero last byte; its length marks it apart from the others.
+            key = (key & 0x00FFFFFFFFFFFFFFULL) |
+                  (static_cast<std::uint64_t>(0x80 | text.size()) << 56);
         }
         return true;
     }
-    template <class Map>
-    static void keepSmall(Map& m) {
-        if (m.size() >= 100000) {
-            m.clear();
-        }
-    }
-    std::unordered_map<std::uint64_t, double> values_;
-    std::unordered_map<std::uint64_t, Total> totals_;
+    std::vector<ValueSlot> values_ = std::vector<ValueSlot>(1u << kSlotBits);
+    std::vector<TotalSlot> totals_ = std::vector<TotalSlot>(1u << kSlotBits);
     Total scratch_;
 };
 
@@ -152,6 +184,8 @@ class RunPrinter {
         pending_ += text;
         pending_ += "\r\n";
     }
+    // The lines are gathered here; each ends with line(""), or with CR LF appended.
+    std::string& pending() { return pending_; }
     void emptyLines(int n) {
         for (int i = 0; i < n; ++i) {
             pending_ += "\r\n";
@@ -230,7 +264,7 @@ class InvoiceRun {
                 }
             }
             writeInvoiceCounter(next_);
-            rpt_->close();
+            rpt_->closeSynced();
         } catch (const dos::DosError&) {
             // A file failed: what was printed so far still goes to the printer.
             try {
@@ -247,8 +281,21 @@ class InvoiceRun {
     // Prints the client's invoice; false when the operator cancels the run.
     bool printInvoice(const Client& client) {
         Invoice inv;
-        for (const std::uint64_t offset : client.lines) {
-            const BillingEntryView e = readBillingEntryView(tmp_.lineAt(offset));
+        const std::size_t count = client.lines.size();
+        // The lines are read a few at a time, so that the waits for their memory overlap.
+        std::array<BillingEntryView, kBatch> batch;
+        std::size_t batched = 0, used = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (used == batched) {
+                const std::size_t n = tmp_.linesStayValid() ? std::min(kBatch, count - i) : 1;
+                for (std::size_t k = 0; k < n; ++k) {
+                    const std::uint64_t place = client.lines[i + k];
+                    batch[k] = readBillingEntryView(tmp_.lineAt(offsetOf(place), lengthOf(place)));
+                }
+                batched = n;
+                used = 0;
+            }
+            const BillingEntryView& e = batch[used++];
             if (inv.headerPending && (inv.page == 1 || !printer_.feedsItself())) {
                 printer_.flush();
                 const int answer = prompts_.PrintInvoiceFor(client.name);
@@ -271,7 +318,7 @@ class InvoiceRun {
                     printer_.line(l);
                 }
             }
-            printer_.line(jobLine(e.JobDate, e.RefJob, e.DestName, total.printed));
+            appendJobLine(printer_.pending(), e.JobDate, e.RefJob, e.DestName, total.printed);
             --inv.linesLeft;
             inv.headerPending = false;
             if (inv.jobsOnPage >= kJobsPerPage) {
@@ -303,8 +350,8 @@ class InvoiceRun {
         s.InvoiceNumber = next_;
         writeInvoiceSummary(rpt_->buffer(), s);
         rpt_->flush();
-        result_.grandTotal = static_cast<float>(
-            (Currency::fromDouble(result_.grandTotal) + inv.total).toDouble());
+        result_.grandTotal =
+            static_cast<float>((Currency::fromDouble(result_.grandTotal) + inv.total).toDouble());
         result_.invoices += 1;
         ++next_;
         // The number is spent: on disk before the next client is asked for.

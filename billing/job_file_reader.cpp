@@ -60,8 +60,8 @@ void JobFileReader::fill() {
     const auto from = static_cast<off_t>(static_cast<std::uint64_t>(done_) * kRecord);
     std::size_t got = 0;
     while (got < want) {
-        const ssize_t r = ::pread(fd_, block_.data() + got, want - got,
-                                  from + static_cast<off_t>(got));
+        const ssize_t r =
+            ::pread(fd_, block_.data() + got, want - got, from + static_cast<off_t>(got));
         if (r < 0) {
             if (errno == EINTR) {
                 continue;

@@ -28,7 +28,9 @@ class JobFileReader {
     // record reads its missing text as blanks and its missing numbers as 0. The bytes stay
     // valid until the next call.
     const std::uint8_t* next();
-    static Record record(const std::uint8_t* bytes) { return Record(bytes, core::JobRecord::kSize); }
+    static Record record(const std::uint8_t* bytes) {
+        return Record(bytes, core::JobRecord::kSize);
+    }
     // The number of the job next() gave last.
     int jobNumber() const { return done_; }
 

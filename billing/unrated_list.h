@@ -40,8 +40,8 @@ class Problist : public tk::Form {
         "Label3",
         {.top = 4, .left = 49, .height = 1, .width = 9, .caption = "Tracer #:", .tabIndex = 3}};
     // One line per unrated job: client name (30), job date (8), seven blanks, job number.
-    tk::ListBox List1{*this, "List1",
-                      {.top = 5, .left = 1, .height = 9, .width = 61, .tabIndex = 0}};
+    tk::ListBox List1{
+        *this, "List1", {.top = 5, .left = 1, .height = 9, .width = 61, .tabIndex = 0}};
 
     // Called when the operator cancels the run (after FileSelMode is set to 0).
     std::function<void()> RunCancelled;

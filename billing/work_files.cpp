@@ -1,6 +1,7 @@
 #include "billing/work_files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,11 +62,12 @@ class ItemCursor {
             }
             item = s_.substr(start, close - start);
             // Anything between the closing quote and the comma is dropped.
-            pos_ = s_.find(',', close + 1);
+            pos_ =
+                close + 1 < s_.size() && s_[close + 1] == ',' ? close + 1 : s_.find(',', close + 1);
         } else {
             const std::size_t end = s_.find(',', pos_);
-            item = s_.substr(pos_, end == std::string_view::npos ? std::string_view::npos
-                                                                 : end - pos_);
+            item = s_.substr(pos_,
+                             end == std::string_view::npos ? std::string_view::npos : end - pos_);
             while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) {
                 item.remove_suffix(1);
             }
@@ -88,8 +90,8 @@ char driveOfName(std::string_view dosName) {
 
 void writeBillingEntry(std::string& out, const BillingEntry& e) {
     for (const std::string* item :
-         {&e.ClientName, &e.ClientAddress, &e.ClientCity, &e.DestName, &e.RefJob,
-          &e.AirlineCharge, &e.CourierCharge, &e.AgentCharge, &e.TotalCharge, &e.JobDate}) {
+         {&e.ClientName, &e.ClientAddress, &e.ClientCity, &e.DestName, &e.RefJob, &e.AirlineCharge,
+          &e.CourierCharge, &e.AgentCharge, &e.TotalCharge, &e.JobDate}) {
         appendQuoted(out, *item);
         out += ',';
     }
@@ -166,10 +168,9 @@ void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord
 BillingEntryView readBillingEntryView(std::string_view line) {
     ItemCursor c(line);
     BillingEntryView e;
-    std::string_view* texts[] = {&e.ClientName,    &e.ClientAddress, &e.ClientCity,
-                                 &e.DestName,      &e.RefJob,        &e.AirlineCharge,
-                                 &e.CourierCharge, &e.AgentCharge,   &e.TotalCharge,
-                                 &e.JobDate};
+    std::string_view* texts[] = {&e.ClientName,  &e.ClientAddress, &e.ClientCity,    &e.DestName,
+                                 &e.RefJob,      &e.AirlineCharge, &e.CourierCharge, &e.AgentCharge,
+                                 &e.TotalCharge, &e.JobDate};
     for (std::size_t i = 0; i < kEntryWidths.size(); ++i) {
         *texts[i] = c.next(kEntryWidths[i]);
     }
@@ -236,9 +237,8 @@ InvoiceSummary readInvoiceSummary(std::string_view line) {
     s.AgentSum = static_cast<float>(dos::basic::val(c.next()));
     s.RunDate = std::string(c.next(10));
     const double n = dos::basic::roundHalfEven(dos::basic::val(c.next()));
-    s.InvoiceNumber = std::fabs(n) <= std::numeric_limits<std::int32_t>::max()
-                          ? static_cast<std::int32_t>(n)
-                          : 0;
+    s.InvoiceNumber =
+        std::fabs(n) <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(n) : 0;
     return s;
 }
 
@@ -318,14 +318,20 @@ void WorkFileWriter::close() {
     flush();
     const int fd = fd_;
     fd_ = -1;
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        const int err = errno;
-        ::close(fd);
-        dos::fsutil::throwErrno(err, name_, drive_);
-    }
     if (::close(fd) != 0 && errno != EINTR) {
         dos::fsutil::throwErrno(errno, name_, drive_);
     }
+}
+
+void WorkFileWriter::closeSynced() {
+    flush();
+    if (::fsync(fd_) != 0 && errno != EINVAL) {
+        const int err = errno;
+        ::close(fd_);
+        fd_ = -1;
+        dos::fsutil::throwErrno(err, name_, drive_);
+    }
+    close();
 }
 
 // ---- WorkFileReader ----
@@ -333,7 +339,7 @@ void WorkFileWriter::close() {
 namespace {
 
 constexpr std::size_t kReadBlock = 1 << 20;
-constexpr std::size_t kLineWindow = 1024;
+constexpr std::size_t kLineWindow = 512;
 
 }  // namespace
 
@@ -360,6 +366,9 @@ WorkFileReader::WorkFileReader(std::string_view dosName)
 }
 
 WorkFileReader::~WorkFileReader() {
+    if (map_ != nullptr) {
+        ::munmap(const_cast<char*>(map_), mapLength_);
+    }
     if (fd_ >= 0) {
         ::close(fd_);
     }
@@ -372,8 +381,8 @@ void WorkFileReader::fill(std::uint64_t from, std::size_t atLeast) {
     window_.resize(want);
     std::size_t got = 0;
     while (got < want) {
-        const ssize_t r = ::pread(fd_, window_.data() + got, want - got,
-                                  static_cast<off_t>(from + got));
+        const ssize_t r =
+            ::pread(fd_, window_.data() + got, want - got, static_cast<off_t>(from + got));
         if (r < 0) {
             if (errno == EINTR) {
                 continue;
@@ -387,6 +396,24 @@ void WorkFileReader::fill(std::uint64_t from, std::size_t atLeast) {
     }
     window_.resize(got);
     windowStart_ = from;
+    // A Ctrl+Z ends the text.
+    if (const void* z = std::memchr(window_.data(), '\x1A', window_.size())) {
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(z) - window_.data());
+        window_.resize(at);
+        size_ = from + at;
+    }
+    // Whether a CR ends a line on its own anywhere in the window (a CR at the window's end
+    // may be one).
+    loneCr_ = false;
+    const char* p = window_.data();
+    const char* const end = p + window_.size();
+    while (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
+        p = static_cast<const char*>(cr) + 1;
+        if (p == end ? from + window_.size() < size_ : *p != '\n') {
+            loneCr_ = true;
+            break;
+        }
+    }
 }
 
 namespace {
@@ -395,8 +422,8 @@ namespace {
 // the line end found there (1 or 2).
 std::size_t lineEnd(std::string_view text, std::size_t& endLength) {
     const void* lf = std::memchr(text.data(), '\n', text.size());
-    const std::size_t nl = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data())
-                              : text.size();
+    const std::size_t nl =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
     const void* cr = std::memchr(text.data(), '\r', nl);
     if (cr != nullptr) {
         const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
@@ -416,14 +443,13 @@ std::size_t lineEnd(std::string_view text, std::size_t& endLength) {
 }  // namespace
 
 bool WorkFileReader::next(std::string_view& line, std::uint64_t& offset) {
-    for (int attempt = 0;; ++attempt) {
+    std::size_t want = kReadBlock;
+    for (bool refill = false;; refill = true) {
         if (pos_ >= size_) {
             return false;
         }
-        const bool inWindow =
-            pos_ >= windowStart_ && pos_ - windowStart_ < window_.size() && attempt == 0;
-        if (!inWindow) {
-            fill(pos_, std::max(kReadBlock, window_.size() * (attempt > 0 ? 2 : 1)));
+        if (refill || pos_ < windowStart_ || pos_ - windowStart_ >= window_.size()) {
+            fill(pos_, want);
             if (window_.empty()) {
                 size_ = pos_;
                 return false;
@@ -432,11 +458,23 @@ bool WorkFileReader::next(std::string_view& line, std::uint64_t& offset) {
         const std::size_t at = static_cast<std::size_t>(pos_ - windowStart_);
         std::string_view rest(window_.data() + at, window_.size() - at);
         std::size_t endLength = 0;
-        std::size_t end = lineEnd(rest, endLength);
-        const bool windowReachesEnd = windowStart_ + window_.size() >= size_;
+        std::size_t end = std::string_view::npos;
+        if (loneCr_) {
+            end = lineEnd(rest, endLength);
+        } else if (const void* lf = std::memchr(rest.data(), '\n', rest.size())) {
+            // CR LF or LF alone.
+            end = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data());
+            endLength = 1;
+            if (end > 0 && rest[end - 1] == '\r') {
+                --end;
+                endLength = 2;
+            }
+        }
         if (end == std::string_view::npos) {
-            if (!windowReachesEnd && attempt < 40) {
-                continue;  // the line goes on past the window
+            if (windowStart_ + window_.size() < size_) {
+                // The line goes on past the window: read again from its start, more at once.
+                want = std::max(want, rest.size()) * 2;
+                continue;
             }
             end = rest.size();
             endLength = 0;
@@ -448,49 +486,37 @@ bool WorkFileReader::next(std::string_view& line, std::uint64_t& offset) {
         line = rest.substr(0, end);
         offset = pos_;
         pos_ += end + endLength;
-        if (const void* z = std::memchr(line.data(), '\x1A', line.size())) {
-            // Ctrl+Z ends the text.
-            line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(z) -
-                                                           line.data()));
-            size_ = offset + line.size();
-            pos_ = size_;
-            if (line.empty()) {
-                return false;
-            }
-        }
         return true;
     }
 }
 
-std::string_view WorkFileReader::lineAt(std::uint64_t offset) {
-    std::size_t want = kLineWindow;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        const bool inWindow = offset >= windowStart_ && offset - windowStart_ < window_.size();
-        if (!inWindow || attempt > 0) {
-            fill(offset, want);
-        }
-        const std::size_t at = static_cast<std::size_t>(offset - windowStart_);
-        std::string_view rest(window_.data() + at, window_.size() - at);
-        std::size_t endLength = 0;
-        std::size_t end = lineEnd(rest, endLength);
-        if (end == std::string_view::npos) {
-            if (windowStart_ + window_.size() < size_) {
-                want = std::max(want, window_.size()) * 2;
-                continue;
-            }
-            end = rest.size();
-            if (!rest.empty() && rest.back() == '\r') {
-                --end;
+bool WorkFileReader::mapFile() {
+    if (!mapTried_) {
+        mapTried_ = true;
+        if (size_ > 0 && size_ <= std::numeric_limits<std::size_t>::max()) {
+            void* p = ::mmap(nullptr, static_cast<std::size_t>(size_), PROT_READ,
+                             MAP_SHARED | MAP_POPULATE, fd_, 0);
+            if (p != MAP_FAILED) {
+                map_ = static_cast<const char*>(p);
+                mapLength_ = static_cast<std::size_t>(size_);
             }
         }
-        std::string_view line = rest.substr(0, end);
-        if (const void* z = std::memchr(line.data(), '\x1A', line.size())) {
-            line = line.substr(
-                0, static_cast<std::size_t>(static_cast<const char*>(z) - line.data()));
-        }
-        return line;
     }
-    throw dos::DosError(dos::ErrorKind::DeviceIO, name_, drive_);
+    return map_ != nullptr;
+}
+
+std::string_view WorkFileReader::lineAt(std::uint64_t offset, std::size_t length) {
+    if (mapFile() && offset <= mapLength_ && length <= mapLength_ - offset) {
+        return std::string_view(map_ + offset, length);
+    }
+    if (offset < windowStart_ || offset + length > windowStart_ + window_.size()) {
+        fill(offset, std::max(length, kLineWindow));
+    }
+    const std::size_t at = static_cast<std::size_t>(offset - windowStart_);
+    if (at > window_.size()) {
+        return {};
+    }
+    return std::string_view(window_.data() + at, std::min(length, window_.size() - at));
 }
 
 }  // namespace billing

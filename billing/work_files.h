@@ -84,8 +84,8 @@ std::int32_t readInvoiceCounter();
 void writeInvoiceCounter(std::int32_t next);
 
 // A text work file created empty (an existing one replaced), written in large blocks.
-// close() puts what is left on disk and syncs it; a writer destroyed without close() writes
-// what it holds and does not sync (the run failed already).
+// close() writes what is left; closeSynced() also waits until the file is on the disk. A
+// writer destroyed without either writes what it holds (the run failed already).
 class WorkFileWriter {
   public:
     explicit WorkFileWriter(std::string_view dosName);
@@ -105,6 +105,7 @@ class WorkFileWriter {
     }
     void flush();
     void close();
+    void closeSynced();
 
   private:
     static constexpr std::size_t kBlock = 1 << 20;
@@ -125,13 +126,18 @@ class WorkFileReader {
 
     // The next line; false at the end. The view stays valid until the next call.
     bool next(std::string_view& line, std::uint64_t& offset);
-    // The line starting at offset (an offset next() gave). The view stays valid until the
-    // next call.
-    std::string_view lineAt(std::uint64_t offset);
+    // The line that next() gave at offset with that length (the reader need not have reached
+    // it since). The view stays valid until the next call. The file is mapped for this: it is
+    // the run's own work file, in a data directory no other copy of the program uses.
+    std::string_view lineAt(std::uint64_t offset, std::size_t length);
+    // Whether the views lineAt gives stay valid while the reader lives (the file is mapped),
+    // not only until the next call.
+    bool linesStayValid() { return mapFile(); }
     std::uint64_t size() const { return size_; }
 
   private:
     void fill(std::uint64_t from, std::size_t atLeast);  // the window from the offset
+    bool mapFile();
     std::string name_;
     int fd_ = -1;
     char drive_ = 0;
@@ -139,6 +145,12 @@ class WorkFileReader {
     std::string window_;      // bytes of the file from windowStart_
     std::uint64_t windowStart_ = 0;
     std::uint64_t pos_ = 0;  // next() position
+    bool loneCr_ = false;    // a CR ends a line on its own in the window
+    // The file mapped for lineAt: the lines of an invoice lie all over the file, and a mapped
+    // file is read in place, where a read per line would cost a system call each.
+    const char* map_ = nullptr;
+    std::size_t mapLength_ = 0;
+    bool mapTried_ = false;
 };
 
 }  // namespace billing

@@ -39,8 +39,9 @@ class TakenJobsTest : public ::testing::TestWithParam<TakenCase> {
 TEST_P(TakenJobsTest, TheBillingTypeTakesItsCode) {
     m.dir().write("05-01-95.KRV", billingtest::bytesOf({job("NONE", "1", 0), job("MONTH", "1", 1),
                                                         job("IMMEDIATE", "1", 2)}));
-    m.dir().write("05-02-95.KRV", billingtest::bytesOf({job("BIMONTH", "1", 3), job("MONTH2", "1", 1),
-                                                        job("ODD", "1", 7)}));
+    m.dir().write(
+        "05-02-95.KRV",
+        billingtest::bytesOf({job("BIMONTH", "1", 3), job("MONTH2", "1", 1), job("ODD", "1", 7)}));
     m.dir().write("05-03-95.KRV", billingtest::bytesOf({job("MONTH3", "1", 1)}));
     const billing::Extraction x =
         billing::extractJobs({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"}, GetParam().type);
@@ -50,13 +51,13 @@ TEST_P(TakenJobsTest, TheBillingTypeTakesItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, TakenJobsTest,
-    ::testing::Values(
-        TakenCase{BillingType::Monthly, "Monthly", {"MONTH", "MONTH2", "MONTH3"}},
-        TakenCase{BillingType::Immediate, "Immediate", {"IMMEDIATE"}},
-        TakenCase{BillingType::BiMonthly, "BiMonthly", {"BIMONTH"}},
-        TakenCase{BillingType::All,
-                  "All",
-                  {"NONE", "MONTH", "IMMEDIATE", "BIMONTH", "MONTH2", "ODD", "MONTH3"}}),
+    ::testing::Values(TakenCase{BillingType::Monthly, "Monthly", {"MONTH", "MONTH2", "MONTH3"}},
+                      TakenCase{BillingType::Immediate, "Immediate", {"IMMEDIATE"}},
+                      TakenCase{BillingType::BiMonthly, "BiMonthly", {"BIMONTH"}},
+                      TakenCase{
+                          BillingType::All,
+                          "All",
+                          {"NONE", "MONTH", "IMMEDIATE", "BIMONTH", "MONTH2", "ODD", "MONTH3"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(BillingTmpTest, ALineHoldsElevenItemsWithTheirPadding) {
@@ -68,11 +69,12 @@ TEST(BillingTmpTest, ALineHoldsElevenItemsWithTheirPadding) {
     m.dir().write("05-01-95.KRV", billingtest::bytesOf(jobs));
     billing::extractJobs({"05-01-95.KRV"}, BillingType::Monthly);
     EXPECT_EQ(m.dir().read("BILLING.TMP"),
-              "\"" + padded("ACME, \"THE\" CO", 30) + "\",\"" + padded("ACME, \"THE\" CO STREET", 30) +
-                  "\",\"" + padded("ACME, \"THE\" CO CITY", 30) +
+              "\"" + padded("ACME, \"THE\" CO", 30) + "\",\"" +
+                  padded("ACME, \"THE\" CO STREET", 30) + "\",\"" +
+                  padded("ACME, \"THE\" CO CITY", 30) +
                   "\",\"PIER 9                        \","
-              "\"R-ACM        \",\"1.25    \",\"2       \",\"3       \",\" 45.50  \","
-              "\"05-01-95\",8\r\n");
+                  "\"R-ACM        \",\"1.25    \",\"2       \",\"3       \",\" 45.50  \","
+                  "\"05-01-95\",8\r\n");
     // Read back whole, the quotes and the comma in the name included.
     const billing::BillingEntry e =
         billing::readBillingEntry(billingtest::linesOf(m.dir().read("BILLING.TMP"))[0]);

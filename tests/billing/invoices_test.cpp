@@ -23,8 +23,7 @@ std::string jobLineFor(const std::string& date, const std::string& ref, const st
 }
 
 std::string totalLine(const std::string& amount) {
-    return std::string(42, ' ') + "Total Charges: " + std::string(12 - amount.size(), ' ') +
-           amount;
+    return std::string(42, ' ') + "Total Charges: " + std::string(12 - amount.size(), ' ') + amount;
 }
 
 // Checks the 17 header lines of a page starting at lines[at].
@@ -36,7 +35,8 @@ void expectHeader(const std::vector<std::string>& lines, std::size_t at, const s
     }
     const std::string gap(23, ' ');
     EXPECT_EQ(lines[at + 9], "   " + padded(client, 30) + gap + "Date: 05-01-1995");
-    EXPECT_EQ(lines[at + 10], "   " + padded(client + " STREET", 30) + gap + "Invoice #:" + invoice);
+    EXPECT_EQ(lines[at + 10],
+              "   " + padded(client + " STREET", 30) + gap + "Invoice #:" + invoice);
     EXPECT_EQ(lines[at + 11], "   " + padded(client + " CITY", 30) + gap + "Page #   :" + page);
     // The right-hand block starts at column 57, the numbers with their blank at 67.
     EXPECT_EQ(lines[at + 10].substr(56, 10), "Invoice #:");
@@ -101,8 +101,8 @@ TEST_F(BillingTest, ThirtySixJobsMakeTwoPages) {
     ASSERT_EQ(lines.size(), 53u + 54u);
     expectHeader(lines, 0, "BIG HAULAGE", " 0", " 1");
     for (std::size_t i = 17; i < 17 + 35; ++i) {
-        EXPECT_EQ(lines[i], jobLineFor(i < 37 ? "05-01-95" : "05-02-95", "R-BIG", "DOCKS",
-                                       "$10.00"))
+        EXPECT_EQ(lines[i],
+                  jobLineFor(i < 37 ? "05-01-95" : "05-02-95", "R-BIG", "DOCKS", "$10.00"))
             << "line " << i + 1;
     }
     EXPECT_EQ(lines[52], kHyphens70);
@@ -266,8 +266,7 @@ struct CounterCase {
     const char* afterRun;
 };
 
-class InvoiceCounterTest : public BillingTest,
-                           public ::testing::WithParamInterface<CounterCase> {};
+class InvoiceCounterTest : public BillingTest, public ::testing::WithParamInterface<CounterCase> {};
 
 TEST_P(InvoiceCounterTest, FirstNumberAndTheNumberLeft) {
     const CounterCase& c = GetParam();
@@ -285,14 +284,14 @@ TEST_P(InvoiceCounterTest, FirstNumberAndTheNumberLeft) {
     EXPECT_EQ(h.dir().read("korv1.inv"), c.afterRun);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, InvoiceCounterTest,
-    ::testing::Values(CounterCase{"Missing", nullptr, " 0", "2\r\n"},
-                      CounterCase{"Three", "3\r\n", " 3", "5\r\n"},
-                      CounterCase{"Largest", "99999999\r\n", " 99999999", "100000001\r\n"},
-                      CounterCase{"TooLarge", "100000000\r\n", " 0", "2\r\n"},
-                      CounterCase{"Empty", "", " 0", "2\r\n"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, InvoiceCounterTest,
+                         ::testing::Values(CounterCase{"Missing", nullptr, " 0", "2\r\n"},
+                                           CounterCase{"Three", "3\r\n", " 3", "5\r\n"},
+                                           CounterCase{"Largest", "99999999\r\n", " 99999999",
+                                                       "100000001\r\n"},
+                                           CounterCase{"TooLarge", "100000000\r\n", " 0", "2\r\n"},
+                                           CounterCase{"Empty", "", " 0", "2\r\n"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BillingTest, ACounterAboveTheLargestIsDeletedBeforeAnythingIsPrinted) {
     h.dir().write("korv1.inv", "100000000\r\n");

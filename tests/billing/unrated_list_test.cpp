@@ -90,13 +90,19 @@ TEST_F(UnratedListTest, PrintListPrintsTheListAndTheWindowStays) {
     office();
     h.press(dos::key::alt('P'));
     EXPECT_FALSE(h.openMessage());
-    const std::string once = "\r\n\r\n\r\n"
-                             "    Unrated Job List              Date: 05-01-1995\r\n"
-                             "\r\n"
-                             "    Client Name:                   File Name:      Tracer #:\r\n"
-                             "    " + std::string(72, '-') + "\r\n"
-                             "     " + line1 + "\r\n"
-                             "     " + line2 + "\r\n";
+    const std::string once =
+        "\r\n\r\n\r\n"
+        "    Unrated Job List              Date: 05-01-1995\r\n"
+        "\r\n"
+        "    Client Name:                   File Name:      Tracer #:\r\n"
+        "    " +
+        std::string(72, '-') +
+        "\r\n"
+        "     " +
+        line1 +
+        "\r\n"
+        "     " +
+        line2 + "\r\n";
     EXPECT_EQ(h.printed("LPT1"), once);
     // Under the headings: the date from column 36, the job number's digits from column 52.
     const std::vector<std::string> lines = billingtest::linesOf(once);

@@ -40,8 +40,8 @@ TEST(WorkFilesTest, ABillingEntryReadsBackAsWritten) {
 
 TEST(WorkFilesTest, ShortItemsAreReadAsFreeFormat) {
     // A line written by hand, without the padding.
-    const billing::BillingEntry e =
-        billing::readBillingEntry("\"ACME\",\"1 MAIN\",\"ERIE\",\"DOCKS\",\"R1\",1,2,3,  4.5 ,\"05-01-95\",7");
+    const billing::BillingEntry e = billing::readBillingEntry(
+        "\"ACME\",\"1 MAIN\",\"ERIE\",\"DOCKS\",\"R1\",1,2,3,  4.5 ,\"05-01-95\",7");
     EXPECT_EQ(e.ClientName, "ACME");
     EXPECT_EQ(e.DestName, "DOCKS");
     EXPECT_EQ(e.AgentCharge, "3");
@@ -64,8 +64,10 @@ TEST(WorkFilesTest, AnInvoiceSummaryLine) {
     s.InvoiceNumber = 99999999;
     std::string line;
     billing::writeInvoiceSummary(line, s);
-    EXPECT_EQ(line, "\"ACME                          \",1234.5,.1,12,0,\"05-01-1995\",99999999\r\n");
-    const billing::InvoiceSummary back = billing::readInvoiceSummary(line.substr(0, line.size() - 2));
+    EXPECT_EQ(line,
+              "\"ACME                          \",1234.5,.1,12,0,\"05-01-1995\",99999999\r\n");
+    const billing::InvoiceSummary back =
+        billing::readInvoiceSummary(line.substr(0, line.size() - 2));
     EXPECT_EQ(back.ClientName, s.ClientName);
     EXPECT_EQ(back.Total, s.Total);
     EXPECT_EQ(back.AirlineSum, 0.1f);
@@ -94,7 +96,7 @@ TEST(WorkFilesTest, LinesAndTheirOffsetsInBlocks) {
     EXPECT_EQ(offsets[1], 7u);
     EXPECT_EQ(offsets[2], 7u + longLine.size() + 2);
     for (std::size_t i = lines.size(); i-- > 0;) {
-        EXPECT_EQ(r.lineAt(offsets[i]), lines[i]) << i;
+        EXPECT_EQ(r.lineAt(offsets[i], lines[i].size()), lines[i]) << i;
     }
 }
 
