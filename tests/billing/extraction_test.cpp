@@ -5,7 +5,7 @@
 
 #include "billing/extraction.h"
 #include "billing/work_files.h"
-#include "billing_fixture.h"
+#include "billing_run_fixture.h"
 #include "core/job_data_file.h"
 #include "core/please_wait.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "billing_fixture.h"
+#include "billing_run_fixture.h"
 
 namespace {
 

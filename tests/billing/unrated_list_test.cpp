@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "billing/unrated_list.h"
-#include "billing_fixture.h"
+#include "billing_run_fixture.h"
 #include "core/please_wait.h"
 
 namespace {
