@@ -93,8 +93,8 @@ ClientTable readClientTable(WorkFileReader& tmp) {
 }
 
 // The numbers of the charge texts met so far: an office bills the same few amounts over
-// and over, and each text is converted once (a slot per text of at most 8 bytes, the last
-// one met keeping a slot that two texts share).
+// and over, and each text is converted once (a slot per text of at most 8 bytes; two texts
+// that share a slot take turns).
 class ChargeValues {
   public:
     struct Total {
@@ -103,10 +103,10 @@ class ChargeValues {
     };
 
     double value(std::string_view text) {
-        std::uint64_t key = 0;
-        if (!keyOf(text, key)) {
+        if (text.size() > kKeyBytes) {
             return dos::basic::val(text);
         }
+        const Key key = keyOf(text);
         ValueSlot& slot = values_[slotOf(key)];
         if (!slot.used || slot.key != key) {
             slot = ValueSlot{key, true, dos::basic::val(text)};
@@ -115,11 +115,11 @@ class ChargeValues {
     }
 
     const Total& total(std::string_view text) {
-        std::uint64_t key = 0;
-        if (!keyOf(text, key)) {
+        if (text.size() > kKeyBytes) {
             scratch_ = makeTotal(text);
             return scratch_;
         }
+        const Key key = keyOf(text);
         TotalSlot& slot = totals_[slotOf(key)];
         if (!slot.used || slot.key != key) {
             slot.total = makeTotal(text);
@@ -131,13 +131,20 @@ class ChargeValues {
 
   private:
     static constexpr int kSlotBits = 12;
+    static constexpr std::size_t kKeyBytes = 8;
+    // A text's bytes and its length.
+    struct Key {
+        std::uint64_t bytes = 0;
+        std::size_t length = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
     struct ValueSlot {
-        std::uint64_t key = 0;
+        Key key;
         bool used = false;
         double value = 0;
     };
     struct TotalSlot {
-        std::uint64_t key = 0;
+        Key key;
         bool used = false;
         Total total;
     };
@@ -146,23 +153,17 @@ class ChargeValues {
         const double v = dos::basic::val(text);
         return Total{Currency::fromDouble(v), jobAmountText(v)};
     }
-    static std::size_t slotOf(std::uint64_t key) {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
-    }
-    // A text of at most 7 bytes with its length, or of exactly 8 bytes, as one number.
-    static bool keyOf(std::string_view text, std::uint64_t& key) {
-        if (text.size() > 8) {
-            return false;
-        }
-        char bytes[8] = {};
+    static Key keyOf(std::string_view text) {
+        char bytes[kKeyBytes] = {};
         std::memcpy(bytes, text.data(), text.size());
-        std::memcpy(&key, bytes, sizeof key);
-        if (text.size() < 8) {
-            // Such a text has a zero last byte; its length marks it apart from the others.
-            key = (key & 0x00FFFFFFFFFFFFFFULL) |
-                  (static_cast<std::uint64_t>(0x80 | text.size()) << 56);
-        }
-        return true;
+        Key key;
+        std::memcpy(&key.bytes, bytes, sizeof key.bytes);
+        key.length = text.size();
+        return key;
+    }
+    static std::size_t slotOf(const Key& key) {
+        const std::uint64_t mixed = (key.bytes ^ key.length) * 0x9E3779B97F4A7C15ULL;
+        return static_cast<std::size_t>(mixed >> (64 - kSlotBits));
     }
     std::vector<ValueSlot> values_ = std::vector<ValueSlot>(1u << kSlotBits);
     std::vector<TotalSlot> totals_ = std::vector<TotalSlot>(1u << kSlotBits);
@@ -242,6 +243,15 @@ struct Invoice {
     bool headerPending = true;
 };
 
+// A fixed-point sum; one beyond the type's range is an overflow, as BASIC reports it.
+void addCurrency(Currency& sum, Currency value) {
+    std::int64_t units = 0;
+    if (__builtin_add_overflow(sum.units(), value.units(), &units)) {
+        throw dos::DosError(dos::ErrorKind::Overflow, "Overflow");
+    }
+    sum = Currency::fromUnits(units);
+}
+
 // A single-precision sum: the addition in double precision, the result kept as a single.
 void addSingle(float& sum, double value) {
     sum = static_cast<float>(static_cast<double>(sum) + value);
@@ -308,7 +318,7 @@ class InvoiceRun {
             }
             ++inv.jobsOnPage;
             const ChargeValues::Total& total = charges_.total(e.TotalCharge);
-            inv.total += total.amount;
+            addCurrency(inv.total, total.amount);
             addSingle(inv.airline, charges_.value(e.AirlineCharge));
             addSingle(inv.courier, charges_.value(e.CourierCharge));
             addSingle(inv.agent, charges_.value(e.AgentCharge));
@@ -350,8 +360,9 @@ class InvoiceRun {
         s.InvoiceNumber = next_;
         writeInvoiceSummary(rpt_->buffer(), s);
         rpt_->flush();
-        result_.grandTotal =
-            static_cast<float>((Currency::fromDouble(result_.grandTotal) + inv.total).toDouble());
+        Currency grand = Currency::fromDouble(result_.grandTotal);
+        addCurrency(grand, inv.total);
+        result_.grandTotal = static_cast<float>(grand.toDouble());
         result_.invoices += 1;
         ++next_;
         // The number is spent: on disk before the next client is asked for.

@@ -226,6 +226,17 @@ TEST_F(BillingTest, AmountsAreSummedInFixedPoint) {
     EXPECT_EQ(h.dir().read("BILLING.RPT").substr(32, 10), ",999999.9,");
 }
 
+TEST_F(BillingTest, AnAmountBeyondFixedPointEndsTheRunBeforeItsInvoiceCompletes) {
+    // Each is held; their sum is more than the fixed point holds (922337203685477.5807).
+    day("05-01-95.KRV", {job("ACME", "1"), job("HUGE", "5E14"), job("HUGE", "5E14")});
+    begin({"05-01-95.KRV"});
+    answerInvoiceFor("ACME", 'Y');
+    answerInvoiceFor("HUGE", 'Y');
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.dir().read("korv1.inv"), "1\r\n");
+    EXPECT_EQ(billingtest::linesOf(h.dir().read("BILLING.RPT")).size(), 1u);
+}
+
 TEST_F(BillingTest, NoTakenJobsTellsTheOperatorAndDeletesTheWorkFile) {
     h.dir().write("korv1.inv", "7\r\n");
     day("05-01-95.KRV", {job("ACME", "1", 2), job("OTHER", "1", 3)});
