@@ -300,6 +300,10 @@ class InvoiceRun {
                 const std::size_t n = tmp_.linesStayValid() ? std::min(kBatch, count - i) : 1;
                 for (std::size_t k = 0; k < n; ++k) {
                     const std::uint64_t place = client.lines[i + k];
+                    tmp_.prefetch(offsetOf(place), lengthOf(place));
+                }
+                for (std::size_t k = 0; k < n; ++k) {
+                    const std::uint64_t place = client.lines[i + k];
                     batch[k] = readBillingEntryView(tmp_.lineAt(offsetOf(place), lengthOf(place)));
                 }
                 batched = n;

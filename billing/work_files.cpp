@@ -165,9 +165,56 @@ void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord
     out.append(line, static_cast<std::size_t>(p - line));
 }
 
+namespace {
+
+// The length of a line up to its job number as writeBillingEntry writes it: the ten text
+// items with their quotes and commas.
+constexpr std::size_t canonicalTextLength() {
+    std::size_t n = 0;
+    for (std::size_t w : kEntryWidths) {
+        n += w + 3;
+    }
+    return n;
+}
+
+// A line exactly as writeBillingEntry writes it, read by the places of its items (the result
+// is the one ItemCursor gives for such a line); false for any other line.
+bool readCanonicalEntry(std::string_view line, BillingEntryView& e) {
+    constexpr std::size_t kText = canonicalTextLength();
+    if (line.size() <= kText || line.size() > kText + 9) {
+        return false;
+    }
+    std::string_view* texts[] = {&e.ClientName,  &e.ClientAddress, &e.ClientCity,    &e.DestName,
+                                 &e.RefJob,      &e.AirlineCharge, &e.CourierCharge, &e.AgentCharge,
+                                 &e.TotalCharge, &e.JobDate};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kEntryWidths.size(); ++i) {
+        const std::size_t w = kEntryWidths[i];
+        if (line[at] != '"' || line[at + w + 1] != '"' || line[at + w + 2] != ',') {
+            return false;
+        }
+        *texts[i] = line.substr(at + 1, w);
+        at += w + 3;
+    }
+    long long n = 0;
+    for (std::size_t i = at; i < line.size(); ++i) {
+        if (line[i] < '0' || line[i] > '9') {
+            return false;
+        }
+        n = n * 10 + (line[i] - '0');
+    }
+    e.JobNumber = n;
+    return true;
+}
+
+}  // namespace
+
 BillingEntryView readBillingEntryView(std::string_view line) {
-    ItemCursor c(line);
     BillingEntryView e;
+    if (readCanonicalEntry(line, e)) {
+        return e;
+    }
+    ItemCursor c(line);
     std::string_view* texts[] = {&e.ClientName,  &e.ClientAddress, &e.ClientCity,    &e.DestName,
                                  &e.RefJob,      &e.AirlineCharge, &e.CourierCharge, &e.AgentCharge,
                                  &e.TotalCharge, &e.JobDate};
@@ -207,7 +254,11 @@ BillingEntry readBillingEntry(std::string_view line) {
 }
 
 std::string_view billingEntryClientName(std::string_view line) {
-    return ItemCursor(line).next(kEntryWidths[0]);
+    constexpr std::size_t w = kEntryWidths[0];
+    if (line.size() > w + 2 && line[0] == '"' && line[w + 1] == '"' && line[w + 2] == ',') {
+        return line.substr(1, w);
+    }
+    return ItemCursor(line).next(w);
 }
 
 void writeInvoiceSummary(std::string& out, const InvoiceSummary& s) {

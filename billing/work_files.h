@@ -8,6 +8,7 @@
 // reader keeps the lines of a file in memory. Every failure throws dos::DosError.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -130,6 +131,18 @@ class WorkFileReader {
     // it since). The view stays valid until the next call. The file is mapped for this: it is
     // the run's own work file, in a data directory no other copy of the program uses.
     std::string_view lineAt(std::uint64_t offset, std::size_t length);
+    // A hint that the line at offset is wanted soon: asking for the memory of several lines
+    // at once lets the waits for them overlap.
+    void prefetch(std::uint64_t offset, std::size_t length) const {
+        if (map_ == nullptr || offset >= mapLength_) {
+            return;
+        }
+        const char* p = map_ + offset;
+        const char* const end = map_ + std::min<std::uint64_t>(mapLength_, offset + length);
+        for (; p < end; p += 64) {
+            __builtin_prefetch(p);
+        }
+    }
     // Whether the views lineAt gives stay valid while the reader lives (the file is mapped),
     // not only until the next call.
     bool linesStayValid() { return mapFile(); }
