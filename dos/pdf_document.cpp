@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "dos/console.h"
 #include "dos/error.h"
@@ -112,9 +113,10 @@ std::pair<std::string, std::string> fontconfigMatch() {
 struct Font {
     std::string file;
     cairo_font_face_t* face = nullptr;
-    double advance = 0;  // of one column, in em
-    double ascent = 0;   // in em
-    double descent = 0;  // in em
+    double advance = 0;                      // of one column, in em
+    double ascent = 0;                       // in em
+    double descent = 0;                      // in em
+    std::array<unsigned long, 256> glyph{};  // of each printable CP437 byte
 };
 
 Font loadFont() {
@@ -163,7 +165,21 @@ Font loadFont() {
     f.advance = te.x_advance / kMeasureSize;
     f.ascent = fe.ascent / kMeasureSize;
     f.descent = fe.descent / kMeasureSize;
-    const bool ok = cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS && f.advance > 0;
+    bool ok = cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS && f.advance > 0;
+    // The pages are drawn as glyphs placed by column: no text layout for each line.
+    for (int b = 33; b < 256 && ok; ++b) {
+        const std::string& text = utf8Table()[static_cast<std::size_t>(b)];
+        cairo_glyph_t* glyphs = nullptr;
+        int made = 0;
+        ok = cairo_scaled_font_text_to_glyphs(scaled, 0, 0, text.c_str(),
+                                              static_cast<int>(text.size()), &glyphs, &made,
+                                              nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+             made == 1;
+        if (ok) {
+            f.glyph[static_cast<std::size_t>(b)] = glyphs[0].index;
+        }
+        cairo_glyph_free(glyphs);
+    }
     cairo_scaled_font_destroy(scaled);
     if (!ok) {
         f.file.clear();
@@ -228,7 +244,8 @@ struct PdfDocument::Impl {
     int lineNo = 0;  // lines used on the page
     bool pageOpen = false;
     int pages = 0;
-    std::string utf8;  // reused for each drawn line
+    double columnWidth = 0;
+    std::vector<cairo_glyph_t> glyphs;  // of the page, not yet drawn
 
     ~Impl() {
         if (cr != nullptr) {
@@ -269,6 +286,7 @@ struct PdfDocument::Impl {
     }
 
     void showPage() {
+        drawGlyphs();
         cairo_show_page(cr);
         ++pages;
         lineNo = 0;
@@ -277,13 +295,22 @@ struct PdfDocument::Impl {
     }
 
     void drawColumns(std::string_view cols) {
-        const auto& table = utf8Table();
-        utf8.clear();
-        for (const char c : cols) {
-            utf8 += table[static_cast<unsigned char>(c)];
+        const Font& f = font();
+        const double y = top + lineNo * lineHeight + baseline;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const auto b = static_cast<unsigned char>(cols[i]);
+            if (b > ' ') {
+                glyphs.push_back({f.glyph[b], left + static_cast<double>(i) * columnWidth, y});
+            }
         }
-        cairo_move_to(cr, left, top + lineNo * lineHeight + baseline);
-        cairo_show_text(cr, utf8.c_str());
+    }
+
+    // The page's glyphs go to cairo in one call: the cost is per call more than per glyph.
+    void drawGlyphs() {
+        if (!glyphs.empty()) {
+            cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+            glyphs.clear();
+        }
     }
 
     // The line ends: drawn on as many page lines as its columns need.
@@ -380,7 +407,8 @@ PdfDocument::PdfDocument(const std::string& dir, const std::string& port,
                               twoDigits(started.second);
     cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
 
-    const double size = (width - 2 * kMarginX) / (kColumns * f.advance);
+    d.columnWidth = (width - 2 * kMarginX) / kColumns;
+    const double size = d.columnWidth / f.advance;
     d.lineHeight = (height - 2 * kMarginY) / kLinesPerPage;
     // The glyphs' height split around the baseline as the font does.
     d.baseline = d.lineHeight * f.ascent / (f.ascent + f.descent);
@@ -452,3 +480,11 @@ std::string PdfDocument::fontFile() {
 }
 
 }  // namespace dos
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps a small allocation of its start-up that only FcFini would free; the leak
+// checker is not to count it against the program.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
