@@ -1,6 +1,9 @@
 // Port options (feed=, paper=), sheet ends on ports whose printer feeds itself, and the watch
 // of slow deliveries.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,26 @@ TEST(SlowDelivery, ASlowCommandThatEndsIsDelivered) {
     EXPECT_NO_THROW(p.endDoc());
     EXPECT_GT(calls, 0);
     EXPECT_EQ(readHost(tmp / "job.txt").size(), (1U << 20) + 2);
+}
+
+TEST(SlowDelivery, ABusyDeviceCanBeAbandonedToo) {
+    TempDir tmp;
+    const std::string fifo = (tmp / "lp0").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A printer that takes the connection but no bytes.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    dos::Printers p(ports("device:" + fifo), tmp.path().string());
+    bool watched = false;
+    p.setDeliveryWatch([&](std::chrono::milliseconds elapsed) {
+        watched = true;
+        return elapsed < std::chrono::milliseconds(200);
+    });
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(errorOf([&] { p.print(std::string(1 << 20, 'x')); }), ErrorKind::DeviceFault);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+    EXPECT_TRUE(watched);
+    ::close(reader);
 }
 
 }  // namespace
