@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dos/console.h"
+#include "dos/error.h"
 #include "dos/printer.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
@@ -96,43 +97,65 @@ bool PrintingWatch::operator()(std::chrono::milliseconds elapsed) {
 
 void FormPrinter::SetPort(std::string_view port) {
     const Watched w;  // selecting another port delivers the run in progress
-    dos::printers().select(port);
+    try {
+        dos::printers().select(port);
+        missingPort_.clear();
+    } catch (const dos::DosError& e) {
+        if (e.kind() != dos::ErrorKind::BadFileNameOrNumber) {
+            throw;
+        }
+        // A port this machine does not have (a hand-edited korv.cfg): what is printed next
+        // finds no printer there.
+        missingPort_ = std::string(port);
+    }
 }
 
 std::string FormPrinter::Port() const {
-    return dos::printers().selected();
+    return missingPort_.empty() ? dos::printers().selected() : missingPort_;
+}
+
+void FormPrinter::checkPort() const {
+    if (!missingPort_.empty()) {
+        throw dos::DosError(dos::ErrorKind::DeviceUnavailable, missingPort_);
+    }
 }
 
 void FormPrinter::Print(std::string_view text) {
+    checkPort();
     const Watched w;
     dos::printers().print(text);
 }
 
 void FormPrinter::PrintLine(std::string_view text) {
+    checkPort();
     const Watched w;
     dos::printers().printLine(text);
 }
 
 void FormPrinter::NewPage() {
+    checkPort();
     const Watched w;
     dos::printers().newPage();
 }
 
 void FormPrinter::EndDoc() {
+    checkPort();
     const Watched w;
     dos::printers().endDoc();
 }
 
 void FormPrinter::EndSheet() {
+    checkPort();
     const Watched w;
     dos::printers().endSheet();
 }
 
 bool FormPrinter::FeedsItself() const {
-    return dos::printers().feedsItself();
+    return missingPort_.empty() && dos::printers().feedsItself();
 }
 
 void FormPrinter::PrintForm(const Form& form) {
+    checkPort();
     // Draw the form alone on a page of its own and print its rows.
     dos::VirtualConsole page;
     drawForm(form, page, false);

@@ -15,15 +15,15 @@
 #include <thread>
 
 #include "dos/printer.h"
-#include "tests/dos/tempdir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using dos::ErrorKind;
 using dos::PrinterTarget;
-using korv_test::errorOf;
-using korv_test::readHost;
-using korv_test::TempDir;
+using korvtest::errorOf;
+using korvtest::readHost;
+using korvtest::TempDir;
 using Feed = PrinterTarget::Feed;
 using Kind = PrinterTarget::Kind;
 using Paper = PrinterTarget::Paper;

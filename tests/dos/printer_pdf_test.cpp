@@ -14,14 +14,14 @@
 #include "dos/faults.h"
 #include "dos/pdf_document.h"
 #include "dos/printer.h"
-#include "tests/dos/tempdir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using dos::ErrorKind;
-using korv_test::errorOf;
-using korv_test::TempDir;
+using korvtest::errorOf;
+using korvtest::TempDir;
 
 dos::DeviceConfig ports(const std::string& lpt1) {
     dos::DeviceConfig c = dos::DeviceConfig::defaults("");
@@ -190,7 +190,7 @@ TEST_F(PdfPort, EachRunIsANewFileAndNoneIsReplaced) {
     EXPECT_EQ(filesIn(tmp / "out"),
               (std::vector<fs::path>{"LPT1-2026-12-20-101502-2.pdf", "LPT1-2026-12-20-101502-3.pdf",
                                      "LPT1-2026-12-20-101502.pdf", "LPT1-2027-01-02-030405.pdf"}));
-    EXPECT_EQ(korv_test::readHost(tmp / "out/LPT1-2026-12-20-101502.pdf"), "an earlier file");
+    EXPECT_EQ(korvtest::readHost(tmp / "out/LPT1-2026-12-20-101502.pdf"), "an earlier file");
     EXPECT_EQ(pagesOf(tmp / "out/LPT1-2026-12-20-101502-3.pdf"),
               std::vector<std::vector<std::string>>{{"run 2"}});
     EXPECT_NE(
@@ -203,7 +203,7 @@ TEST_F(PdfPort, ADirectoryThatCannotBeMadeOrWrittenIsAPrinterNotReady) {
     tmp.mkdir("locked");
     ::chmod((tmp / "locked").c_str(), 0500);
     std::vector<std::string> targets = {"pdf:a-file", "pdf:a-file/below"};
-    if (!korv_test::runningAsRoot()) {
+    if (!korvtest::runningAsRoot()) {
         targets.push_back("pdf:locked");
         targets.push_back("pdf:locked/new");
     }
@@ -221,7 +221,7 @@ TEST_F(PdfPort, ADirectoryThatCannotBeMadeOrWrittenIsAPrinterNotReady) {
 
 TEST_F(PdfPort, AFailedRunLeavesNoFile) {
     // A disk that fills while the pages are written.
-    korv_test::withFileSizeLimit(20000, [&] {
+    korvtest::withFileSizeLimit(20000, [&] {
         dos::Printers p(ports("pdf:out"), tmp.path().string());
         int failed = 0;
         try {

@@ -7,7 +7,7 @@
 set -u
 . "$(dirname "$0")/lib.bash"
 
-e2e_program korvane core/korvane
+e2e_program korvane app/korvane
 e2e_setup korv-print
 ok="korvane printing end to end: ok"
 
@@ -28,9 +28,7 @@ keys main Enter
 wait_for main "File: 12-20-26.KRV" || { fail "no main screen"; finish "$ok"; }
 
 # File > Print This Job on LPT1: one PDF file named after the port and the time.
-keys main M-f
-sleep 0.2
-keys main p
+menu main f p
 pdf_made() { compgen -G "$data/out/LPT1-2026-12-20-*.pdf" >/dev/null; }
 poll pdf_made || fail "no PDF file in out/: $(ls -A "$data/out" 2>/dev/null)"
 pdf=$(compgen -G "$data/out/LPT1-2026-12-20-*.pdf" | head -1)
@@ -42,17 +40,13 @@ if [ -n "$pdf" ]; then
 fi
 
 # Utility > Setup: LPT2, then Print This Job there: the command never ends.
-keys main M-u
-sleep 0.2
-keys main s
+menu main u s
 wait_for main "Your company name:" || fail "Setup did not open"
 keys main BTab
 keys main Tab Down
 keys main M-s
 wait_gone main "Your company name:" || fail "Setup did not close"
-keys main M-f
-sleep 0.2
-keys main p
+menu main f p
 wait_for main "Printing...  Esc = Cancel" || fail "no Printing box"
 keys main Escape
 wait_for main "Printer is not Ready" || fail "Esc did not abandon the print"
@@ -66,9 +60,7 @@ fi
 keys main Enter
 wait_gone main "Printer is not Ready" || fail "the message did not close"
 
-keys main M-f
-sleep 0.3
-keys main x
+menu main f x
 if rc=$(wait_end main); then
     [ "$rc" = 0 ] || fail "korvane ended with status $rc"
 else
