@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -124,6 +125,11 @@ Font loadFont() {
     if (FcInit() == FcFalse) {
         return f;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // fontconfig keeps allocations of its start-up that only FcFini frees; under the leak
+    // checker they are freed at the end, so that it finds nothing of ours to report.
+    std::atexit(FcFini);
+#endif
     const auto [matched, family] = fontconfigMatch();
     if (family == "DejaVu Sans Mono" && fontFits(matched)) {
         f.file = matched;
@@ -480,11 +486,3 @@ std::string PdfDocument::fontFile() {
 }
 
 }  // namespace dos
-
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig keeps a small allocation of its start-up that only FcFini would free; the leak
-// checker is not to count it against the program.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-#endif

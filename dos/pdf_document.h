@@ -2,13 +2,13 @@
 // drawn as pages of one PDF file, as a printer with a paper tray would print them.
 //
 // A page holds kLinesPerPage lines of kColumns columns, the same on letter and A4 paper: every
-// sheet the program prints fits on one page (the longest, the client number list, has 57
-// lines; the invoices put their footer on lines 53 and 54). The 80 columns fill the width of
-// the page between its margins. A form feed ends the page, and so does a full page before the
-// next line; a page is never left empty by a form feed. A line longer than 80 columns is
-// wrapped: its columns 81 on continue on the next line, as on the office's printers.
-// The text is drawn in DejaVu Sans Mono (fonts-dejavu-core), which has a glyph for every CP437
-// character.
+// sheet the program counts out fits on one page (the longest, the client number list, has 57
+// lines; the invoices put their footer on lines 53 and 54), and a list that is not cut into
+// sheets goes on over as many pages as it needs. The 80 columns fill the width of the page
+// between its margins. A form feed ends the page, and so does a full page before the next
+// line; a page is never left empty by a form feed. A line longer than 80 columns is wrapped:
+// its columns 81 on continue on the next line, as on the office's printers. The text is drawn
+// in DejaVu Sans Mono (fonts-dejavu-core), which has a glyph for every CP437 character.
 #pragma once
 
 #include <cstdint>

@@ -62,7 +62,7 @@ wait_gone main "Printer is not Ready" || fail "the message did not close"
 
 menu main f x
 if rc=$(wait_end main); then
-    [ "$rc" = 0 ] || fail "korvane ended with status $rc"
+    [ "$rc" = 0 ] || fail "korvane ended with status $rc: $(head -c 3000 "$work/main.err")"
 else
     fail "korvane did not end on File > Exit"
 fi
