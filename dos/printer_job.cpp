@@ -99,15 +99,16 @@ int writeJob(int fd, std::string_view job, const DeliveryWatch& watch, Clock::ti
 }
 
 // Waits for the command to end, showing the wait to watch; false when the watch abandons it.
-bool waitForCommand(pid_t pid, int& status, const DeliveryWatch& watch, Clock::time_point began) {
+// A wait that fails throws DeviceFault.
+bool waitForCommand(const std::string& command, pid_t pid, int& status, const DeliveryWatch& watch,
+                    Clock::time_point began) {
     for (;;) {
         const pid_t r = ::waitpid(pid, &status, watch ? WNOHANG : 0);
         if (r == pid) {
             return true;
         }
         if (r < 0 && errno != EINTR) {
-            status = 0;
-            return true;  // nothing left to wait for
+            fault(command, std::strerror(errno));
         }
         if (r == 0) {
             ::poll(nullptr, 0, kWatchMs);
@@ -222,7 +223,7 @@ void runJob(const std::string& command, const std::string& dir, std::string_view
     writeEnd.close();
 
     int status = 0;
-    if (writeErr == ECANCELED || !waitForCommand(pid, status, watch, began)) {
+    if (writeErr == ECANCELED || !waitForCommand(command, pid, status, watch, began)) {
         endCommand(pid);
         fault(command, "printing abandoned");
     }
