@@ -38,9 +38,11 @@ std::vector<std::string> invoiceLines(int number) {
         lines.push_back(pad("    HEADER LINE " + std::to_string(i) + "  Caf\x82 M\x81nchen"));
     }
     for (int j = 1; j <= 35; ++j) {
+        const int job = number * 35 + j;  // every job line of the run is a different one
         lines.push_back(pad("   12-" + std::to_string(j % 28 + 1) + "-26  Tracer #" +
-                            std::to_string(1000 + j) + "  123 MAIN STREET TO 45 HARBOUR ROAD" +
-                            "      $12" + std::to_string(j % 10) + ".50"));
+                            std::to_string(job) + "  " + std::to_string(job % 997) +
+                            " MAIN STREET TO 45 HARBOUR ROAD      $" + std::to_string(job % 300) +
+                            "." + std::to_string(10 + job % 90)));
     }
     lines.push_back(pad("   " + std::string(72, '-')));
     lines.push_back(
