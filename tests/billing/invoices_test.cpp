@@ -366,6 +366,41 @@ TEST_F(BillingTest, AQueueThatFailsIsAPrinterNotReadyAndTheNumbersStaySpent) {
     EXPECT_EQ(h.dir().read("korv1.inv"), "2\r\n");
 }
 
+TEST_F(BillingTest, APrinterWithATrayIsAskedOncePerClientAndEachSheetEndsWithAFormFeed) {
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = "file:LPT1.PRN feed=tray";
+    h.machine().configure(config);
+    std::vector<core::JobRecord> jobs = many("BIG HAULAGE", 36, "10");
+    jobs.push_back(job("SMALL CARTAGE", "5"));
+    day("05-01-95.KRV", jobs);
+    begin({"05-01-95.KRV"});
+    answerInvoiceFor("BIG HAULAGE", 'Y');  // no page question, no second question for page 2
+    answerInvoiceFor("SMALL CARTAGE", 'Y');
+    expectTotals(" 2", " 365");
+
+    // Three sheets, each ended by a form feed: the two of the first invoice, one of the second.
+    const std::string printed = h.printed("LPT1");
+    std::vector<std::string> sheets;
+    std::size_t from = 0;
+    for (std::size_t ff = printed.find('\f'); ff != std::string::npos;
+         ff = printed.find('\f', from)) {
+        sheets.push_back(printed.substr(from, ff - from));
+        from = ff + 1;
+    }
+    EXPECT_EQ(from, printed.size());  // nothing after the last sheet's form feed
+    ASSERT_EQ(sheets.size(), 3u);
+    const std::vector<std::string> first = billingtest::linesOf(sheets[0]);
+    ASSERT_EQ(first.size(), 53u);
+    EXPECT_EQ(first[52], kHyphens70);
+    const std::vector<std::string> second = billingtest::linesOf(sheets[1]);
+    ASSERT_EQ(second.size(), 54u);
+    expectHeader(second, 0, "BIG HAULAGE", " 0", " 2");
+    EXPECT_EQ(second[53], totalLine("$360.00"));
+    const std::vector<std::string> third = billingtest::linesOf(sheets[2]);
+    ASSERT_EQ(third.size(), 54u);
+    expectHeader(third, 0, "SMALL CARTAGE", " 1", " 1");
+}
+
 TEST_F(BillingTest, AnUnwritableReportIsADriveError) {
     day("05-01-95.KRV", {job("ACME", "1")});
     std::filesystem::create_directory(h.dir().file("BILLING.RPT"));
