@@ -26,7 +26,11 @@ job() {
     printf '%-18s%-8s%-8s%-23s%-7s%-31s%-13s' "MS JONES" "1" "2" "" "" "" "R-1"
     printf '%-40s%-15s%-37s%-8s%-8s%-8s%-8s' "" "BOB" "" "1.25" "2" "" "$3"
     printf '\001\000'
-    printf "\\$(printf '%03o' "$4")\\000"
+    case "$4" in
+        1) printf '\001\000' ;;
+        2) printf '\002\000' ;;
+        *) printf '\000\000' ;;
+    esac
 }
 {
     job "ACME FREIGHT" "DOCKS" "45.50" 1
