@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "clients/compression.h"
 #include "clients/wiring.h"
 #include "core/data_dir_lock.h"
 #include "core/startup.h"
@@ -24,7 +25,11 @@ namespace {
 // (Korv2::ShowClientList) and menus (Korv2::WireMenus), and the hidden calendar of the start
 // (core::loadCalendarHidden). Each form folder sets its own here as it arrives.
 void wireForms() {
-    Korv2::WireMenus = WireKorv2Menus;
+    Korv2::WireMenus = [](Korv2& m) {
+        WireKorv2Menus(m);
+        m.comprmnu.Click = clients::CompressDatafile;
+        m.comprmnu.SetEnabled(true);
+    };
     clients::wireClientForms();
     utilities::wireUtilityForms();
 }
