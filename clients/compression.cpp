@@ -2,6 +2,8 @@
 #include "clients/compression.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/client_file.h"
 #include "core/client_record.h"
@@ -11,6 +13,7 @@
 #include "dos/console.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
+#include "dos/recordfile.h"
 #include "toolkit/toolkit.h"
 
 namespace clients {
@@ -20,8 +23,9 @@ namespace {
 constexpr std::size_t kRecord = core::ClientRecord::kSize;
 constexpr std::size_t kBillingOffset = 125;  // the text fields end here
 constexpr std::int64_t kProgressStep = 2048;
-constexpr int kWaitTop = 3;        // the window's row during the compression
-constexpr int kWaitDesignTop = 9;  // and as designed
+constexpr std::size_t kPieceBytes = 512 * kRecord;  // the old file is read 512 records at a time
+constexpr int kWaitTop = 3;                         // the window's row during the compression
+constexpr int kWaitDesignTop = 9;                   // and as designed
 
 // The records the program counts in a file of this length: the length / 127 rounded to the
 // nearest whole number (127 is odd, so there is never a half).
@@ -68,41 +72,79 @@ void closeWaitWindow() {
     }
 }
 
+// The scan of the old file, fed its bytes in order a piece at a time, each piece beginning
+// at the start of a record.
+class ClientScan {
+  public:
+    ClientScan(std::uint64_t length, const CompressionProgress& progress)
+        : last_(recordsIn(length)), progress_(progress) {
+        out_.oldCount = last_;
+        out_.numbers.newNumber.assign(static_cast<std::size_t>(last_) + 1, 0);
+        out_.bytes.reserve(static_cast<std::size_t>(last_) * kRecord);
+    }
+
+    void feed(std::string_view bytes) {
+        for (std::size_t start = 0; start < bytes.size() && next_ <= last_;
+             start += kRecord, ++next_) {
+            if (progress_ && (next_ - 1) % kProgressStep == 0) {
+                progress_(next_ - 1, kept_);
+            }
+            if (bytes[start] == core::kVacantMark) {
+                continue;
+            }
+            ++kept_;
+            out_.numbers.newNumber[static_cast<std::size_t>(next_)] =
+                static_cast<std::int32_t>(kept_);
+            const std::size_t have = std::min(kRecord, bytes.size() - start);
+            out_.bytes.append(bytes.substr(start, have));
+            // A partial last record: blanks for its missing text, 0 for a missing billing code.
+            for (std::size_t i = have; i < kRecord; ++i) {
+                out_.bytes.push_back(i < kBillingOffset ? ' ' : '\0');
+            }
+        }
+    }
+
+    CompressedClients finish() && {
+        out_.newCount = kept_;
+        out_.numbers.newCount = static_cast<std::int32_t>(kept_);
+        if (progress_) {
+            progress_(last_, kept_);
+        }
+        return std::move(out_);
+    }
+
+  private:
+    std::int64_t last_;
+    const CompressionProgress& progress_;
+    std::int64_t next_ = 1;  // the number of the next record fed
+    std::int64_t kept_ = 0;
+    CompressedClients out_;
+};
+
+// Reads the old file in pieces of whole records and scans them.
+CompressedClients scanFile(dos::FileSystem& fs, std::string_view name,
+                           const CompressionProgress& progress, std::uint64_t& length) {
+    dos::RecordFile file(fs, name, kPieceBytes);
+    length = file.length();
+    ClientScan scan(length, progress);
+    std::vector<std::uint8_t> piece(kPieceBytes);
+    for (std::uint64_t start = 0, n = 1; start < length; start += kPieceBytes, ++n) {
+        file.read(static_cast<std::int64_t>(n), piece);
+        const std::size_t have =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kPieceBytes, length - start));
+        scan.feed(std::string_view(reinterpret_cast<const char*>(piece.data()), have));
+    }
+    file.close();
+    return std::move(scan).finish();
+}
+
 }  // namespace
 
 CompressedClients compressClientBytes(std::string_view oldFile,
                                       const CompressionProgress& progress) {
-    CompressedClients out;
-    const std::int64_t last = recordsIn(oldFile.size());
-    out.oldCount = last;
-    out.numbers.newNumber.assign(static_cast<std::size_t>(last) + 1, 0);
-    out.bytes.reserve(oldFile.size());
-    std::int64_t kept = 0;
-    for (std::int64_t k = 1; k <= last; ++k) {
-        if (progress && (k - 1) % kProgressStep == 0) {
-            progress(k - 1, kept);
-        }
-        const std::size_t start = static_cast<std::size_t>(k - 1) * kRecord;
-        const std::size_t have = std::min(kRecord, oldFile.size() - start);
-        if (oldFile[start] == core::kVacantMark) {
-            continue;
-        }
-        ++kept;
-        out.numbers.newNumber[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(kept);
-        out.bytes.append(oldFile.substr(start, have));
-        if (have < kRecord) {
-            // A partial last record: blanks for its missing text, 0 for a missing billing code.
-            for (std::size_t i = have; i < kRecord; ++i) {
-                out.bytes.push_back(i < kBillingOffset ? ' ' : '\0');
-            }
-        }
-    }
-    out.newCount = kept;
-    out.numbers.newCount = static_cast<std::int32_t>(kept);
-    if (progress) {
-        progress(last, kept);
-    }
-    return out;
+    ClientScan scan(oldFile.size(), progress);
+    scan.feed(oldFile);
+    return std::move(scan).finish();
 }
 
 CompressionResult compressClientFiles(const CompressionProgress& progress) {
@@ -112,8 +154,8 @@ CompressionResult compressClientFiles(const CompressionProgress& progress) {
     try {
         fs.copy(core::ClientFile::kFileName, kOldClientFile);  // synced, whole or not at all
         copied = true;
-        const std::string old = fs.readAll(kOldClientFile);
-        result.clients = compressClientBytes(old, progress);
+        std::uint64_t oldLength = 0;
+        result.clients = scanFile(fs, kOldClientFile, progress, oldLength);
         if (result.clients.newCount == result.clients.oldCount) {
             return result;  // nothing vacant: CLIENT.DAT stays as it is
         }
@@ -121,7 +163,7 @@ CompressionResult compressClientFiles(const CompressionProgress& progress) {
             // A temporary file beside CLIENT.DAT, written, synced, then renamed over it.
             fs.replaceAll(core::ClientFile::kFileName, result.clients.bytes);
         } catch (const dos::DosError& e) {
-            if (!replacedBy(fs, result.clients.bytes.size(), old.size())) {
+            if (!replacedBy(fs, result.clients.bytes.size(), oldLength)) {
                 throw;
             }
             result.lateError = e;
