@@ -44,10 +44,12 @@ bool replacedBy(const dos::FileSystem& fs, std::uint64_t newLength, std::uint64_
     }
 }
 
+// The counters as the scan goes: the records read before the current one, and the kept ones
+// written before the last (nothing while none is kept).
 void showProgress(Waitfr& wait, std::int64_t read, std::int64_t kept) {
     wait.Label2.SetCaption("Old file #" + dos::basic::str(read));
     if (kept > 0) {
-        wait.Label3.SetCaption("New file #" + dos::basic::str(kept));
+        wait.Label3.SetCaption("New file #" + dos::basic::str(kept - 1));
     }
 }
 
@@ -225,9 +227,7 @@ void CompressClientFile() {
     CompressionResult result;
     try {
         result = compressClientFiles([&wait](std::int64_t read, std::int64_t kept) {
-            // The counters as the scan goes: the records read before the current one, and
-            // the kept ones written before the last.
-            showProgress(wait, read, kept - 1);
+            showProgress(wait, read, kept);
             tk::refreshScreen();
         });
     } catch (const dos::DosError& e) {

@@ -349,4 +349,19 @@ TEST(CompressClientBytes, APartialLastRecordIsKeptWholeWhenTheProgramCountsIt) {
     EXPECT_EQ(clients::compressClientBytes(full + partial.substr(0, 63)).oldCount, 2);
 }
 
+TEST(CompressClientBytes, ProgressIsToldAsTheScanGoesAndAtTheEnd) {
+    std::vector<core::ClientRecord> recs;
+    for (int n = 1; n <= 5000; ++n) {
+        recs.push_back(n % 2 == 0 ? core::ClientRecord::vacant() : client("C" + std::to_string(n)));
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> told;
+    const clients::CompressedClients c = clients::compressClientBytes(
+        bytesOf(recs),
+        [&told](std::int64_t read, std::int64_t kept) { told.emplace_back(read, kept); });
+    EXPECT_EQ(told, (std::vector<std::pair<std::int64_t, std::int64_t>>{
+                        {0, 0}, {2048, 1024}, {4096, 2048}, {5000, 2500}}));
+    EXPECT_EQ(c.newCount, 2500);
+    EXPECT_EQ(c.numbers.map(4999), 2500);
+}
+
 }  // namespace
