@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "clients/client_editor.h"
 #include "clients/client_line.h"
-#include "clients/korv1.h"
-#include "clients/krvinp.h"
+#include "clients/client_list.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
 #include "dos/basic.h"

@@ -3,14 +3,14 @@
 // is not ready.
 #include <algorithm>
 
-#include "clients_fixture.h"
 #include "dos/basic.h"
+#include "tests/clients/clients_fixture.h"
 
 namespace {
 
-using clientstest::client;
-using clientstest::ClientsTest;
-using clientstest::padded;
+using korvtest::client;
+using korvtest::ClientsTest;
+using korvtest::padded;
 
 const std::string kCrLf = "\r\n";
 const std::string kDateLine = "    Client Database                            Date: 05-01-1995";
@@ -295,7 +295,7 @@ TEST_F(ClientListPrintTest, APrinterThatCannotBeReachedIsNotReady) {
         run.machine().configure(config);
         core::resetAppState();
         core::mainJobFile().close();
-        run.dir().write("CLIENT.DAT", clientstest::bytesOf({client("ONE")}));
+        run.dir().write("CLIENT.DAT", korvtest::bytesOf({client("ONE")}));
         run.show<Korv2>();
         run.press(dos::key::Enter);  // the client list
         run.clearTones();

@@ -7,16 +7,16 @@
 #include <set>
 
 #include "clients/compression.h"
-#include "clients_fixture.h"
+#include "tests/clients/clients_fixture.h"
 
 namespace {
 
-using clientstest::bytesOf;
-using clientstest::client;
-using clientstest::clientAt;
-using clientstest::ClientsTest;
-using clientstest::kBeep;
-using clientstest::padded;
+using korvtest::bytesOf;
+using korvtest::client;
+using korvtest::clientAt;
+using korvtest::ClientsTest;
+using korvtest::kBeep;
+using korvtest::padded;
 
 const std::vector<dos::VirtualConsole::Tone> kWarning = {
     {100, dos::kTickMs}, {200, dos::kTickMs}, {300, dos::kTickMs}};
@@ -31,15 +31,6 @@ std::string doneText(int oldCount, int newCount) {
 
 class CompressionTest : public ClientsTest {
   protected:
-    CompressionTest() {
-        // The menu entry as the program connects it.
-        Korv2::WireMenus = [](Korv2& m) {
-            WireKorv2Menus(m);
-            m.comprmnu.Click = clients::CompressDatafile;
-            m.comprmnu.SetEnabled(true);
-        };
-    }
-
     // Utility > Compress Datafile from the main form; the warning is left open.
     void chooseCompress() {
         h.press(dos::key::alt('U'));
