@@ -44,7 +44,6 @@ void renumberList(Korv1& list, const Renumbering& numbers) {
             }
         }
     }
-    list.Clientlist.Refresh();
 }
 
 void renumberEditor(Krvinp& editor, const Renumbering& numbers) {

@@ -12,6 +12,11 @@ using korvtest::client;
 using korvtest::ClientsTest;
 using korvtest::padded;
 
+// The bytes of a CLIENT.DAT holding these clients.
+std::string clientBytes(const std::vector<core::ClientRecord>& recs) {
+    return korvtest::bytesOf(recs);
+}
+
 const std::string kCrLf = "\r\n";
 const std::string kDateLine = "    Client Database                            Date: 05-01-1995";
 const std::string kNumbersHeading =
@@ -295,7 +300,7 @@ TEST_F(ClientListPrintTest, APrinterThatCannotBeReachedIsNotReady) {
         run.machine().configure(config);
         core::resetAppState();
         core::mainJobFile().close();
-        run.dir().write("CLIENT.DAT", korvtest::bytesOf({client("ONE")}));
+        run.dir().write("CLIENT.DAT", clientBytes({client("ONE")}));
         run.show<Korv2>();
         run.press(dos::key::Enter);  // the client list
         run.clearTones();

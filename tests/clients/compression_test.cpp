@@ -11,12 +11,16 @@
 
 namespace {
 
-using korvtest::bytesOf;
 using korvtest::client;
 using korvtest::clientAt;
 using korvtest::ClientsTest;
 using korvtest::kBeep;
 using korvtest::padded;
+
+// The bytes of a CLIENT.DAT holding these clients.
+std::string clientBytes(const std::vector<core::ClientRecord>& recs) {
+    return korvtest::bytesOf(recs);
+}
 
 const std::vector<dos::VirtualConsole::Tone> kWarning = {
     {100, dos::kTickMs}, {200, dos::kTickMs}, {300, dos::kTickMs}};
@@ -132,7 +136,7 @@ TEST_P(CompressionEdgeTest, KeptClientsAreRenumberedInOrderAndTheOldFileKept) {
     for (int n : t.kept) {
         want.push_back(t.before[static_cast<std::size_t>(n - 1)]);
     }
-    EXPECT_EQ(clientFile(), bytesOf(want));  // every kept record whole, nothing else
+    EXPECT_EQ(clientFile(), clientBytes(want));  // every kept record whole, nothing else
     EXPECT_EQ(h.dir().read("CLIENT.OLD"), old);
     EXPECT_EQ(files(), (std::set<std::string>{"CLIENT.DAT", "CLIENT.OLD"}));  // no work file
 }
@@ -194,7 +198,7 @@ TEST_F(CompressionTest, ASecondCompressionWhileCLIENTOLDExistsIsRefusedAndSaysSo
     std::filesystem::remove(h.dir().file("client.old"));
     compress();
     EXPECT_EQ(answer().text, doneText(2, 1));
-    EXPECT_EQ(clientFile(), bytesOf({client("ONE")}));
+    EXPECT_EQ(clientFile(), clientBytes({client("ONE")}));
 }
 
 struct StepFault {
@@ -323,8 +327,8 @@ TEST_F(CompressionTest, TheEditorOnARemovedRecordTurnsToANewClient) {
 }
 
 TEST(CompressClientBytes, APartialLastRecordIsKeptWholeWhenTheProgramCountsIt) {
-    const std::string full = bytesOf({client("ONE"), core::ClientRecord::vacant()});
-    const std::string partial = bytesOf({client("TAIL")}).substr(0, 70);
+    const std::string full = clientBytes({client("ONE"), core::ClientRecord::vacant()});
+    const std::string partial = clientBytes({client("TAIL")}).substr(0, 70);
     const clients::CompressedClients c = clients::compressClientBytes(full + partial);
     EXPECT_EQ(c.oldCount, 3);
     ASSERT_EQ(c.newCount, 2);
@@ -347,7 +351,7 @@ TEST(CompressClientBytes, ProgressIsToldAsTheScanGoesAndAtTheEnd) {
     }
     std::vector<std::pair<std::int64_t, std::int64_t>> told;
     const clients::CompressedClients c = clients::compressClientBytes(
-        bytesOf(recs),
+        clientBytes(recs),
         [&told](std::int64_t read, std::int64_t kept) { told.emplace_back(read, kept); });
     EXPECT_EQ(told, (std::vector<std::pair<std::int64_t, std::int64_t>>{
                         {0, 0}, {2048, 1024}, {4096, 2048}, {5000, 2500}}));

@@ -8,7 +8,7 @@
 set -u
 . "$(dirname "$0")/lib.bash"
 
-e2e_program korvane core/korvane
+e2e_program korvane app/korvane
 e2e_setup korv-compress
 ok="korvane compression and client list printing end to end: ok"
 
