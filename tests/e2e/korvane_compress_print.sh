@@ -39,9 +39,7 @@ keys main Enter
 wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
 
 # Utility > Compress Datafile: the warning first.
-keys main M-u
-sleep 0.2
-keys main c
+menu main u c || fail "no Utility menu"
 wait_for main "Continuing will change client numbers" || { fail "no warning"; finish "$ok"; }
 wait_for main "Please see FILES help if unsure before proceeding" || fail "no second warning line"
 keys main Enter
@@ -65,9 +63,7 @@ leftover=$(ls -A "$data" | grep -viE '^(CLIENT\.DAT|CLIENT\.OLD|korv\.cfg|05-01-
 [ -z "$leftover" ] || fail "files left behind: $leftover"
 
 # A second compression: refused while CLIENT.OLD is there, and said so.
-keys main M-u
-sleep 0.2
-keys main c
+menu main u c || fail "no Utility menu the second time"
 wait_for main "Continuing will change client numbers" || fail "no warning the second time"
 keys main Enter
 wait_for main "Cannot proceed, CLIENT.OLD exists" || fail "the refusal is not told"
@@ -77,11 +73,6 @@ cmp -s "$data/CLIENT.DAT" "$work/after.dat" || fail "the refused compression cha
 # The client list (Enter on the empty client number), then Print > Print Client Numbers.
 keys main Enter
 wait_for main "Active Client List" || { fail "no client list"; finish "$ok"; }
-keys main M-p
-wait_for main "Print Client Numbers" || fail "no Print menu"
-keys main Enter
-wait_file "$data/LPT1.PRN" || fail "nothing printed on LPT1"
-sleep 0.3
 rule=$(printf '%72s' '' | tr ' ' '-')
 {
     printf '\r\n\r\n\r\n'
@@ -92,17 +83,17 @@ rule=$(printf '%72s' '' | tr ' ' '-')
     printf '    %-30s%13s%-15s    %d \r\n' "BRAVO BOATS" "" "207-555-0303" 2
     printf '    %-30s%13s%-15s    %d \r\n' "CHARLIE CARGO" "" "207-555-0505" 3
 } >"$work/want.prn"
-if ! cmp -s "$data/LPT1.PRN" "$work/want.prn"; then
+menu main p Enter || fail "no Print menu"
+if ! poll cmp -s "$data/LPT1.PRN" "$work/want.prn"; then
     fail "the printed client numbers differ"
-    diff <(od -c "$data/LPT1.PRN") <(od -c "$work/want.prn") | head -20
+    diff <(od -c "$data/LPT1.PRN" 2>&1) <(od -c "$work/want.prn") | head -20
 fi
+lacks main "Printer is not Ready" || fail "the printer is said not to be ready"
 
 # Exit closes the list; File > Exit ends the program with status 0.
 keys main M-x
-sleep 0.2
-keys main M-f
-sleep 0.2
-keys main x
+wait_gone main "Active Client List" || fail "Exit does not close the client list"
+menu main f x || fail "no File menu"
 rc=$(wait_end main) || fail "korvane did not end on File > Exit"
 [ "$rc" = 0 ] || fail "korvane ended with status $rc"
 
