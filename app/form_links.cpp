@@ -2,7 +2,6 @@
 
 #include "app/menu_wiring.h"
 #include "clients/client_list.h"
-#include "clients/compression.h"
 #include "core/form_links.h"
 #include "jobs/main_form.h"
 #include "toolkit/toolkit.h"
@@ -17,11 +16,7 @@ void connectForms() {
     links.showClientList = [] { tk::form<Korv1>().Show(); };
     links.showHelpViewer = [] { tk::form<Docs>().Show(); };
     links.loadCalendarHidden = utilities::LoadCalendarHidden;
-    Korv2::WireMenus = [](Korv2& main) {
-        WireKorv2Menus(main);
-        main.comprmnu.Click = clients::CompressDatafile;
-        main.comprmnu.SetEnabled(true);
-    };
+    Korv2::WireMenus = WireKorv2Menus;
 }
 
 void disconnectForms() {
