@@ -158,7 +158,7 @@ void printClients(ClientListKind kind) {
     core::ClientFile file;
     try {
         print.firstHeader();
-        file.open(dos::files(), "client.dat");
+        file.open("client.dat");
         const int last = app.ClientCount;
         core::ClientRecord rec;
         int onPage = 0;

@@ -2,6 +2,7 @@
 #include "clients/compression.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/client_record.h"
 #include "core/messages.h"
 #include "core/please_wait.h"
+#include "core/record_layout.h"
 #include "dos/basic.h"
 #include "dos/console.h"
 #include "dos/error.h"
@@ -21,7 +23,6 @@ namespace clients {
 namespace {
 
 constexpr std::size_t kRecord = core::ClientRecord::kSize;
-constexpr std::size_t kBillingOffset = 125;  // the text fields end here
 constexpr std::int64_t kProgressStep = 2048;
 constexpr std::size_t kPieceBytes = 512 * kRecord;  // the old file is read 512 records at a time
 constexpr int kWaitTop = 3;                         // the window's row during the compression
@@ -98,11 +99,16 @@ class ClientScan {
             out_.numbers.newNumber[static_cast<std::size_t>(next_)] =
                 static_cast<std::int32_t>(kept_);
             const std::size_t have = std::min(kRecord, bytes.size() - start);
-            out_.bytes.append(bytes.substr(start, have));
-            // A partial last record: blanks for its missing text, 0 for a missing billing code.
-            for (std::size_t i = have; i < kRecord; ++i) {
-                out_.bytes.push_back(i < kBillingOffset ? ' ' : '\0');
+            if (have == kRecord) {
+                out_.bytes.append(bytes.substr(start, have));
+                continue;
             }
+            // A partial last record, read as the program reads it: blanks for its missing
+            // text, 0 for a missing billing code.
+            core::ClientRecord::Bytes rec{};
+            std::memcpy(rec.data(), bytes.data() + start, have);
+            core::layout::blankFrom<core::ClientRecord>(rec, have);
+            out_.bytes.append(reinterpret_cast<const char*>(rec.data()), rec.size());
         }
     }
 
