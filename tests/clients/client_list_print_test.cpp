@@ -180,6 +180,37 @@ TEST_P(ClientListPagesTest, EachFullSheetAsksForANewOne) {
 INSTANTIATE_TEST_SUITE_P(Sheets, ClientListPagesTest, ::testing::ValuesIn(kPages),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// A printer that feeds its own sheets (feed=tray): no question, a form feed at each sheet's
+// end and at the end of the run, and nothing more.
+TEST_F(ClientListPrintTest, APrinterThatFeedsItselfIsNotAskedAndEachSheetEnds) {
+    dos::DeviceConfig config = dos::DeviceConfig::defaults("");
+    config.lpt[0] = "file:LPT1.PRN feed=tray";
+    h.machine().configure(config);
+    const std::vector<core::ClientRecord> recs = numbered(24);
+    openOn(recs);
+    struct Case {
+        Item item;
+        std::size_t perSheet;
+    };
+    for (const Case& t : {Case{Item::List, 12}, Case{Item::Numbers, 50}}) {
+        SCOPED_TRACE(t.item == Item::Numbers ? "numbers" : "list");
+        const std::size_t before = h.printed("LPT1").size();
+        choose(t.item);
+        EXPECT_FALSE(h.openMessage().has_value());
+        std::string expected = firstHeader(t.item);
+        for (int n = 1; n <= 24; ++n) {
+            const core::ClientRecord& c = recs[static_cast<std::size_t>(n - 1)];
+            expected += t.item == Item::Numbers ? numberLine(c, n) : block(c, n);
+            if (static_cast<std::size_t>(n) % t.perSheet == 0) {
+                expected += "\f" + nextHeader(t.item);  // 24 blocks fill two sheets exactly
+            }
+        }
+        expected += "\f";
+        EXPECT_EQ(h.printed("LPT1").substr(before), expected);
+    }
+    EXPECT_TRUE(h.messages().empty());
+}
+
 TEST_F(ClientListPrintTest, CancelAtTheQuestionPrintsNothingMore) {
     openOn(numbered(60));
     for (Item item : {Item::Numbers, Item::List}) {
