@@ -1,12 +1,17 @@
 // File operations of the DOS file system: size, rename, delete, copy, directories, and whole-file
-// reads, atomic replaces and appends. Each operation passes the test hook first.
+// reads, atomic replaces and appends. Each operation passes the test hook first. Copies and
+// replaces are written under a temporary name beside the file and renamed over it.
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "dos/faults.h"
 #include "dos/filesystem.h"
@@ -71,6 +76,125 @@ int uniqueCounter() {
     static std::atomic<int> n{0};
     return ++n;
 }
+
+// The file a write through a temporary replaces: a link is followed, so the file it names is
+// the one replaced. A directory, or a file that may not be written, refuses access; an existing
+// file's permissions go to its replacement.
+struct Replaced {
+    fs::path target;
+    mode_t mode = 0666;
+    bool existed = false;
+};
+
+Replaced replacedFile(const fs::path& host, std::string_view text, char drive) {
+    Replaced r{host};
+    struct stat st {};
+    if (::lstat(r.target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        r.target = fs::weakly_canonical(r.target, ec);
+        if (ec) {
+            fail(ec.value(), host, text, drive);
+        }
+    }
+    if (::stat(r.target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode) || ::access(r.target.c_str(), W_OK) != 0) {
+            throw DosError(ErrorKind::PathFileAccess, std::string(text), drive);
+        }
+        r.mode = st.st_mode & 07777;
+        r.existed = true;
+    }
+    if (!isDirectory(r.target.parent_path())) {
+        throw DosError(ErrorKind::PathNotFound, std::string(text), drive);
+    }
+    return r;
+}
+
+// A new temporary file beside target: ".NAME.<pid>-<n>.tmp" (the pattern that
+// removeStaleTemporaries knows).
+Fd createTemporary(const Replaced& r, fs::path& temp, std::string_view text, char drive) {
+    const fs::path dir = r.target.parent_path();
+    Fd fd;
+    for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
+        temp = dir / ("." + r.target.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                      std::to_string(uniqueCounter()) + ".tmp");
+        fd = Fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd.valid() && errno != EEXIST) {
+            fail(errno, temp, text, drive);
+        }
+    }
+    if (!fd.valid()) {
+        throw DosError(ErrorKind::PathFileAccess, std::string(text), drive);
+    }
+    if (r.existed) {
+        ::fchmod(fd.get(), r.mode);
+    }
+    return fd;
+}
+
+// The process id of a temporary's name (".NAME.<pid>-<n>.tmp"), or 0 when the name is not one.
+pid_t temporaryOwner(std::string_view name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() < 8 || name.front() != '.' || !name.ends_with(kEnd)) {
+        return 0;
+    }
+    name.remove_suffix(kEnd.size());
+    const std::size_t dot = name.rfind('.');
+    const std::size_t dash = name.rfind('-');
+    if (dot == 0 || dot == std::string_view::npos || dash == std::string_view::npos ||
+        dash < dot + 2 || dash + 1 == name.size()) {
+        return 0;
+    }
+    const std::string_view pid = name.substr(dot + 1, dash - dot - 1);
+    const std::string_view n = name.substr(dash + 1);
+    const auto digits = [](std::string_view d) {
+        return d.size() <= 9 && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(pid) || !digits(n)) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::atol(std::string(pid).c_str()));
+}
+
+// The ending signals (interrupt, terminate, hang-up) held back while a copy is written, so
+// that its temporary file is removed before one of them ends the program. Signals the caller
+// already held stay the caller's.
+class HeldSignals {
+  public:
+    HeldSignals() {
+        sigemptyset(&set_);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&set_, sig);
+        }
+        pthread_sigmask(SIG_BLOCK, &set_, &old_);
+    }
+    ~HeldSignals() { release(); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+    // Whether one of them has come (and waits to be delivered).
+    bool arrived() const {
+        sigset_t pending;
+        sigpending(&pending);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            if (sigismember(&pending, sig) == 1 && sigismember(&old_, sig) != 1) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Lets them through: one that has come is delivered now.
+    void release() {
+        if (held_) {
+            held_ = false;
+            pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+        }
+    }
+
+  private:
+    sigset_t set_{};
+    sigset_t old_{};
+    bool held_ = true;
+};
 
 }  // namespace
 
@@ -165,34 +289,34 @@ void FileSystem::copy(std::string_view from, std::string_view to) {
     ::fstat(in.get(), &srcStat);
 
     struct stat dstStat {};
-    if (::stat(dst.host.c_str(), &dstStat) == 0) {
-        if (S_ISDIR(dstStat.st_mode) ||
-            (dstStat.st_dev == srcStat.st_dev && dstStat.st_ino == srcStat.st_ino)) {
-            // Onto a directory, or onto itself (which would empty it).
-            throw DosError(ErrorKind::PathFileAccess, std::string(to), dst.drive);
-        }
+    if (::stat(dst.host.c_str(), &dstStat) == 0 && dstStat.st_dev == srcStat.st_dev &&
+        dstStat.st_ino == srcStat.st_ino) {
+        // Onto itself.
+        throw DosError(ErrorKind::PathFileAccess, std::string(to), dst.drive);
     }
-    Fd out(::open(dst.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!out.valid()) {
-        fail(errno, dst.host, to, dst.drive);
-    }
-    // A copy that fails half way is removed: a short copy must not pass for the file.
-    const auto abandon = [&](int err) {
+    // The copy is written beside the file it replaces and renamed over it once whole and
+    // synced: a copy that fails or is interrupted leaves the older file as it was.
+    const Replaced target = replacedFile(dst.host, to, dst.drive);
+    HeldSignals signals;
+    fs::path temp;
+    Fd out = createTemporary(target, temp, to, dst.drive);
+    const auto abandon = [&](int err, std::string_view text, char drive) {
         out.close();
-        ::unlink(dst.host.c_str());
-        fsutil::throwErrno(err, std::string(to), dst.drive);
+        ::unlink(temp.c_str());
+        signals.release();  // an ending signal that came ends the program now
+        fsutil::throwErrno(err, std::string(text), drive);
     };
     char buf[65536];
     for (;;) {
+        if (signals.arrived()) {
+            abandon(EINTR, std::string(to) + ": interrupted", dst.drive);
+        }
         const ssize_t n = ::read(in.get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            const int err = errno;
-            out.close();
-            ::unlink(dst.host.c_str());
-            fsutil::throwErrno(err, std::string(from), src.drive);
+            abandon(errno, from, src.drive);
         }
         if (n == 0) {
             break;
@@ -200,19 +324,46 @@ void FileSystem::copy(std::string_view from, std::string_view to) {
         if (const int err =
                 fsutil::writeAll(out.get(), std::string_view(buf, static_cast<std::size_t>(n)));
             err != 0) {
-            abandon(err);
+            abandon(err, to, dst.drive);
         }
     }
     // The copy keeps the time of the original, as a DOS copy does.
     const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
     ::futimens(out.get(), times);
     if (::fsync(out.get()) != 0) {
-        abandon(errno);
+        abandon(errno, to, dst.drive);
     }
     if (const int err = out.close(); err != 0) {
-        abandon(err);
+        abandon(err, to, dst.drive);
     }
-    syncParent(dst.host, to, dst.drive);
+    if (::rename(temp.c_str(), target.target.c_str()) != 0) {
+        abandon(errno, to, dst.drive);
+    }
+    syncParent(target.target, to, dst.drive);
+}
+
+void FileSystem::removeStaleTemporaries(std::string_view dosDir) {
+    const Location loc = locate(dosDir);
+    DIR* dir = ::opendir(loc.host.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    bool removed = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = temporaryOwner(entry->d_name);
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) {
+            continue;  // not a temporary, or its program may still be writing it
+        }
+        const fs::path path = loc.host / entry->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) {
+            removed = true;
+        }
+    }
+    ::closedir(dir);
+    if (removed) {
+        fsutil::syncDirectory(loc.host);
+    }
 }
 
 void FileSystem::makeDirectory(std::string_view dosPath) {
@@ -285,50 +436,14 @@ void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes) {
     checkFault(FileOp::Write, driveOf(dosPath));
     const Location loc = locate(dosPath);
     requireFileName(dosPath, loc.drive);
-    fs::path target = loc.host;
-    struct stat st {};
-    mode_t mode = 0666;
-    bool keepMode = false;
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        // A link is followed: the file it names is the one replaced.
-        std::error_code ec;
-        target = fs::weakly_canonical(target, ec);
-        if (ec) {
-            fail(ec.value(), loc.host, dosPath, loc.drive);
-        }
-    }
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0) {
-            throw DosError(ErrorKind::PathFileAccess, std::string(dosPath), loc.drive);
-        }
-        mode = st.st_mode & 07777;
-        keepMode = true;
-    }
-    const fs::path dir = target.parent_path();
-    if (!isDirectory(dir)) {
-        throw DosError(ErrorKind::PathNotFound, std::string(dosPath), loc.drive);
-    }
+    const Replaced target = replacedFile(loc.host, dosPath, loc.drive);
     fs::path temp;
-    Fd fd;
-    for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
-        temp = dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                      std::to_string(uniqueCounter()) + ".tmp");
-        fd = Fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!fd.valid() && errno != EEXIST) {
-            fail(errno, temp, dosPath, loc.drive);
-        }
-    }
-    if (!fd.valid()) {
-        throw DosError(ErrorKind::PathFileAccess, std::string(dosPath), loc.drive);
-    }
+    Fd fd = createTemporary(target, temp, dosPath, loc.drive);
     const auto abandon = [&](int err) {
         fd.close();
         ::unlink(temp.c_str());
         fsutil::throwErrno(err, std::string(dosPath), loc.drive);
     };
-    if (keepMode) {
-        ::fchmod(fd.get(), mode);
-    }
     if (const int err = fsutil::writeAll(fd.get(), bytes); err != 0) {
         abandon(err);
     }
@@ -338,10 +453,10 @@ void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes) {
     if (const int err = fd.close(); err != 0) {
         abandon(err);
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.target.c_str()) != 0) {
         abandon(errno);
     }
-    syncParent(target, dosPath, loc.drive);
+    syncParent(target.target, dosPath, loc.drive);
 }
 
 void FileSystem::appendAll(std::string_view dosPath, std::string_view bytes) {

@@ -85,7 +85,8 @@ void CheckPresence(InstallerState& state) {
     }
 }
 
-// Copies one file and makes sure it arrived whole; a failure names the file.
+// Copies one file and makes sure it arrived whole; a failure names the file. A file of that
+// name already there is replaced only by a whole copy (see dos::FileSystem::copy).
 void CopyOne(const std::string& name, const std::string& destination) {
     dos::FileSystem& fs = dos::files();
     std::string target = InDirectory(destination, name);
@@ -163,6 +164,8 @@ void RunProgressBar() {
 
 void CopyFiles(InstallerState& state) {
     dos::Console& con = dos::console();
+    // A copy killed outright by an earlier run left its temporary file behind.
+    dos::files().removeStaleTemporaries(state.Destination);
     Blank(13, 15, 55, 15, 5);
     Blank(14, 15, 55, 15, 5);
     Blank(16, 21, 49, 15, 5);

@@ -1,8 +1,16 @@
 // The copy stage: destination checks, presence of the files, the copies with their progress
 // box, the VBRUN200.DLL pass and the completion; failures through the error hook.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "dos/faults.h"
 #include "installer/maker.h"
@@ -226,6 +234,52 @@ TEST_F(CopyStageTest, FailedCopyOfOneOfTheFourClassesGoesBackToThePrompt) {
     EXPECT_EQ(r.status, 0) << r.report;
     EXPECT_FALSE(completed());
     EXPECT_FALSE(hostExists("c/FULL/B.DAT"));
+}
+
+// Names in a host directory, sorted.
+std::vector<std::string> entriesOf(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(CopyStageTest, ACopyOverAFileThatRunsOutOfSpaceKeepsTheOlderFile) {
+    writeInstallation("E", {"A.EXE", "B.DAT"});
+    writeFile("c/SETUP/B.DAT", std::string(300000, 'n'));
+    writeFile("d/APPS/A.EXE", "older A");
+    writeFile("d/APPS/B.DAT", "older B");
+    destination("D:\\APPS");
+    expectBoxThenLeave("Not enough space on Drive", "");
+    // The run goes on in a child whose files cannot grow beyond 100000 bytes, as on a full disk.
+    const auto run = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit rl {};
+        rl.rlim_cur = rl.rlim_max = 100000;
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        RunResult r = this->run();
+        int failed = r.status == 0 ? 0 : 1;
+        failed |= readFile("d/APPS/A.EXE") == "contents of A.EXE\r\n" ? 0 : 2;
+        failed |= readFile("d/APPS/B.DAT") == "older B" ? 0 : 4;
+        failed |= entriesOf(host("d/APPS")) == std::vector<std::string>{"A.EXE", "B.DAT"} ? 0 : 8;
+        failed |= completed() ? 16 : 0;
+        std::_Exit(failed);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CopyStageTest, ATemporaryLeftByAKilledRunIsRemovedByTheNext) {
+    writeInstallation("E", {"A.EXE"});
+    writeFile("d/APPS/A.EXE", "older A");
+    writeFile("d/APPS/.A.EXE.99999999-1.tmp", "half a copy");  // of a process that is gone
+    destination("D:\\APPS");
+    key('\r');
+    RunResult r = run();
+    EXPECT_EQ(r.status, 0) << r.report;
+    EXPECT_EQ(readFile("d/APPS/A.EXE"), "contents of A.EXE\r\n");
+    EXPECT_EQ(entriesOf(host("d/APPS")), std::vector<std::string>{"A.EXE"});
 }
 
 TEST_F(CopyStageTest, FailedCopyOfAnotherKindEndsTheRunNamingTheFile) {
