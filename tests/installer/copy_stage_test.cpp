@@ -19,6 +19,16 @@
 namespace placo::test {
 namespace {
 
+// Names in a host directory, sorted.
+std::vector<std::string> entriesOf(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class CopyStageTest : public PlacoTest {
   protected:
     // After the welcome key, types a destination (or Enter for the default).
@@ -92,10 +102,10 @@ TEST_F(CopyStageTest, DestinationFailures) {
     struct Case {
         const char* what;
         const char* mode;
-        const char* typed;
+        std::string typed;
         std::string line1, line2;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"new directory that exists", "N", "D:\\", " Directory already exists or ",
          " invalid name. Choose another "},
         {"new directory that exists, other case", "N", "c:\\setup", " Directory already exists or ",
@@ -108,6 +118,13 @@ TEST_F(CopyStageTest, DestinationFailures) {
          " The drive has no disk in it ", ""},
         {"unmapped drive", "N", "Q:\\PROG", " The drive has no disk in it ", ""},
     };
+    // New directories whose names a DOS disk cannot hold.
+    for (const char* name :
+         {"NINECHARS", "PROG.EXTN", "A.B.C", "MY PROG", "A+B", "A;B", ".X", "NUL", "CON", "PRN",
+          "AUX", "COM1", "COM4", "LPT1", "LPT3", "NUL.TXT", "PROG\\..\\AUX"}) {
+        cases.push_back({name, "N", std::string("C:\\") + name, " Directory already exists or ",
+                         " invalid name. Choose another "});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeInstallation(c.mode, {"A.EXE"});
@@ -120,9 +137,21 @@ TEST_F(CopyStageTest, DestinationFailures) {
         ASSERT_EQ(con_.tones().size(), 2u);
         EXPECT_EQ(con_.tones()[0], (dos::VirtualConsole::Tone{100, dos::kTickMs}));
         EXPECT_EQ(con_.tones()[1], (dos::VirtualConsole::Tone{150, dos::kTickMs}));
-        EXPECT_FALSE(hostExists("c/TWO"));
+        EXPECT_EQ(entriesOf(host("c")), std::vector<std::string>{"SETUP"});
         EXPECT_FALSE(hostExists("no-disk"));
         EXPECT_FALSE(completed());
+    }
+}
+
+TEST_F(CopyStageTest, NewDirectoriesOfNamesADosDiskCanHoldAreMade) {
+    for (const char* name : {"EIGHTCHR.EXT", "A", "COM5", "LPT4", "NULL", "CONS.X", "A-B_C$~!"}) {
+        SCOPED_TRACE(name);
+        writeInstallation("N", {"A.EXE"});
+        destination(std::string("C:\\") + name);
+        key('\r');
+        RunResult r = run();
+        EXPECT_EQ(r.status, 0) << r.report;
+        EXPECT_TRUE(hostExists(std::string("c/") + name + "/A.EXE"));
     }
 }
 
@@ -234,16 +263,6 @@ TEST_F(CopyStageTest, FailedCopyOfOneOfTheFourClassesGoesBackToThePrompt) {
     EXPECT_EQ(r.status, 0) << r.report;
     EXPECT_FALSE(completed());
     EXPECT_FALSE(hostExists("c/FULL/B.DAT"));
-}
-
-// Names in a host directory, sorted.
-std::vector<std::string> entriesOf(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST_F(CopyStageTest, ACopyOverAFileThatRunsOutOfSpaceKeepsTheOlderFile) {
