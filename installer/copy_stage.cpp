@@ -85,7 +85,8 @@ void CheckPresence(InstallerState& state) {
         state.boxLines = {};
         state.boxLines[0] = "ERROR! " + name + " is missing";
         state.boxLines[1] = "Installation cannot be completed.";
-        state.BoxAnswer = ShowButtonBox(state.boxLines, 8, 11, 15, 4, 0, kOkButton, kWithShadow);
+        state.BoxAnswer =
+            ShowButtonBox(state.boxLines, 8, 11, 15, 4, 0, ButtonKind::Ok, BoxShadow::Drawn);
         throw EndProgram(1, name + " is missing; installation cannot be completed");
     }
 }
@@ -197,7 +198,8 @@ bool OfferRuntimePass(InstallerState& state) {
     state.boxLines[2] = "If so, you will now install";
     state.boxLines[3] = "the file VBRUN200.DLL. It MUST";
     state.boxLines[4] = "be in the Directory where Windows is.";
-    state.BoxAnswer = ShowButtonBox(state.boxLines, 8, 15, 15, 3, 0, kYesNoButtons, kWithShadow);
+    state.BoxAnswer =
+        ShowButtonBox(state.boxLines, 8, 15, 15, 3, 0, ButtonKind::YesNo, BoxShadow::Drawn);
     if (state.BoxAnswer != 'Y') {
         return false;
     }
