@@ -1,7 +1,6 @@
 // File operations of the DOS file system: size, rename, delete, copy, directories, and whole-file
 // reads, atomic replaces and appends. Each operation passes the test hook first. Copies and
 // replaces are written under a temporary name beside the file and renamed over it.
-#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -11,7 +10,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 #include "dos/faults.h"
 #include "dos/filesystem.h"
@@ -109,14 +107,11 @@ Replaced replacedFile(const fs::path& host, std::string_view text, char drive) {
     return r;
 }
 
-// A new temporary file beside target: ".NAME.<pid>-<n>.tmp" (the pattern that
-// removeStaleTemporaries knows).
+// A new temporary file beside target (fsutil::temporaryBeside).
 Fd createTemporary(const Replaced& r, fs::path& temp, std::string_view text, char drive) {
-    const fs::path dir = r.target.parent_path();
     Fd fd;
     for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
-        temp = dir / ("." + r.target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                      std::to_string(uniqueCounter()) + ".tmp");
+        temp = fsutil::temporaryBeside(r.target, static_cast<unsigned>(uniqueCounter()));
         fd = Fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!fd.valid() && errno != EEXIST) {
             fail(errno, temp, text, drive);
@@ -129,30 +124,6 @@ Fd createTemporary(const Replaced& r, fs::path& temp, std::string_view text, cha
         ::fchmod(fd.get(), r.mode);
     }
     return fd;
-}
-
-// The process id of a temporary's name (".NAME.<pid>-<n>.tmp"), or 0 when the name is not one.
-pid_t temporaryOwner(std::string_view name) {
-    constexpr std::string_view kEnd = ".tmp";
-    if (name.size() < 8 || name.front() != '.' || !name.ends_with(kEnd)) {
-        return 0;
-    }
-    name.remove_suffix(kEnd.size());
-    const std::size_t dot = name.rfind('.');
-    const std::size_t dash = name.rfind('-');
-    if (dot == 0 || dot == std::string_view::npos || dash == std::string_view::npos ||
-        dash < dot + 2 || dash + 1 == name.size()) {
-        return 0;
-    }
-    const std::string_view pid = name.substr(dot + 1, dash - dot - 1);
-    const std::string_view n = name.substr(dash + 1);
-    const auto digits = [](std::string_view d) {
-        return d.size() <= 9 && d.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (!digits(pid) || !digits(n)) {
-        return 0;
-    }
-    return static_cast<pid_t>(std::atol(std::string(pid).c_str()));
 }
 
 // The ending signals (interrupt, terminate, hang-up) held back while a copy is written, so
@@ -343,27 +314,7 @@ void FileSystem::copy(std::string_view from, std::string_view to) {
 }
 
 void FileSystem::removeStaleTemporaries(std::string_view dosDir) {
-    const Location loc = locate(dosDir);
-    DIR* dir = ::opendir(loc.host.c_str());
-    if (dir == nullptr) {
-        return;
-    }
-    bool removed = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t owner = temporaryOwner(entry->d_name);
-        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) {
-            continue;  // not a temporary, or its program may still be writing it
-        }
-        const fs::path path = loc.host / entry->d_name;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) {
-            removed = true;
-        }
-    }
-    ::closedir(dir);
-    if (removed) {
-        fsutil::syncDirectory(loc.host);
-    }
+    fsutil::removeLeftoverTemporaries(locate(dosDir).host);
 }
 
 void FileSystem::makeDirectory(std::string_view dosPath) {

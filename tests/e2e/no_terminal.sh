@@ -9,7 +9,7 @@
 set -u
 . "$(dirname "$0")/lib.bash"
 
-e2e_program korvane core/korvane
+e2e_program korvane app/korvane
 e2e_program placo installer/placo
 e2e_setup korv-noterm
 

@@ -1,12 +1,8 @@
 // The copy stage: destination checks, presence of the files, the copies with their progress
 // box, the VBRUN200.DLL pass and the completion; failures through the error hook.
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -15,6 +11,7 @@
 #include "dos/faults.h"
 #include "installer/maker.h"
 #include "tests/installer/placo_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace placo::test {
 namespace {
@@ -273,20 +270,15 @@ TEST_F(CopyStageTest, ACopyOverAFileThatRunsOutOfSpaceKeepsTheOlderFile) {
     destination("D:\\APPS");
     expectBoxThenLeave("Not enough space on Drive", "");
     // The run goes on in a child whose files cannot grow beyond 100000 bytes, as on a full disk.
-    const auto run = [&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit rl {};
-        rl.rlim_cur = rl.rlim_max = 100000;
-        ::setrlimit(RLIMIT_FSIZE, &rl);
-        RunResult r = this->run();
+    korvtest::withFileSizeLimit(100000, [&] {
+        RunResult r = run();
         int failed = r.status == 0 ? 0 : 1;
         failed |= readFile("d/APPS/A.EXE") == "contents of A.EXE\r\n" ? 0 : 2;
         failed |= readFile("d/APPS/B.DAT") == "older B" ? 0 : 4;
         failed |= entriesOf(host("d/APPS")) == std::vector<std::string>{"A.EXE", "B.DAT"} ? 0 : 8;
         failed |= completed() ? 16 : 0;
-        std::_Exit(failed);
-    };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+        return failed;
+    });
 }
 
 TEST_F(CopyStageTest, ATemporaryLeftByAKilledRunIsRemovedByTheNext) {

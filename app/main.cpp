@@ -1,0 +1,124 @@
+// korvane: the courier office's forms program. Started in its data directory; reads no
+// arguments but --help and --version.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "app/form_links.h"
+#include "app/startup.h"
+#include "core/data_dir_lock.h"
+#include "dos/console.h"
+#include "dos/devices.h"
+#include "dos/error.h"
+#include "dos/filesystem.h"
+#include "dos/fs_util.h"
+#include "dos/printer.h"
+#include "dos/terminal_check.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: korvane [--help | --version]\n"
+    "The courier office's forms program. Start it in the office's data directory, which holds\n"
+    "CLIENT.DAT, the day files (MM-DD-YY.KRV), korv.cfg and KORV.HLP; devices.cfg there maps\n"
+    "drives and printer ports. It takes no other arguments.\n";
+
+// The program in its data directory; an exception that leaves it is reported by main.
+int runKorvane() {
+    // The terminal first: a terminal that cannot be used touches nothing of the directory.
+    if (const auto problem = dos::terminalProblem()) {
+        std::fprintf(stderr, "korvane: %s\n", problem->c_str());
+        return 2;
+    }
+    const dos::DeviceConfig config = dos::loadDeviceConfigOrExit();
+
+    std::error_code ec;
+    const std::filesystem::path dataDir = std::filesystem::current_path(ec);
+    if (ec) {
+        std::fprintf(stderr, "korvane: cannot find the data directory: %s\n", ec.message().c_str());
+        return 1;
+    }
+    // One korvane per data directory, before any file of it is touched.
+    const core::DataDirLock lock(dataDir);
+    if (!lock.acquired()) {
+        if (lock.heldElsewhere()) {
+            std::fputs("korvane: the data directory is in use by another korvane\n", stderr);
+        } else {
+            std::fputs("korvane: cannot lock the data directory (is it writable?)\n", stderr);
+        }
+        return 1;
+    }
+
+    // A save killed in the middle leaves its temporary beside the file; the old file is whole.
+    dos::fsutil::removeLeftoverTemporaries(dataDir);
+
+    // The data directory must lie on a mapped drive: its DOS name is what the forms show.
+    std::optional<dos::FileSystem> files;
+    try {
+        files.emplace(config, dataDir);
+    } catch (const dos::DosError& e) {
+        std::fprintf(stderr, "korvane: %s (see devices.cfg)\n", e.what());
+        return 2;
+    }
+    dos::setFiles(&*files);
+    dos::Printers printers(config, dataDir.string());
+    dos::setPrinters(&printers);
+
+    int status = 0;
+    {
+        dos::TerminalConsole console(config.sound);
+        dos::setConsole(&console);
+        try {
+            app::connectForms();
+            app::startUp();
+            status = tk::run();
+        } catch (...) {
+            // The forms go while the console and files they use are there; main reports it.
+            tk::reset();
+            dos::setConsole(nullptr);
+            throw;
+        }
+        tk::reset();
+        dos::setConsole(nullptr);
+    }
+    dos::setPrinters(nullptr);
+    dos::setFiles(nullptr);
+    if (status == 0) {
+        // The program leaves a plain, cleared screen behind, as it found the machine.
+        std::fputs("\033[0m\033[H\033[2J", stdout);
+        std::fflush(stdout);
+    }
+    return status;
+}
+
+}  // namespace
+
+// No exception leaves the program: the console and the lock are given back on the way out
+// and what failed is reported in one line.
+int main(int argc, char** argv) {
+    const std::string_view arg = argc == 2 ? argv[1] : "";
+    if (arg == "--help" || arg == "--version") {
+        std::fputs(arg == "--help" ? kUsage : "korvane " KORVANE_VERSION "\n", stdout);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    try {
+        return runKorvane();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvane: %s\n", dos::oneLine(e.what()).c_str());
+    } catch (...) {
+        std::fputs("korvane: ended by an unknown failure\n", stderr);
+    }
+    dos::setConsole(nullptr);
+    dos::setPrinters(nullptr);
+    dos::setFiles(nullptr);
+    return 1;
+}
