@@ -11,13 +11,13 @@
 #include "app/form_links.h"
 #include "app/startup.h"
 #include "core/data_dir_lock.h"
-#include "dos/console.h"
 #include "dos/devices.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "dos/fs_util.h"
 #include "dos/printer.h"
 #include "dos/terminal_check.h"
+#include "dos/terminal_console.h"
 #include "toolkit/toolkit.h"
 
 namespace {

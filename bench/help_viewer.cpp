@@ -11,7 +11,7 @@
 
 #include "bench/bench_support.h"
 #include "core/app_state.h"
-#include "dos/console.h"
+#include "dos/virtual_console.h"
 #include "toolkit/render.h"
 #include "toolkit/toolkit.h"
 #include "utilities/help_viewer.h"

@@ -8,9 +8,9 @@
 #include "core/app_state.h"
 #include "core/help_topic.h"
 #include "dos/basic.h"
-#include "dos/console.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
+#include "dos/keys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "dos/console.h"
+#include "dos/cp437.h"
 
 namespace dos {
 

@@ -19,7 +19,7 @@
 #include <system_error>
 #include <vector>
 
-#include "dos/console.h"
+#include "dos/cp437.h"
 #include "dos/error.h"
 #include "dos/fs_util.h"
 

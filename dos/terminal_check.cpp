@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "dos/console.h"
+#include "dos/terminal_console.h"
 
 // term.h names every terminfo capability as a macro; it comes last and only for setupterm.
 #include <curses.h>

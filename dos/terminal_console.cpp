@@ -21,8 +21,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "dos/console.h"
+#include "dos/cp437.h"
 #include "dos/terminal_colours.h"
+#include "dos/terminal_console.h"
 #include "dos/terminal_glyphs.h"
 #include "dos/terminal_input.h"
 #include "dos/terminal_output.h"

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "dos/console.h"
+#include "dos/cp437.h"
+
 namespace dos::terminal {
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "dos/console.h"
+#include "dos/event.h"
 
 namespace dos::terminal {
 

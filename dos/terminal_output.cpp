@@ -6,6 +6,9 @@
 
 #include <utility>
 
+#include "dos/console.h"
+#include "dos/cp437.h"
+
 namespace dos::terminal {
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/console.h"
+#include "dos/cell.h"
 #include "dos/terminal_colours.h"
 
 namespace dos::terminal {

@@ -3,7 +3,7 @@
 // ScriptExhausted rather than left hanging.
 #include <string>
 
-#include "dos/console.h"
+#include "dos/virtual_console.h"
 
 namespace dos {
 

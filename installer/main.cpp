@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/console.h"
 #include "dos/devices.h"
 #include "dos/filesystem.h"
 #include "dos/terminal_check.h"
+#include "dos/terminal_console.h"
 #include "installer/command_tail.h"
 #include "installer/run.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "dos/console.h"
+#include "dos/virtual_console.h"
 
 namespace placo {
 

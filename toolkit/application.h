@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/console.h"
+#include "dos/event.h"
 
 namespace tk {
 

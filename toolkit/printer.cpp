@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "dos/console.h"
 #include "dos/error.h"
 #include "dos/printer.h"
+#include "dos/virtual_console.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/render.h"

@@ -14,8 +14,8 @@
 #include "billing/file_selection.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
-#include "dos/console.h"
 #include "dos/faults.h"
+#include "dos/keys.h"
 #include "tests/support/harness.h"
 #include "tests/support/program_state.h"
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "dos/console.h"
+#include "dos/virtual_console.h"
 
 namespace dos {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "dos/console.h"
+#include "dos/cp437.h"
 
 namespace dos {
 namespace {

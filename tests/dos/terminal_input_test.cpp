@@ -5,6 +5,7 @@
 
 #include <deque>
 
+#include "dos/keys.h"
 #include "dos/terminal_input.h"
 
 namespace dos::terminal {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "dos/console.h"
 #include "dos/terminal_output.h"
 
 namespace dos::terminal {

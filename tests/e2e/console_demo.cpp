@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "dos/console.h"
+#include "dos/terminal_console.h"
 
 namespace {
 

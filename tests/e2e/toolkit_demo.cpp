@@ -3,7 +3,7 @@
 // a menu to clear the list or leave.
 #include <cstdio>
 
-#include "dos/console.h"
+#include "dos/terminal_console.h"
 #include "toolkit/toolkit.h"
 
 namespace {

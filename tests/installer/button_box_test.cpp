@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "dos/console.h"
+#include "dos/virtual_console.h"
 #include "installer/button_box.h"
 #include "tests/installer/placo_fixture.h"
 

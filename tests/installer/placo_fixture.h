@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/console.h"
 #include "dos/filesystem.h"
+#include "dos/virtual_console.h"
 #include "installer/run.h"
 
 namespace placo::test {

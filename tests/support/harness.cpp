@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dos/cp437.h"
 #include "toolkit/application.h"
 
 namespace korvtest {

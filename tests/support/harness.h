@@ -32,10 +32,10 @@
 #include <vector>
 
 #include "dos/clock.h"
-#include "dos/console.h"
 #include "dos/devices.h"
 #include "dos/filesystem.h"
 #include "dos/printer.h"
+#include "dos/virtual_console.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/application.h"
 #include "toolkit/form_registry.h"
