@@ -330,17 +330,19 @@ struct TerminalConsole::Impl : terminal::InputSource {
         full = false;
         if (visible) {
             writer.moveTo(top + con.cursorRow() - 1, left + con.cursorCol() - 1);
-            // DECSCUSR: a blinking block (1) or a blinking underline (3), where the terminal
-            // has it.
-            const int shape = block ? 1 : 3;
-            if (cursorShapeCap != nullptr && shape != shapeSent) {
-                writer.append(tiparm(cursorShapeCap, shape));
-                shapeSent = shape;
-            }
         }
         flush();
-        if (visible) {
-            setCursorMode(block ? 2 : 1);
+        if (!visible) {
+            return;
+        }
+        setCursorMode(block ? 2 : 1);
+        // DECSCUSR: a blinking block (1) or a blinking underline (3), where the terminal has it;
+        // after the visibility request, which on some terminals sets the blink.
+        const int shape = block ? 1 : 3;
+        if (cursorShapeCap != nullptr && shape != shapeSent) {
+            writer.append(tiparm(cursorShapeCap, shape));
+            flush();
+            shapeSent = shape;
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <curses.h>
 
+#include <initializer_list>
 #include <utility>
 
 #include "dos/console.h"
@@ -17,12 +18,34 @@ namespace {
 // cursor request.
 constexpr int kMaxRewrite = 6;
 
+// Without the terminfo padding ("$<5>"), which only delays a slow serial line: written as it
+// stands it would show on the screen.
+std::string withoutPadding(std::string s) {
+    for (std::size_t at = s.find("$<"); at != std::string::npos; at = s.find("$<", at)) {
+        const std::size_t end = s.find('>', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        bool padding = end > at + 2;
+        for (std::size_t i = at + 2; i < end && padding; ++i) {
+            const char c = s[i];
+            padding = (c >= '0' && c <= '9') || c == '.' || c == '*' || c == '/';
+        }
+        if (padding) {
+            s.erase(at, end + 1 - at);
+        } else {
+            at += 2;
+        }
+    }
+    return s;
+}
+
 std::string param(const std::string& format, int a) {
     if (format.empty()) {
         return {};
     }
     const char* s = tiparm(format.c_str(), a);
-    return s != nullptr ? std::string(s) : std::string();
+    return s != nullptr ? withoutPadding(s) : std::string();
 }
 
 std::string param(const std::string& format, int a, int b) {
@@ -30,7 +53,7 @@ std::string param(const std::string& format, int a, int b) {
         return {};
     }
     const char* s = tiparm(format.c_str(), a, b);
-    return s != nullptr ? std::string(s) : std::string();
+    return s != nullptr ? withoutPadding(s) : std::string();
 }
 
 // setf and setb number the colours as the PC does: blue 1, red 4.
@@ -68,7 +91,12 @@ GlyphTable utf8Glyphs() {
 }
 
 ScreenWriter::ScreenWriter(Capabilities caps, Palette palette, int columns)
-    : caps_(std::move(caps)), palette_(palette), columns_(columns) {}
+    : caps_(std::move(caps)), palette_(palette), columns_(columns) {
+    for (std::string* s : {&caps_.sgr0, &caps_.bold, &caps_.blink, &caps_.reverse, &caps_.smacs,
+                           &caps_.rmacs, &caps_.cub1}) {
+        *s = withoutPadding(*s);
+    }
+}
 
 void ScreenWriter::forget() {
     pen_.reset();

@@ -200,6 +200,19 @@ TEST(TerminalOutput, TheCursorMovesTheShortestWay) {
     EXPECT_EQ(old.update(), "\33[5;30HB") << "without relative moves: the position";
 }
 
+TEST(TerminalOutput, PaddingIsNotSent) {
+    Capabilities vt100 = oldTerminal();
+    vt100.sgr0 = "\33[m\17$<2>";
+    vt100.cup = "\33[%i%p1%d;%p2%dH$<5>";
+    vt100.bold = "\33[1m$<2/>";
+    ScreenWriter w(vt100, Palette::None, Console::kCols);
+    Cells shown = blankScreen();
+    Cells page = blankScreen();
+    put(page, 2, 3, "X", {' ', 15, 0, false});
+    w.paint(shown, page, false, 0, 0, utf8Glyphs());
+    EXPECT_EQ(w.take(), "\33[2;3H\33[m\17\33[1mX");
+}
+
 TEST(TerminalOutput, TheDesignCentredInALargerWindow) {
     Screen s(xterm(), Palette::Sixteen, 2, 10, 100);
     put(s.page, 1, 1, "A", {});
