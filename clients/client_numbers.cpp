@@ -8,6 +8,7 @@
 #include "clients/client_list.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
+#include "core/form_links.h"
 #include "dos/basic.h"
 
 namespace clients {
@@ -76,6 +77,10 @@ void followRenumbering(const Renumbering& numbers) {
     }
     if (tk::isLoaded<Korv1>()) {
         renumberList(tk::form<Korv1>(), numbers);
+    }
+    if (core::links().mainScreen) {
+        core::mainScreen().FollowClientRenumbering(
+            [&numbers](int oldNumber) { return numbers.map(oldNumber); });
     }
 }
 

@@ -297,6 +297,37 @@ TEST_F(CompressionTest, OpenClientWindowsShowTheNewNumbers) {
     EXPECT_EQ(stored(2).Contact.trimmed(), "CONTACT");
 }
 
+// A new job on the main form follows its client's new number; a stored job keeps the number
+// it was saved with, as the day file holds it.
+TEST_F(CompressionTest, TheNewJobOnTheMainFormTakesItsClientsNewNumber) {
+    const core::ClientRecord vacant = core::ClientRecord::vacant();
+    clients({client("ALPHA"), vacant, client("BRAVO"), vacant, client("CHARLIE")});
+    h.show<Korv2>();
+    h.type("5");
+    h.press(dos::key::Enter);  // CHARLIE accepted into a new job
+    ASSERT_EQ(main().Clientname.Caption(), padded("CHARLIE", 30));
+    compress();
+    EXPECT_EQ(answer().text, doneText(5, 3));
+    EXPECT_EQ(main().Clientnobox.Text(), "3");
+    EXPECT_FALSE(main().Clientnobox.Enabled());
+    h.run([this] { main().destnamebox.SetText("DEST"); });
+    h.run([this] { main().SaveJob(); });
+    const core::JobRecord saved = korvtest::jobAt(h.dir().read(kDayFile), 1);
+    EXPECT_EQ(saved.ClientNumber, 3);
+    EXPECT_EQ(saved.ClientName.trimmed(), "CHARLIE");
+}
+
+TEST_F(CompressionTest, ANewJobWhoseClientNumberIsGoneNeedsAClientAgain) {
+    const core::ClientRecord vacant = core::ClientRecord::vacant();
+    clients({client("ALPHA"), vacant, client("BRAVO")});
+    h.show<Korv2>();
+    h.type("2");  // typed, not accepted: record 2 is removed by the compression
+    compress();
+    EXPECT_EQ(answer().text, doneText(3, 2));
+    EXPECT_EQ(main().Clientnobox.Text(), "");
+    EXPECT_TRUE(main().Clientnobox.Enabled());
+}
+
 TEST_F(CompressionTest, ANewClientInTheEditorGoesAfterTheLastClient) {
     const core::ClientRecord vacant = core::ClientRecord::vacant();
     clients({client("ALPHA"), vacant, client("BRAVO")});
