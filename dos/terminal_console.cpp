@@ -202,6 +202,7 @@ struct TerminalConsole::Impl : terminal::InputSource {
                                     cap("smacs"), cap("rmacs"), cap("setaf"), cap("setab"),
                                     cap("setf"),  cap("setb"),  cap("cup"),   cap("cuf"),
                                     cap("cub"),   cap("hpa"),   cap("cub1")};
+        caps.cornerScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
         const std::string reset = caps.sgr0 + cap("op");
         if (reset.size() < sizeof g_penReset) {
             std::memcpy(g_penReset, reset.data(), reset.size());
@@ -266,7 +267,7 @@ struct TerminalConsole::Impl : terminal::InputSource {
         wnoutrefresh(stdscr);
         doupdate();
         writer.forget();
-        writer.setColumns(COLS);
+        writer.setSize(LINES, COLS);
     }
 
     void flush() {

@@ -218,6 +218,9 @@ void ScreenWriter::paint(std::vector<Cell>& shown, const std::vector<Cell>& page
             }
             const int y = top + row;
             const int x = left + col;
+            if (caps_.cornerScrolls && y == lines_ - 1 && x == columns_ - 1) {
+                continue;
+            }
             // A short run of unchanged cells in the pen already set is cheaper written again
             // than skipped with a cursor request.
             const int gap = x - x_;

@@ -22,6 +22,9 @@ struct Capabilities {
     std::string sgr0, bold, blink, reverse, smacs, rmacs;
     std::string setaf, setab, setf, setb;
     std::string cup, cuf, cub, hpa, cub1;
+    // Writing the last cell of the screen scrolls it (automatic margins without the
+    // wait at the last column): that cell is left as it stands.
+    bool cornerScrolls = false;
 };
 
 // How a CP437 byte is shown: its bytes on the terminal, in the line-drawing set or not, and
@@ -43,7 +46,10 @@ class ScreenWriter {
 
     // Somebody else wrote to the terminal: pen and cursor are unknown.
     void forget();
-    void setColumns(int columns) { columns_ = columns; }
+    void setSize(int lines, int columns) {
+        lines_ = lines;
+        columns_ = columns;
+    }
 
     // The bytes that bring the screen from shown to page (80 x 25 cells each, the design's
     // row 1 column 1 at screen row top, column left, counted from 0), all of them when full;
@@ -71,6 +77,7 @@ class ScreenWriter {
     Capabilities caps_;
     Palette palette_;
     int columns_;
+    int lines_ = -1;  // unknown
     std::string out_;
     std::optional<Pen> pen_;  // unknown: nullopt
     int y_ = -1, x_ = -1;     // the cursor; -1 unknown

@@ -226,6 +226,17 @@ TEST(TerminalOutput, AfterTheLastColumnTheCursorIsPlacedAgain) {
     EXPECT_EQ(s.update(), "\33[4;80HA\33[5;1HB");
 }
 
+TEST(TerminalOutput, TheLastCellIsLeftWhereWritingItWouldScroll) {
+    for (bool scrolls : {false, true}) {
+        Capabilities caps = xterm();
+        caps.cornerScrolls = scrolls;
+        Screen s(caps);
+        s.writer.setSize(Console::kRows, Console::kCols);
+        put(s.page, 25, 79, "AB", {});
+        EXPECT_EQ(s.update(), scrolls ? "\33[25;79HA" : "\33[25;79HAB") << scrolls;
+    }
+}
+
 TEST(TerminalOutput, AFullPaintSendsEveryCellFromAnUnknownState) {
     ScreenWriter w(xterm(), Palette::Sixteen, Console::kCols);
     Cells shown = blankScreen({'x', 1, 2, false});
