@@ -39,13 +39,12 @@ bool ClientFile::read(int n, ClientRecord& out) {
     ClientRecord::Bytes bytes{};
     const bool whole = file().read(n, bytes);
     if (!whole && n >= 1) {
+        // A partial last record: what is missing reads as blank text and zero numbers.
         const std::uint64_t start = static_cast<std::uint64_t>(n - 1) * kRecordLength;
         const std::uint64_t len = file_->length();
         const std::size_t have = len > start ? static_cast<std::size_t>(len - start) : 0;
-        const std::size_t textEnd = layout::fieldOffset<ClientRecord>(5);  // BillingFrequency
-        for (std::size_t i = have; i < textEnd; ++i) {
-            bytes[i] = ' ';
-        }
+        out = ClientRecord::fromPartialBytes(std::span<const std::uint8_t>(bytes.data(), have));
+        return false;
     }
     out = ClientRecord::fromBytes(bytes);
     return whole;

@@ -58,10 +58,8 @@ bool JobDataFile::read(int n, JobRecord& out) {
         const std::uint64_t start = static_cast<std::uint64_t>(n - 1) * kRecordLength;
         const std::uint64_t len = file_->length();
         const std::size_t have = len > start ? static_cast<std::size_t>(len - start) : 0;
-        const std::size_t textEnd = layout::fieldOffset<JobRecord>(20);  // ClientNumber
-        for (std::size_t i = have; i < textEnd; ++i) {
-            bytes[i] = ' ';
-        }
+        out = JobRecord::fromPartialBytes(std::span<const std::uint8_t>(bytes.data(), have));
+        return false;
     }
     out = JobRecord::fromBytes(bytes);
     return whole;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "core/fixed_text.h"
 
@@ -86,6 +87,28 @@ Rec decode(std::span<const std::uint8_t, recordWidth<Rec>()> bytes) {
         offset += widthOf(field);
     });
     return rec;
+}
+
+// A record of which only the first have.size() bytes exist (a partial last record of a file,
+// or a short one): the bytes that exist are taken as they are, missing text reads as blanks
+// and missing bytes of a number as zero. Bytes past the record's width are ignored.
+template <class Rec>
+Rec decodePartial(std::span<const std::uint8_t> have) {
+    std::array<std::uint8_t, recordWidth<Rec>()> bytes{};
+    Rec blank{};
+    std::size_t offset = 0;
+    visitFields(blank, [&](auto& field) {
+        if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(field)>, std::int16_t>) {
+            for (std::size_t i = 0; i < widthOf(field); ++i) {
+                bytes[offset + i] = ' ';
+            }
+        }
+        offset += widthOf(field);
+    });
+    for (std::size_t i = 0; i < have.size() && i < bytes.size(); ++i) {
+        bytes[i] = have[i];
+    }
+    return decode<Rec>(bytes);
 }
 
 }  // namespace core::layout
