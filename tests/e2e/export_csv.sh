@@ -7,7 +7,7 @@
 set -u
 . "$(dirname "$0")/lib.bash"
 
-e2e_program korvane core/korvane
+e2e_program korvane app/korvane
 e2e_program export export/korvane-export
 e2e_setup korv-export
 ok="korvane-export end to end: ok"

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "export/command_line.h"
-#include "tests/dos/tempdir.h"
 #include "tests/export/fixtures.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -240,7 +240,7 @@ class ExportCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ExportCase, WritesTheRowsAndSaysWhatKorvaneReadsDifferently) {
     const Case& c = GetParam();
-    korv_test::TempDir dir;
+    korvtest::TempDir dir;
     for (const auto& [name, bytes] : c.files) {
         dir.write(name, bytes);
     }
@@ -254,7 +254,7 @@ TEST_P(ExportCase, WritesTheRowsAndSaysWhatKorvaneReadsDifferently) {
     }
     // Reading only: every data file keeps its bytes, and nothing is added beside them.
     for (const auto& [name, bytes] : c.files) {
-        EXPECT_EQ(korv_test::readHost(dir / name), bytes) << name;
+        EXPECT_EQ(korvtest::readHost(dir / name), bytes) << name;
     }
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
@@ -267,28 +267,28 @@ INSTANTIATE_TEST_SUITE_P(Files, ExportCase, ::testing::ValuesIn(cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ExportOutput, DashOWritesTheFileAndNothingToStdout) {
-    korv_test::TempDir dir;
+    korvtest::TempDir dir;
     dir.write("CLIENT.DAT", client("ACME", "1", 1));
     dir.write("clients.csv", "an older export, longer than the new one\n");
     const Outcome r = runExport({"clients", "-o", "clients.csv"}, dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(korv_test::readHost(dir / "clients.csv"),
+    EXPECT_EQ(korvtest::readHost(dir / "clients.csv"),
               std::string(kClientHeader) + clientRow("1", "ACME", "1", "1,Monthly"));
 }
 
 TEST(ExportOutput, AFailedReadLeavesTheOutputFileAsItWas) {
-    korv_test::TempDir dir;
+    korvtest::TempDir dir;
     dir.write("jobs.csv", "yesterday's export\n");
     dir.write("05-01-95.KRV", job("ACME", "X", "1"));
     const Outcome r =
         runExport({"jobs", "05-01-95.KRV", "nope.KRV", "--output=jobs.csv"}, dir.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(korv_test::readHost(dir / "jobs.csv"), "yesterday's export\n");
+    EXPECT_EQ(korvtest::readHost(dir / "jobs.csv"), "yesterday's export\n");
 }
 
 TEST(ExportOutput, AnOutputThatCannotBeWrittenIsNamed) {
-    korv_test::TempDir dir;
+    korvtest::TempDir dir;
     dir.write("CLIENT.DAT", client("ACME", "1", 1));
     const Outcome r = runExport({"clients", "-o", "no/such/dir/out.csv"}, dir.path());
     EXPECT_EQ(r.status, 1);
@@ -297,7 +297,7 @@ TEST(ExportOutput, AnOutputThatCannotBeWrittenIsNamed) {
 }
 
 TEST(ExportInput, ADirectoryIsNamedAsUnreadable) {
-    korv_test::TempDir dir;
+    korvtest::TempDir dir;
     dir.mkdir("CLIENT.DAT");
     const Outcome r = runExport({"clients"}, dir.path());
     EXPECT_EQ(r.status, 1);
@@ -305,10 +305,10 @@ TEST(ExportInput, ADirectoryIsNamedAsUnreadable) {
 }
 
 TEST(ExportInput, AFileWithoutReadPermissionIsNamed) {
-    if (korv_test::runningAsRoot()) {
+    if (korvtest::runningAsRoot()) {
         GTEST_SKIP() << "permissions do not hold for root";
     }
-    korv_test::TempDir dir;
+    korvtest::TempDir dir;
     const auto path = dir.write("CLIENT.DAT", client("ACME", "1", 1));
     ::chmod(path.c_str(), 0200);
     const Outcome r = runExport({"clients"}, dir.path());
@@ -318,7 +318,7 @@ TEST(ExportInput, AFileWithoutReadPermissionIsNamed) {
 }
 
 TEST(ExportInput, AReadOnlyFileIsExported) {
-    korv_test::TempDir dir;
+    korvtest::TempDir dir;
     const auto path = dir.write("CLIENT.DAT", client("ACME", "1", 1));
     ::chmod(path.c_str(), 0444);
     const Outcome r = runExport({"clients"}, dir.path());
@@ -327,7 +327,7 @@ TEST(ExportInput, AReadOnlyFileIsExported) {
 }
 
 TEST(ExportHelp, HelpGoesToStdoutWithStatus0) {
-    korv_test::TempDir dir;
+    korvtest::TempDir dir;
     const Outcome r = runExport({"--help"}, dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.starts_with("Usage: korvane-export")) << r.out;
