@@ -29,6 +29,7 @@ constexpr std::array<Command, 4> kCommands = {{
 
 struct Options {
     bool help = false;
+    bool version = false;
     Format format = Format::Csv;
     std::optional<std::string> output;
     std::vector<std::string> words;  // the command and its files
@@ -45,6 +46,8 @@ std::string parse(const std::vector<std::string>& args, Options& options) {
             onlyWords = true;
         } else if (a == "-h" || a == "--help") {
             options.help = true;
+        } else if (a == "--version") {
+            options.version = true;
         } else if (a == "--json") {
             options.format = Format::JsonLines;
         } else if (a == "-o" || a == "--output") {
@@ -113,6 +116,7 @@ std::string usageText() {
            "  --json          JSON Lines (one object per record) instead of CSV\n"
            "  -o, --output FILE  write to FILE (replaced whole) instead of standard output\n"
            "  -h, --help      show this text\n"
+           "  --version       show the version\n"
            "\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong command line.\n";
 }
@@ -125,6 +129,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (options.help) {
         out << usageText();
+        return 0;
+    }
+    if (options.version) {
+        out << kProgram << " " << KORVANE_VERSION << "\n";
         return 0;
     }
     if (options.words.empty()) {

@@ -334,4 +334,11 @@ TEST(ExportHelp, HelpGoesToStdoutWithStatus0) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST(ExportHelp, VersionGoesToStdoutWithStatus0) {
+    korvtest::TempDir dir;
+    const Outcome r = runExport({"--version"}, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("korvane-export ")) << r.out;
+}
+
 }  // namespace
