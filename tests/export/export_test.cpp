@@ -121,6 +121,15 @@ const std::vector<Case>& cases() {
          0,
          std::string(kClientHeader) + clientRow("1", "Alpha", "1", "1,Monthly"),
          "1 record, the last 10 bytes left out"},
+        {"OddLengthJobFileReadByItsRoundedCount",
+         {{"05-01-95.KRV", job("ACME", "X", "1") + std::string(100, 'x')}},
+         {"jobs", "05-01-95.KRV"},
+         0,
+         std::string(kJobHeader) +
+             "05-01-95.KRV,1,1,ACME,1 Main St,Springfield,X,,,Bob,2,10,,,,R-7,,Smith,,"
+             ",0,12.5,12.5,0,0,1,1,1,Monthly\r\n",
+         "korvane-export: 05-01-95.KRV: 516 bytes is not a whole number of 416-byte records; read "
+         "as korvane reads it, 1 record, the last 100 bytes left out\n"},
         {"NameFoundWithoutRegardToCase",
          {{"client.dat", client("ACME", "1", 1)}},
          {"clients"},
