@@ -2,6 +2,7 @@
 // settings written back read as the same settings.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "core/settings_file.h"
@@ -10,9 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto result = core::SettingsFile::parse(bytes);
     if (result.status == core::SettingsFile::Status::Ok) {
-        const auto again = core::SettingsFile::parse(core::SettingsFile::format(result.values));
+        // Written back, the settings read as what was written (a quote becomes a single one).
+        const std::string written = core::SettingsFile::format(result.values);
+        const auto again = core::SettingsFile::parse(written);
         if (again.status != core::SettingsFile::Status::Ok ||
-            again.values.PrinterPort != result.values.PrinterPort) {
+            core::SettingsFile::format(again.values) != written) {
             std::abort();
         }
     }
