@@ -45,6 +45,45 @@ constexpr std::size_t fieldOffset(std::size_t index) {
     return found;
 }
 
+// Where a field stands in the record's bytes.
+struct FieldSpan {
+    std::size_t offset;
+    std::size_t width;
+};
+
+// The span of the field that member names: fieldOf(&JobRecord::Memo) is {288, 40}.
+template <class Rec, class T>
+constexpr FieldSpan fieldOf(T Rec::*member) {
+    Rec r{};
+    std::size_t offset = 0;
+    FieldSpan found{0, 0};
+    visitFields(r, [&](auto& field) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, T>) {
+            if (&field == &(r.*member)) {
+                found = {offset, widthOf(field)};
+            }
+        }
+        offset += widthOf(field);
+    });
+    return found;
+}
+
+// Of a record whose bytes end at `have` (a partial last record, or 0 past the end of the
+// file), the missing text reads as blanks and the missing numbers as zero.
+template <class Rec>
+void blankFrom(std::span<std::uint8_t, recordWidth<Rec>()> bytes, std::size_t have) {
+    Rec r{};
+    std::size_t offset = 0;
+    visitFields(r, [&](auto& field) {
+        constexpr bool text = !std::is_same_v<std::remove_cvref_t<decltype(field)>, std::int16_t>;
+        const std::size_t end = offset + widthOf(field);
+        for (std::size_t i = offset > have ? offset : have; i < end; ++i) {
+            bytes[i] = text ? ' ' : 0;
+        }
+        offset = end;
+    });
+}
+
 template <std::size_t N>
 void put(const FixedText<N>& field, std::uint8_t* at) {
     for (std::size_t i = 0; i < N; ++i) {
@@ -90,24 +129,16 @@ Rec decode(std::span<const std::uint8_t, recordWidth<Rec>()> bytes) {
 }
 
 // A record of which only the first have.size() bytes exist (a partial last record of a file,
-// or a short one): the bytes that exist are taken as they are, missing text reads as blanks
-// and missing bytes of a number as zero. Bytes past the record's width are ignored.
+// or a short one), decoded as the record files read it (blankFrom). Bytes past the record's
+// width are ignored.
 template <class Rec>
 Rec decodePartial(std::span<const std::uint8_t> have) {
     std::array<std::uint8_t, recordWidth<Rec>()> bytes{};
-    Rec blank{};
-    std::size_t offset = 0;
-    visitFields(blank, [&](auto& field) {
-        if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(field)>, std::int16_t>) {
-            for (std::size_t i = 0; i < widthOf(field); ++i) {
-                bytes[offset + i] = ' ';
-            }
-        }
-        offset += widthOf(field);
-    });
-    for (std::size_t i = 0; i < have.size() && i < bytes.size(); ++i) {
+    const std::size_t n = have.size() < bytes.size() ? have.size() : bytes.size();
+    for (std::size_t i = 0; i < n; ++i) {
         bytes[i] = have[i];
     }
+    blankFrom<Rec>(bytes, n);
     return decode<Rec>(bytes);
 }
 

@@ -33,9 +33,9 @@ const Entry kEntries[] = {
     {"LoadFile", 'F', "File", 'L', "Load File", Effect::Load},
     {"InitializeFile", 'F', "File", 'I', "Initialize File", Effect::Initialize},
     {"Exit", 'F', "File", 'X', "EXit", Effect::Exit},
-    {"SelectFilesForBilling", 'I', "Invoicing", 'S', "Select Files", Effect::Disabled},
+    {"SelectFilesForBilling", 'I', "Invoicing", 'S', "Select Files", Effect::Utility, "Filesel"},
     {"PrintEnvelopes", 'I', "Invoicing", 'P', "Print Envelopes", Effect::Disabled},
-    {"SelectFilesForBackup", 'K', "BacKup", 'S', "Select Files", Effect::Disabled},
+    {"SelectFilesForBackup", 'K', "BacKup", 'S', "Select Files", Effect::Utility, "Filesel"},
     {"BillingReport", 'R', "Reports", 'B', "Billing", Effect::Disabled},
     {"CourierReport", 'R', "Reports", 'C', "Courier", Effect::Disabled},
     {"GeneralHelp", 'H', "Help", 'G', "General", Effect::Help},
@@ -125,7 +125,7 @@ TEST_P(MenuEntryTest, TheEntryDoesItsWork) {
             break;
         }
         case Effect::Utility:
-            // Connected by the utilities: the entry brings their form to the front.
+            // Connected by the utilities and billing: the entry brings their form to the front.
             ASSERT_NE(tk::activeForm(), nullptr);
             EXPECT_EQ(tk::activeForm()->Name(), e.formName);
             EXPECT_TRUE(h.running());
@@ -165,15 +165,15 @@ INSTANTIATE_TEST_SUITE_P(Entries, MenuEntryTest, ::testing::ValuesIn(allReaches(
 
 TEST_F(MenuTest, TheEntriesOfLaterFormsStandDisabled) {
     show();
-    for (tk::Menu* m : {&form().selfiles, &form().printenvmnu, &form().buselect, &form().billrept,
-                        &form().Courreport, &form().comprmnu}) {
+    for (tk::Menu* m :
+         {&form().printenvmnu, &form().billrept, &form().Courreport, &form().comprmnu}) {
         EXPECT_FALSE(m->Enabled()) << m->Name();
     }
-    for (tk::Menu* m :
-         {&form().filemnu, &form().acctchoice, &form().printjobmnu, &form().loadmnu,
-          &form().initfilemnu, &form().exitmnu, &form().helpmnuchoice, &form().Maingenhelp,
-          &form().jobinphlp, &form().repthelp, &form().filehlpmnu, &form().invmnu,
-          &form().backupmnu, &form().reportmnu, &form().utilmnu}) {
+    for (tk::Menu* m : {&form().filemnu, &form().acctchoice, &form().printjobmnu, &form().loadmnu,
+                        &form().initfilemnu, &form().exitmnu, &form().helpmnuchoice,
+                        &form().Maingenhelp, &form().jobinphlp, &form().repthelp,
+                        &form().filehlpmnu, &form().invmnu, &form().backupmnu, &form().reportmnu,
+                        &form().utilmnu, &form().selfiles, &form().buselect}) {
         EXPECT_TRUE(m->Enabled()) << m->Name();
     }
 }
