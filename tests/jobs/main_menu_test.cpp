@@ -15,7 +15,7 @@ using korvtest::job;
 using korvtest::jobAt;
 using korvtest::MenuTest;
 
-enum class Effect { Accounts, Print, Load, Initialize, Exit, Help, Utility, Disabled };
+enum class Effect { Accounts, Print, Load, Initialize, Exit, Help, Utility, Compress, Disabled };
 
 struct Entry {
     const char* name;
@@ -42,7 +42,7 @@ const Entry kEntries[] = {
     {"JobInputHelp", 'H', "Help", 'J', "Job Input", Effect::Help},
     {"ReportHelp", 'H', "Help", 'R', "Report Help", Effect::Help},
     {"FileHelp", 'H', "Help", 'F', "File Help", Effect::Help},
-    {"CompressDatafile", 'U', "Utility", 'C', "Compress Datafile", Effect::Disabled},
+    {"CompressDatafile", 'U', "Utility", 'C', "Compress Datafile", Effect::Compress},
     {"Setup", 'U', "Utility", 'S', "Setup", Effect::Utility, "Setup"},
     {"Calculator", 'C', "Calculator", 0, nullptr, Effect::Utility, "frmCalc"},
     {"Calendar", 'D', "CalenDar", 0, nullptr, Effect::Utility, "Calendar"},
@@ -130,6 +130,14 @@ TEST_P(MenuEntryTest, TheEntryDoesItsWork) {
             EXPECT_EQ(tk::activeForm()->Name(), e.formName);
             EXPECT_TRUE(h.running());
             return;
+        case Effect::Compress:
+            // The warning first; Cancel leaves the client file alone.
+            ASSERT_TRUE(h.openMessage().has_value());
+            EXPECT_EQ(h.openMessage()->title, "WARNING!");
+            EXPECT_EQ(h.openMessage()->buttons, tk::MbOkCancel);
+            h.press(dos::key::Esc);
+            EXPECT_FALSE(h.dir().exists("CLIENT.OLD"));
+            break;
         case Effect::Disabled:
             // Shown in its menu, dimmed; choosing it does nothing.
             if (e.itemShown != nullptr) {
@@ -165,15 +173,14 @@ INSTANTIATE_TEST_SUITE_P(Entries, MenuEntryTest, ::testing::ValuesIn(allReaches(
 
 TEST_F(MenuTest, TheEntriesOfLaterFormsStandDisabled) {
     show();
-    for (tk::Menu* m :
-         {&form().printenvmnu, &form().billrept, &form().Courreport, &form().comprmnu}) {
+    for (tk::Menu* m : {&form().printenvmnu, &form().billrept, &form().Courreport}) {
         EXPECT_FALSE(m->Enabled()) << m->Name();
     }
     for (tk::Menu* m : {&form().filemnu, &form().acctchoice, &form().printjobmnu, &form().loadmnu,
                         &form().initfilemnu, &form().exitmnu, &form().helpmnuchoice,
                         &form().Maingenhelp, &form().jobinphlp, &form().repthelp,
                         &form().filehlpmnu, &form().invmnu, &form().backupmnu, &form().reportmnu,
-                        &form().utilmnu, &form().selfiles, &form().buselect}) {
+                        &form().utilmnu, &form().selfiles, &form().buselect, &form().comprmnu}) {
         EXPECT_TRUE(m->Enabled()) << m->Name();
     }
 }
