@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/fs_util.h"
 #include "export/input_file.h"
@@ -73,7 +74,7 @@ std::string parse(const std::vector<std::string>& args, Options& options) {
 bool isDataFileName(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     const std::string name =
-        dos::fsutil::upperAscii(slash == std::string_view::npos ? path : path.substr(slash + 1));
+        dos::basic::upper(slash == std::string_view::npos ? path : path.substr(slash + 1));
     static constexpr std::array<std::string_view, 10> kNames = {
         "CLIENT.DAT",  "CLIENT.OLD",  "CLIENT.TMP",  "KORV.CFG", "KORV1.INV",
         "BILLING.TMP", "BILLING.RPT", "COURIER.RPT", "KORV.HLP", "DEVICES.CFG"};
