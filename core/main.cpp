@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "billing/reports_menu.h"
 #include "clients/wiring.h"
 #include "core/data_dir_lock.h"
 #include "core/startup.h"
@@ -24,7 +25,15 @@ namespace {
 // (Korv2::ShowClientList) and menus (Korv2::WireMenus), and the hidden calendar of the start
 // (core::loadCalendarHidden). Each form folder sets its own here as it arrives.
 void wireForms() {
-    Korv2::WireMenus = WireKorv2Menus;
+    Korv2::WireMenus = [](Korv2& m) {
+        WireKorv2Menus(m);
+        m.billrept.Click = billing::PrintBillingReport;
+        m.printenvmnu.Click = billing::PrintEnvelopes;
+        m.Courreport.Click = billing::ShowCourierReport;
+        for (tk::Menu* entry : {&m.billrept, &m.printenvmnu, &m.Courreport}) {
+            entry->SetEnabled(true);
+        }
+    };
     clients::wireClientForms();
     utilities::wireUtilityForms();
 }

@@ -1,0 +1,57 @@
+// The sums of courier charges per courier of one day's job file, as the courier report adds
+// them up: names compared as their full 15-character fields in upper case, the spelling seen
+// first kept, room for 499 couriers.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace core {
+class JobDataFile;
+}
+
+namespace billing {
+
+inline constexpr std::string_view kCourierWorkFile = "Courier.RPT";
+
+struct CourierSum {
+    std::string name;  // 15 characters with their padding, as first seen
+    float sum = 0;     // single precision, as the report keeps it
+};
+
+class CourierTable {
+  public:
+    static constexpr std::size_t kCapacity = 499;
+
+    // Adds a charge to the courier's sum, appending the courier when new; false (and no
+    // change) when the courier is new and the table is full.
+    bool add(std::string_view name, double charge);
+    const std::vector<CourierSum>& couriers() const { return couriers_; }
+
+  private:
+    std::vector<CourierSum> couriers_;
+    std::unordered_map<std::string, std::size_t> index_;  // upper-case name to entry
+    std::string key_;
+};
+
+// A line of the report's list: the name, eleven spaces and the sum in "$#####0.00".
+std::string courierListLine(const CourierSum& c);
+
+// What building the report found.
+struct CourierTally {
+    CourierTable table;
+    bool tooMany = false;  // a 500th courier was met: the report stops there
+};
+
+// Writes Courier.RPT for jobs 1 to count of the file (the courier name, the charge as typed,
+// the job number), then tallies the jobs in job order. rateMissing is called for each job
+// whose courier charge reads as 0, with the courier's 15-character name and the job number,
+// before its courier is added. Failures of the files throw dos::DosError.
+CourierTally buildCourierTally(core::JobDataFile& file, int count,
+                               const std::function<void(std::string_view, int)>& rateMissing);
+
+}  // namespace billing
