@@ -11,6 +11,8 @@
 
 Courrpt::Courrpt() : Form("Courrpt", "Courier Report", {3, 8, 17, 43}) {
     List1.SetSorted(true);
+    // Esc leaves the window from the buttons as it does from the list.
+    Exitbutton.SetCancel(true);
     Exitbutton.Click = [this] { Exitbutton_Click(); };
     Printbutton.Click = [this] { Printbutton_Click(); };
     List1.KeyPress = [this](int& key) { List1_KeyPress(key); };
