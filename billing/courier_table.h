@@ -33,8 +33,14 @@ class CourierTable {
     const std::vector<CourierSum>& couriers() const { return couriers_; }
 
   private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept;
+    };
     std::vector<CourierSum> couriers_;
     std::unordered_map<std::string, std::size_t> index_;  // upper-case name to entry
+    // Each spelling met to its entry, so that a name is upper-cased once.
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> spellings_;
     std::string key_;
 };
 
@@ -48,9 +54,11 @@ struct CourierTally {
 };
 
 // Writes Courier.RPT for jobs 1 to count of the file (the courier name, the charge as typed,
-// the job number), then tallies the jobs in job order. rateMissing is called for each job
-// whose courier charge reads as 0, with the courier's 15-character name and the job number,
-// before its courier is added. Failures of the files throw dos::DosError.
+// the job number) and tallies the jobs in job order, up to the first courier the table has no
+// room for. Once the file is written, rateMissing is called for each tallied job whose courier
+// charge reads as 0 (the job that found the table full included), with the courier's
+// 15-character name and the job number. The day file is read in large blocks. Failures of the
+// files throw dos::DosError, before any call of rateMissing.
 CourierTally buildCourierTally(core::JobDataFile& file, int count,
                                const std::function<void(std::string_view, int)>& rateMissing);
 

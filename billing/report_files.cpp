@@ -1,5 +1,6 @@
 #include "billing/report_files.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -62,14 +63,6 @@ bool ItemReader::fill() {
     return end_ > 0;
 }
 
-bool ItemReader::peek(char& c) {
-    if (pos_ >= end_ && !fill()) {
-        return false;
-    }
-    c = static_cast<char>(buffer_[pos_]);
-    return true;
-}
-
 void ItemReader::startItem() {
     char c = 0;
     while (peek(c) && (isBlank(c) || isLineEnd(c))) {
@@ -83,11 +76,30 @@ bool ItemReader::atEnd() {
     return !peek(c);
 }
 
+bool ItemReader::quotedInBlock(std::string* out) {
+    // The usual item of the billing work files: a quoted text whose closing quote and the
+    // comma after it lie in the block already read.
+    const char* from = reinterpret_cast<const char*>(buffer_.data()) + pos_ + 1;
+    const char* end = reinterpret_cast<const char*>(buffer_.data()) + end_;
+    const auto* quote = static_cast<const char*>(std::memchr(from, '"', end - from));
+    if (quote == nullptr || quote + 1 >= end || quote[1] != ',') {
+        return false;
+    }
+    if (out != nullptr) {
+        out->assign(from, quote);
+    }
+    pos_ = static_cast<std::size_t>(quote + 2 - reinterpret_cast<const char*>(buffer_.data()));
+    return true;
+}
+
 void ItemReader::item(std::string* out) {
     startItem();
     char c = 0;
     if (!peek(c)) {
         throw dos::DosError(dos::ErrorKind::InputPastEnd, "");
+    }
+    if (c == '"' && quotedInBlock(out)) {
+        return;
     }
     if (out != nullptr) {
         out->clear();
@@ -152,6 +164,62 @@ double ItemReader::readNumber() {
     return dos::basic::val(scratch_);
 }
 
+bool ItemReader::itemsInBlock(std::span<std::string_view> items) {
+    const char* data = reinterpret_cast<const char*>(buffer_.data());
+    const char* end = data + end_;
+    const bool lastBlock =
+        textEnded_ || static_cast<std::uint64_t>(nextBlock_ - 1) * kBlockSize >= length_;
+    const char* p = data + pos_;
+    for (std::string_view& item : items) {
+        while (p < end && (isBlank(*p) || isLineEnd(*p))) {
+            ++p;
+        }
+        if (p == end) {
+            return false;
+        }
+        if (*p == '"') {
+            const auto* close = static_cast<const char*>(std::memchr(p + 1, '"', end - p - 1));
+            if (close == nullptr) {
+                return false;
+            }
+            item = std::string_view(p + 1, static_cast<std::size_t>(close - p - 1));
+            p = close + 1;
+            while (p < end && !isDelimiter(*p)) {
+                ++p;  // anything between the closing quote and the delimiter is dropped
+            }
+        } else {
+            const char* start = p;
+            while (p < end && !isDelimiter(*p)) {
+                ++p;
+            }
+            const char* last = p;
+            while (last > start && isBlank(last[-1])) {
+                --last;
+            }
+            item = std::string_view(start, static_cast<std::size_t>(last - start));
+        }
+        if (p == end) {
+            if (!lastBlock || &item != &items.back()) {
+                return false;  // the item or the entry may go on in the next block
+            }
+            break;
+        }
+        if (*p == '\r') {
+            if (p + 1 == end && !lastBlock) {
+                return false;  // its LF may open the next block
+            }
+            ++p;
+            if (p < end && *p == '\n') {
+                ++p;
+            }
+        } else {
+            ++p;  // the comma or LF
+        }
+    }
+    pos_ = static_cast<std::size_t>(p - data);
+    return true;
+}
+
 namespace {
 
 std::int32_t longItem(ItemReader& in) {
@@ -194,33 +262,47 @@ bool readInvoiceSummary(ItemReader& in, InvoiceSummary& out) {
 
 std::optional<std::vector<BilledClient>> readBilledClients(std::string_view dosPath) {
     constexpr int kItemsPerEntry = 11;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view v) const noexcept {
+            return std::hash<std::string_view>{}(v);
+        }
+    };
     ItemReader in(dosPath);
     std::vector<BilledClient> clients;
-    std::unordered_map<std::string, std::size_t> seen;
-    std::string name;
-    std::size_t last = 0;  // the client of the line before: jobs of one client often follow
-    while (!in.atEnd()) {
-        in.readItem(name);
-        int read = 1;
-        const bool sameAsLast = !clients.empty() && clients[last].name == name;
-        if (!sameAsLast) {
-            if (const auto it = seen.find(name); it != seen.end()) {
-                last = it->second;
-            } else {
-                if (clients.size() == kMaxBilledClients) {
-                    return std::nullopt;
-                }
-                BilledClient& c = clients.emplace_back();
-                c.name = name;
-                in.readItem(c.address);
-                in.readItem(c.city);
-                read = 3;
-                last = clients.size() - 1;
-                seen.emplace(name, last);
-            }
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> seen;
+    // A new client's name with the address and city of its line; false when the table is full.
+    auto add = [&](std::string_view name, std::string_view address, std::string_view city) {
+        if (seen.contains(name)) {
+            return true;
         }
-        for (; read < kItemsPerEntry; ++read) {
+        if (clients.size() == kMaxBilledClients) {
+            return false;
+        }
+        clients.push_back({std::string(name), std::string(address), std::string(city)});
+        seen.emplace(std::string(name), clients.size() - 1);
+        return true;
+    };
+    std::array<std::string_view, kItemsPerEntry> items;
+    std::string name;
+    std::string address;
+    std::string city;
+    while (!in.atEnd()) {
+        // An entry that lies whole in the block is read in place; any other item by item.
+        if (in.itemsInBlock(items)) {
+            if (!add(items[0], items[1], items[2])) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        in.readItem(name);
+        in.readItem(address);
+        in.readItem(city);
+        for (int read = 3; read < kItemsPerEntry; ++read) {
             in.skipItem();
+        }
+        if (!add(name, address, city)) {
+            return std::nullopt;
         }
     }
     return clients;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +39,24 @@ class ItemReader {
     // The next item by the text-to-number rule.
     double readNumber();
 
+    // The next items.size() items as views into the block read, when they lie whole in it
+    // (the same rules as readItem); false, and nothing read, when the block ends first. The
+    // views hold until the next read.
+    bool itemsInBlock(std::span<std::string_view> items);
+
   private:
     bool fill();  // the next block into the buffer; false at the end of the file
-    bool peek(char& c);
+    bool peek(char& c) {
+        if (pos_ >= end_ && !fill()) {
+            return false;
+        }
+        c = static_cast<char>(buffer_[pos_]);
+        return true;
+    }
     void take() { ++pos_; }
     void startItem();
     void item(std::string* out);
+    bool quotedInBlock(std::string* out);
 
     dos::RecordFile file_;
     std::uint64_t length_ = 0;
