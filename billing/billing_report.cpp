@@ -19,8 +19,13 @@ using dos::basic::formatUsingSingle;
 constexpr int kEntriesPerPage = 15;
 const std::string kRule = "  " + std::string(70, '-');
 
+// The report keeps the total and the courier sum of an entry in fixed point, the airline and
+// agent sums in single precision; the grand totals are all fixed point.
 Currency fixedPoint(double v) {
     return Currency::fromDouble(v);
+}
+float single(double v) {
+    return static_cast<float>(v);
 }
 
 void printHeader(ReportPrinter& out, const std::string& today) {
@@ -83,9 +88,9 @@ void printReport(ReportPrinter& out) {
 
 void BillingTotals::add(const InvoiceSummary& s) {
     total += fixedPoint(s.total);
-    airline += fixedPoint(static_cast<double>(s.airline));
-    courier += fixedPoint(static_cast<double>(s.courier));
-    agent += fixedPoint(static_cast<double>(s.agent));
+    airline += fixedPoint(static_cast<double>(single(s.airline)));
+    courier += fixedPoint(s.courier);
+    agent += fixedPoint(static_cast<double>(single(s.agent)));
 }
 
 std::string billingReportDateLine(const std::string& today) {
@@ -104,7 +109,6 @@ std::string billingReportEntryLine1(const InvoiceSummary& s) {
 }
 
 std::string billingReportEntryLine2(const InvoiceSummary& s) {
-    // The total and the courier sum are fixed point, the airline and agent sums single.
     return dos::basic::PrintLine()
         .text("")
         .zone()
@@ -112,13 +116,13 @@ std::string billingReportEntryLine2(const InvoiceSummary& s) {
         .text(formatUsing("$########0.00", fixedPoint(s.total)))
         .zone()
         .text("   ")
-        .text(formatUsingSingle("$######0.00", s.airline))
+        .text(formatUsingSingle("$######0.00", single(s.airline)))
         .zone()
         .text("  ")
-        .text(formatUsing("$######0.00", fixedPoint(static_cast<double>(s.courier))))
+        .text(formatUsing("$######0.00", fixedPoint(s.courier)))
         .zone()
         .text("  ")
-        .text(formatUsingSingle("$######0.00", s.agent))
+        .text(formatUsingSingle("$######0.00", single(s.agent)))
         .str();
 }
 

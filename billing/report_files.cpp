@@ -252,9 +252,9 @@ bool readInvoiceSummary(ItemReader& in, InvoiceSummary& out) {
     }
     in.readItem(out.clientName);
     out.total = in.readNumber();
-    out.airline = static_cast<float>(in.readNumber());
-    out.courier = static_cast<float>(in.readNumber());
-    out.agent = static_cast<float>(in.readNumber());
+    out.airline = in.readNumber();
+    out.courier = in.readNumber();
+    out.agent = in.readNumber();
     in.readItem(out.date);
     out.invoiceNumber = longItem(in);
     return true;

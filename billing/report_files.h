@@ -86,10 +86,12 @@ struct BillingEntry {
 // One invoice of BILLING.RPT (seven items).
 struct InvoiceSummary {
     std::string clientName;  // 30 characters with their padding
-    double total = 0;        // written from the invoice's fixed-point total
-    float airline = 0;       // the component sums, single precision
-    float courier = 0;
-    float agent = 0;
+    // The amounts as read by the text-to-number rule: the invoice's fixed-point total and its
+    // airline, courier and agent sums (written from single precision).
+    double total = 0;
+    double airline = 0;
+    double courier = 0;
+    double agent = 0;
     std::string date;  // "MM-DD-YYYY" of the run
     std::int32_t invoiceNumber = 0;
 };
