@@ -1,7 +1,6 @@
 #include "billing/report_files.h"
 
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <span>
