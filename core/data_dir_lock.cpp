@@ -8,23 +8,51 @@
 
 namespace core {
 
+namespace {
+
+// An exclusive lock on an open file or directory; false (with heldElsewhere set when another
+// process holds it) when it cannot be taken.
+bool lockExclusive(int fd, bool& heldElsewhere) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return true;
+    }
+    heldElsewhere = (errno == EWOULDBLOCK);
+    return false;
+}
+
+}  // namespace
+
 DataDirLock::DataDirLock(const std::filesystem::path& dir) {
+    // The directory itself is locked first: unlike the lock file it cannot be deleted from
+    // under a running program, so a second one is refused whatever happens to the file.
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        return;
+    }
+    if (!lockExclusive(dirFd, heldElsewhere_)) {
+        ::close(dirFd);
+        return;
+    }
+    // The lock file tells whoever looks at the directory that it is in use.
     const std::filesystem::path file = dir / kLockFileName;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    if (fd < 0 || !lockExclusive(fd, heldElsewhere_)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::close(dirFd);
         return;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        heldElsewhere_ = (errno == EWOULDBLOCK);
-        ::close(fd);
-        return;
-    }
+    dirFd_ = dirFd;
     fd_ = fd;
 }
 
 DataDirLock::~DataDirLock() {
     if (fd_ >= 0) {
         ::close(fd_);
+    }
+    if (dirFd_ >= 0) {
+        ::close(dirFd_);
     }
 }
 

@@ -1,5 +1,5 @@
-// One korvane per data directory: an advisory lock on a small file in it, held for the whole
-// run. The operating system releases it when the process ends in any way.
+// One korvane per data directory: advisory locks on the directory itself and on a small file
+// in it, held for the whole run. The operating system releases it when the process ends in any way.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +22,7 @@ class DataDirLock {
     bool heldElsewhere() const { return heldElsewhere_; }
 
   private:
+    int dirFd_ = -1;
     int fd_ = -1;
     bool heldElsewhere_ = false;
 };

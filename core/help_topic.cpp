@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "core/form_links.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "toolkit/toolkit.h"
@@ -25,6 +26,12 @@ bool SelectHelpTopic(int topic, std::string_view missingTitle) {
     }
     app.HelpTopic = static_cast<std::int16_t>(topic);
     return true;
+}
+
+void ShowHelp(int topic, std::string_view missingTitle) {
+    if (SelectHelpTopic(topic, missingTitle) && links().showHelpViewer) {
+        links().showHelpViewer();
+    }
 }
 
 }  // namespace core

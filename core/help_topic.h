@@ -1,4 +1,4 @@
-// The steps every Help menu takes before the help viewer opens.
+// How every Help menu opens the help viewer on its section of KORV.HLP.
 #pragma once
 
 #include <string_view>
@@ -10,5 +10,9 @@ namespace core {
 // operator is told "Help file [KORV.HLP    ] missing" in a box titled missingTitle, HelpTopic
 // stays as it was, and the answer is false.
 bool SelectHelpTopic(int topic, std::string_view missingTitle);
+
+// A Help menu entry: SelectHelpTopic, then the help viewer (core::links().showHelpViewer) on
+// that section. A viewer still open is only brought back and keeps its section.
+void ShowHelp(int topic, std::string_view missingTitle);
 
 }  // namespace core

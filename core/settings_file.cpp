@@ -10,18 +10,6 @@ namespace core {
 
 namespace {
 
-bool isJunkByte(unsigned char c) {
-    return c < 32 && c != '\r' && c != '\n' && c != '\t' && c != 26;
-}
-
-bool holdsJunk(std::string_view bytes) {
-    // A Ctrl+Z ends the text; anything after it is not read.
-    const std::size_t end = bytes.find('\x1a');
-    const std::string_view text = bytes.substr(0, end);
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return isJunkByte(static_cast<unsigned char>(c)); });
-}
-
 bool holdsLineEnd(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -34,9 +22,6 @@ Settings SettingsFile::defaults() {
 
 SettingsFile::Result SettingsFile::parse(std::string_view bytes) {
     const Result corrupted{Status::Corrupted, defaults()};
-    if (holdsJunk(bytes)) {
-        return corrupted;
-    }
     Settings values;
     try {
         dos::TextReader reader = dos::TextReader::fromBytes(std::string(bytes));
@@ -52,9 +37,7 @@ SettingsFile::Result SettingsFile::parse(std::string_view bytes) {
     if (port.empty()) {
         port = kDefaultPrinterPort;
     }
-    if (port != "LPT1" && port != "LPT2" && port != "LPT3") {
-        return corrupted;
-    }
+    // Any other port name is kept as written: printing to it reports a printer not ready.
     values.PrinterPort = port;
     return Result{Status::Ok, values};
 }
@@ -78,6 +61,14 @@ std::string SettingsFile::format(const Settings& settings) {
 
 void SettingsFile::write(const Settings& settings, dos::FileSystem& fs) {
     fs.replaceAll(kFileName, format(settings));
+}
+
+std::string companyBanner(const std::string& companyName) {
+    if (companyName.empty()) {
+        return "";
+    }
+    const std::string mark(1, static_cast<char>(254));
+    return mark + " " + companyName + " " + mark;
 }
 
 }  // namespace core

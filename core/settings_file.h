@@ -48,4 +48,8 @@ class SettingsFile {
     static void write(const Settings& settings, dos::FileSystem& fs = dos::files());
 };
 
+// The company banner of the main form's foot line: the name between two small squares, or ""
+// for none.
+std::string companyBanner(const std::string& companyName);
+
 }  // namespace core

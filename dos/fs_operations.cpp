@@ -311,8 +311,7 @@ void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes) {
     fs::path temp;
     Fd fd;
     for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
-        temp = dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                      std::to_string(uniqueCounter()) + ".tmp");
+        temp = fsutil::temporaryBeside(target, static_cast<unsigned>(uniqueCounter()));
         fd = Fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!fd.valid() && errno != EEXIST) {
             fail(errno, temp, dosPath, loc.drive);

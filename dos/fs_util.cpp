@@ -2,6 +2,7 @@
 #include "dos/fs_util.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,6 +147,45 @@ bool lessCaseBlind(std::string_view a, std::string_view b) {
         return a.size() < b.size();
     }
     return a < b;
+}
+
+std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned n) {
+    return target.parent_path() / ("." + target.filename().string() + "." +
+                                   std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp");
+}
+
+void removeLeftoverTemporaries(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // ".NAME.<pid>-<n>.tmp"
+        if (name.size() < 8 || name[0] != '.' || !name.ends_with(".tmp")) {
+            continue;
+        }
+        const std::string middle = name.substr(0, name.size() - 4);
+        const std::size_t dash = middle.rfind('-');
+        const std::size_t dot = middle.rfind('.', dash);
+        if (dash == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= dash ||
+            dash + 1 >= middle.size()) {
+            continue;
+        }
+        const std::string pid = middle.substr(dot + 1, dash - dot - 1);
+        const std::string count = middle.substr(dash + 1);
+        const auto digits = [](const std::string& t) {
+            return !t.empty() && t.size() < 10 &&
+                   std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (!digits(pid) || !digits(count)) {
+            continue;
+        }
+        const auto owner = static_cast<pid_t>(std::stol(pid));
+        const bool gone = owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
+        if (gone) {
+            std::filesystem::remove(it->path(), ec);
+            ec.clear();
+        }
+    }
 }
 
 }  // namespace dos::fsutil

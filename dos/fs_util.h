@@ -51,6 +51,13 @@ int readAll(int fd, std::string& out);
 // Returns 0 or errno (file systems that cannot sync directories count as success).
 int syncDirectory(const std::filesystem::path& dir);
 
+// The temporary a whole-file replace writes beside target before renaming it over:
+// ".NAME.<pid>-<n>.tmp" in the same directory.
+std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned n);
+// Removes from dir the temporaries of replaces whose process no longer runs (a kill in the
+// middle of a save); those of running processes stay. Errors are ignored.
+void removeLeftoverTemporaries(const std::filesystem::path& dir);
+
 // ASCII letters folded to upper case; other bytes (CP437 above 127 too) unchanged.
 std::string upperAscii(std::string_view s);
 bool equalCaseBlind(std::string_view a, std::string_view b);

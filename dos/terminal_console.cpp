@@ -2,6 +2,8 @@
 // window; only the cells that changed since the last presented screen are sent.
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
+#include <poll.h>
+
 #include <curses.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -28,7 +30,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kEscDelayMs = 25;
 constexpr int kFollowMs = 10;  // how long the rest of one key's codes may take to arrive
-constexpr int kSliceMs = 100;  // longest single wait, so that a resume is noticed soon
 constexpr const char* kTooSmall = "Please enlarge the terminal to 80 x 25";
 
 std::atomic<bool> g_taken{false};     // a TerminalConsole exists
@@ -340,17 +341,22 @@ std::optional<Event> TerminalConsole::waitEvent(std::optional<std::chrono::milli
     }
     const auto deadline = timeout ? std::optional(SteadyClock::now() + *timeout) : std::nullopt;
     for (;;) {
-        int slice = kSliceMs;
-        if (deadline) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline -
-                                                                              SteadyClock::now());
-            slice = static_cast<int>(std::clamp<long long>(left.count(), 0, kSliceMs));
-        }
-        std::optional<int> code = impl_->read(slice);
+        std::optional<int> code = impl_->read(0);
         if (!code) {
             if (deadline && SteadyClock::now() >= *deadline) {
                 return std::nullopt;
             }
+            // Sleep until a byte arrives, the process is continued, a signal (a resize)
+            // comes, or the timeout is due: an idle program does not wake.
+            int waitMs = -1;
+            if (deadline) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    *deadline - SteadyClock::now());
+                waitMs = static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1 << 30));
+            }
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::wakeFd(), POLLIN, 0}};
+            ::poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
+            terminal::drainWake();
             present();  // repaints after a resume; otherwise nothing has changed
             continue;
         }

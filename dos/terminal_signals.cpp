@@ -1,6 +1,9 @@
 // The signal, exit and terminate handlers that restore the terminal.
 #include "dos/terminal_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +19,16 @@ constexpr int kCrashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 RestoreHooks g_hooks{};
 std::atomic<bool> g_armed{false};
 volatile std::sig_atomic_t g_resumed = 0;
+// A pipe the resume handlers write one byte into, so that a wait for input wakes at once.
+int g_wake[2] = {-1, -1};
+
+void wake() {
+    if (g_wake[1] >= 0) {
+        const char byte = 1;
+        const ssize_t n = ::write(g_wake[1], &byte, 1);
+        static_cast<void>(n);  // a full pipe already holds a wake-up
+    }
+}
 struct sigaction g_old[NSIG];
 bool g_installed[NSIG] = {};
 std::terminate_handler g_oldTerminate = nullptr;
@@ -67,10 +80,12 @@ void onStop(int) {
     raise(SIGTSTP);
     sigaction(SIGTSTP, &mine, nullptr);
     g_resumed = 1;
+    wake();
 }
 
 void onContinue(int) {
     g_resumed = 1;
+    wake();
 }
 
 void onTerminate() {
@@ -84,6 +99,9 @@ void onTerminate() {
 }  // namespace
 
 void armRestore(RestoreHooks hooks) {
+    if (g_wake[0] < 0 && ::pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+        g_wake[0] = g_wake[1] = -1;
+    }
     g_hooks = hooks;
     g_armed = true;
     for (int sig : kEnding) {
@@ -119,6 +137,16 @@ bool takeResumed() {
         return true;
     }
     return false;
+}
+
+int wakeFd() {
+    return g_wake[0];
+}
+
+void drainWake() {
+    char buf[64];
+    while (g_wake[0] >= 0 && ::read(g_wake[0], buf, sizeof buf) > 0) {
+    }
 }
 
 }  // namespace dos::terminal

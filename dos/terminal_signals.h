@@ -18,5 +18,9 @@ void armRestore(RestoreHooks hooks);
 void disarmRestore();
 // True once after the process was continued (SIGCONT): the screen must be redrawn.
 bool takeResumed();
+// A descriptor that becomes readable when the process is continued, for waits that block
+// (-1 before the first armRestore); drainWake empties it.
+int wakeFd();
+void drainWake();
 
 }  // namespace dos::terminal

@@ -9,8 +9,8 @@
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
-#include "jobs/getfile.h"
-#include "jobs/korv2.h"
+#include "jobs/file_picker.h"
+#include "jobs/main_form.h"
 
 namespace {
 
@@ -18,6 +18,21 @@ namespace {
 std::string bareName(const std::string& path) {
     const std::size_t cut = path.rfind('\\');
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The files of the program itself, which are never opened as a job file: a save would write
+// a job record over them.
+bool isProgramFile(const std::string& name) {
+    static constexpr std::string_view kOwn[] = {
+        "CLIENT.DAT",  "CLIENT.OLD",  "CLIENT.TMP",  "KORV.CFG",    "KORV1.INV",    "KORV.HLP",
+        "BILLING.TMP", "BILLING.RPT", "COURIER.RPT", "DEVICES.CFG", "PLACOSET.CFG", "KORVANE.LCK"};
+    const std::string upper = dos::basic::upper(name);
+    for (std::string_view own : kOwn) {
+        if (upper == own) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Opens path again as the file in use after a failed switch; stays closed when it cannot.
@@ -81,7 +96,12 @@ void LoadJobFile(Korv2& main) {
     app.PickPattern = "*.krv";
     tk::form<Getfile>().ShowModal();
 
-    if (app.PickedFlag == tk::True) {
+    if (app.PickedFlag == tk::True && isProgramFile(bareName(app.PickedFile))) {
+        tk::beep();
+        tk::MsgBox(bareName(app.PickedFile) + " is one of the program's own files,\r" +
+                       "not a job file: it was not loaded",
+                   tk::MbOk, "Message");
+    } else if (app.PickedFlag == tk::True) {
         // The file stays open by its full path, so that every later save and search goes to
         // the file that was picked, wherever it lies.
         core::JobDataFile& file = core::mainJobFile();

@@ -5,7 +5,7 @@
 #include "toolkit/commandbutton.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
-#include "toolkit/forms.h"
+#include "toolkit/form_registry.h"
 #include "toolkit/frame.h"
 #include "toolkit/menubar.h"
 #include "toolkit/msgbox.h"
@@ -70,7 +70,7 @@ Control* hitControl(Form& f, int row, int col) {
         Control* ctl = *it;
         if (!ctl->Visible() || !ctl->extent().contains(r, c))
             continue;
-        int rank = ctl->focusable() ? 3 : (dynamic_cast<Frame*>(ctl) ? 1 : 2);
+        int rank = ctl->focusable() ? 3 : (ctl->holdsControls() ? 1 : 2);
         if (rank > bestRank) {
             best = ctl;
             bestRank = rank;
@@ -142,11 +142,10 @@ void mouse(const dos::Event& e) {
     }
 }
 
-CommandButton* buttonWith(Form& f, bool wantDefault) {
+Control* buttonWith(Form& f, bool wantDefault) {
     for (Control* c : f.controls()) {
-        auto* b = dynamic_cast<CommandButton*>(c);
-        if (b && b->Visible() && b->Enabled() && (wantDefault ? b->Default() : b->Cancel()))
-            return b;
+        if (c->Visible() && c->Enabled() && (wantDefault ? c->answersEnter() : c->answersEsc()))
+            return c;
     }
     return nullptr;
 }
@@ -240,12 +239,12 @@ void keyEvent(int k) {
             f->focusNext(true);
             break;
         case dos::key::Enter:
-            if (CommandButton* b = buttonWith(*f, true))
-                b->press();
+            if (Control* b = buttonWith(*f, true))
+                b->pressFromForm();
             break;
         case dos::key::Esc:
-            if (CommandButton* b = buttonWith(*f, false))
-                b->press();
+            if (Control* b = buttonWith(*f, false))
+                b->pressFromForm();
             break;
         default:
             break;

@@ -36,6 +36,9 @@ class CommandButton : public Control {
 
     // Presses the button (as Enter on it does).
     void press();
+    bool answersEnter() const override { return Default(); }
+    bool answersEsc() const override { return Cancel(); }
+    void pressFromForm() override { press(); }
 
   private:
     std::string caption_;

@@ -76,8 +76,6 @@ class Control {
     // Moves the focus here (and activates the form when it is shown).
     void SetFocus();
     bool HasFocus() const;
-    // Redraws at the next screen update (drawing is always current; kept for the program's calls).
-    void Refresh() {}
 
     // Events. KeyPress gets the key by reference: 0 swallows it, another value is handled
     // instead. It sees keys below 256 (characters, Enter, Tab, Esc, Backspace).
@@ -91,6 +89,14 @@ class Control {
 
     // Whether this kind ever takes the focus (labels and frames do not).
     virtual bool focusable() const { return true; }
+    // Whether it holds other controls (a frame): drawn before them, and hit by the mouse only
+    // where no other control lies.
+    virtual bool holdsControls() const { return false; }
+    // Whether Enter (the default button) or Esc (the cancel button) presses it from anywhere on
+    // its form; pressFromForm then does so.
+    virtual bool answersEnter() const { return false; }
+    virtual bool answersEsc() const { return false; }
+    virtual void pressFromForm() {}
     // Whether it can take the focus now: focusable, enabled, visible (with its form).
     bool canFocus() const;
     // Draws the control; p has the control's top-left as (0, 0) and clips to the form.

@@ -68,9 +68,6 @@ class Form {
     // Whether Unload was called (the object may still exist until its handlers return).
     bool unloaded() const { return unloaded_; }
 
-    // Redraws at the next screen update (drawing is always current; kept for the program's calls).
-    void Refresh() {}
-
     // Brings the form to the front and gives it the focus.
     void SetFocus();
     Control* ActiveControl() const { return active_; }

@@ -16,6 +16,7 @@ class Frame : public Control {
     void SetCaption(std::string text) { caption_ = std::move(text); }
 
     bool focusable() const override { return false; }
+    bool holdsControls() const override { return true; }
     void draw(Painter& p, bool focused) const override;
     std::string designCaption() const override { return caption_; }
 

@@ -1,6 +1,7 @@
 #include "toolkit/printer.h"
 
 #include "dos/console.h"
+#include "dos/error.h"
 #include "dos/printer.h"
 #include "toolkit/form.h"
 #include "toolkit/render.h"
@@ -8,30 +9,51 @@
 namespace tk {
 
 void FormPrinter::SetPort(std::string_view port) {
-    dos::printers().select(port);
+    try {
+        dos::printers().select(port);
+        missingPort_.clear();
+    } catch (const dos::DosError& e) {
+        if (e.kind() != dos::ErrorKind::BadFileNameOrNumber) {
+            throw;
+        }
+        // A port this machine does not have (a hand-edited korv.cfg): what is printed next
+        // finds no printer there.
+        missingPort_ = std::string(port);
+    }
 }
 
 std::string FormPrinter::Port() const {
-    return dos::printers().selected();
+    return missingPort_.empty() ? dos::printers().selected() : missingPort_;
+}
+
+void FormPrinter::checkPort() const {
+    if (!missingPort_.empty()) {
+        throw dos::DosError(dos::ErrorKind::DeviceUnavailable, missingPort_);
+    }
 }
 
 void FormPrinter::Print(std::string_view text) {
+    checkPort();
     dos::printers().print(text);
 }
 
 void FormPrinter::PrintLine(std::string_view text) {
+    checkPort();
     dos::printers().printLine(text);
 }
 
 void FormPrinter::NewPage() {
+    checkPort();
     dos::printers().newPage();
 }
 
 void FormPrinter::EndDoc() {
+    checkPort();
     dos::printers().endDoc();
 }
 
 void FormPrinter::EndSheet() {
+    checkPort();
     dos::printers().endSheet();
 }
 
@@ -40,6 +62,7 @@ bool FormPrinter::FeedsItself() const {
 }
 
 void FormPrinter::PrintForm(const Form& form) {
+    checkPort();
     // Draw the form alone on a page of its own and print its rows.
     dos::VirtualConsole page;
     drawForm(form, page, false);

@@ -11,7 +11,8 @@ class Form;
 
 class FormPrinter {
   public:
-    // "LPT1", "LPT2" or "LPT3"; the default is LPT1.
+    // "LPT1", "LPT2" or "LPT3"; the default is LPT1. Any other name is taken too, and what
+    // is printed to it then fails as a printer that is not there (DeviceUnavailable).
     void SetPort(std::string_view port);
     std::string Port() const;
 
@@ -26,6 +27,10 @@ class FormPrinter {
     // The image of a form: its texts in their screen positions, one printed line per row of
     // the form (trailing blanks dropped), then EndDoc.
     void PrintForm(const Form& form);
+
+  private:
+    void checkPort() const;
+    std::string missingPort_;  // the port name last set when this machine has no such port
 };
 
 FormPrinter& printer();

@@ -41,12 +41,12 @@ void drawForm(const Form& f, dos::Console& console, bool active) {
     // Frames first (they hold other controls), the focused control last (it may drop down).
     std::vector<const Control*> order;
     for (const Control* c : f.controls()) {
-        if (c->Visible() && dynamic_cast<const Frame*>(c))
+        if (c->Visible() && c->holdsControls())
             order.push_back(c);
     }
     const Control* focused = active ? f.ActiveControl() : nullptr;
     for (const Control* c : f.controls()) {
-        if (c->Visible() && !dynamic_cast<const Frame*>(c) && c != focused)
+        if (c->Visible() && !c->holdsControls() && c != focused)
             order.push_back(c);
     }
     if (focused && focused->Visible())

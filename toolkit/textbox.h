@@ -54,8 +54,8 @@ class TextBox : public Control {
     bool border_ = false;
     int maxLength_ = 0;
     int cursor_ = 0;
-    int scroll_ = 0;
-    bool selectAll_ = false;  // first shown column (one line) or first shown line (several lines)
+    int scroll_ = 0;          // first shown column (one line) or first shown line (several lines)
+    bool selectAll_ = false;  // the next typed key replaces the whole text
 };
 
 }  // namespace tk

@@ -9,7 +9,7 @@
 #include "toolkit/drivelistbox.h"
 #include "toolkit/filelistbox.h"
 #include "toolkit/form.h"
-#include "toolkit/forms.h"
+#include "toolkit/form_registry.h"
 #include "toolkit/frame.h"
 #include "toolkit/hscrollbar.h"
 #include "toolkit/label.h"

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "core/about.h"
 #include "core/app_state.h"
+#include "core/form_links.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
 #include "dos/error.h"
-#include "jobs/korv2.h"
 
 namespace {
 
@@ -73,9 +72,9 @@ void Setup::Savebutton_Click() {
     }
     app.PrinterPort = port;
     if (!name.empty()) {
-        Korv2& main = tk::form<Korv2>();
-        main.Label20.SetCaption(core::companyBanner(name));
-        main.Label20.SetVisible(true);
+        core::MainScreen& main = core::mainScreen();
+        main.SetCompanyName(name);
+        main.ShowCompanyBanner();
     }
     Unload();
 }

@@ -1,7 +1,7 @@
 #include "utilities/utility_forms.h"
 
 #include "toolkit/toolkit.h"
-#include "utilities/calc.h"
+#include "utilities/calculator.h"
 #include "utilities/calendar.h"
 #include "utilities/setup.h"
 

@@ -15,6 +15,7 @@
 #include "dos/devices.h"
 #include "dos/faults.h"
 #include "tests/support/harness.h"
+#include "tests/support/program_state.h"
 
 namespace billingtest {
 
@@ -73,16 +74,6 @@ inline core::JobRecord courierJob(const std::string& courier, const std::string&
 
 class BillingTest : public ::testing::Test {
   protected:
-    BillingTest() {
-        core::resetAppState();
-        core::mainJobFile().close();
-        dos::clearFaults();
-    }
-    ~BillingTest() override {
-        core::mainJobFile().close();
-        dos::clearFaults();
-    }
-
     // LPT1 leads nowhere: a printer that is not ready.
     void printerNotReady() {
         dos::DeviceConfig config = dos::DeviceConfig::defaults("");
@@ -115,6 +106,7 @@ class BillingTest : public ::testing::Test {
     }
 
     korvtest::Harness h;
+    korvtest::ProgramState state_;
 };
 
 }  // namespace billingtest

@@ -1,14 +1,14 @@
 // Failures of CLIENT.DAT in the client list and the client editor: each is reported with one
 // message and leaves the file as it was; a full client file refuses a new client.
-#include "clients_fixture.h"
 #include "dos/filesystem.h"
+#include "tests/clients/clients_fixture.h"
 
 namespace {
 
-using clientstest::client;
-using clientstest::ClientsTest;
-using clientstest::kBeep;
-using clientstest::padded;
+using korvtest::client;
+using korvtest::ClientsTest;
+using korvtest::kBeep;
+using korvtest::padded;
 
 struct ErrorCase {
     dos::ErrorKind kind;

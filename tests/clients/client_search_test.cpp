@@ -1,13 +1,13 @@
 // The client list's search: what a search string finds, in what order, and its limits.
 #include <numeric>
 
-#include "clients_fixture.h"
+#include "tests/clients/clients_fixture.h"
 
 namespace {
 
-using clientstest::client;
-using clientstest::ClientsTest;
-using clientstest::padded;
+using korvtest::client;
+using korvtest::ClientsTest;
+using korvtest::padded;
 
 struct SearchCase {
     std::string typed;

@@ -8,73 +8,30 @@
 #include <string>
 #include <vector>
 
-#include "clients/korv1.h"
-#include "clients/krvinp.h"
-#include "core/please_wait.h"
-#include "clients/wiring.h"
+#include "app/form_links.h"
+#include "app/menu_wiring.h"
+#include "clients/client_editor.h"
+#include "clients/client_list.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
 #include "core/client_record.h"
 #include "core/job_data_file.h"
+#include "core/please_wait.h"
 #include "dos/console.h"
 #include "dos/faults.h"
-#include "jobs/korv2.h"
-#include "jobs/korv2_menu.h"
+#include "jobs/main_form.h"
 #include "tests/support/harness.h"
+#include "tests/support/program_state.h"
+#include "tests/support/records.h"
 
-namespace clientstest {
-
-inline const dos::VirtualConsole::Tone kBeep{100, dos::kTickMs};
-
-inline std::string padded(const std::string& s, std::size_t n) {
-    return s + std::string(n - s.size(), ' ');
-}
-
-inline core::ClientRecord client(const std::string& name, const std::string& phone = "555-0100",
-                                 std::int16_t billing = 1) {
-    core::ClientRecord rec;
-    rec.Name = name;
-    rec.Address = name + " ADDRESS";
-    rec.City = name + " CITY";
-    rec.Phone = phone;
-    rec.Contact = "CONTACT";
-    rec.BillingFrequency = billing;
-    return rec;
-}
-
-inline std::string bytesOf(const std::vector<core::ClientRecord>& recs) {
-    std::string out;
-    for (const core::ClientRecord& r : recs) {
-        const auto b = r.toBytes();
-        out.append(b.begin(), b.end());
-    }
-    return out;
-}
-
-// Client n (from 1) of a CLIENT.DAT's bytes.
-inline core::ClientRecord clientAt(const std::string& fileBytes, int n) {
-    core::ClientRecord::Bytes b{};
-    const std::size_t start = static_cast<std::size_t>(n - 1) * core::ClientRecord::kSize;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        b[i] = static_cast<std::uint8_t>(fileBytes.at(start + i));
-    }
-    return core::ClientRecord::fromBytes(b);
-}
+namespace korvtest {
 
 class ClientsTest : public ::testing::Test {
   protected:
     static constexpr const char* kDayFile = "05-01-95.KRV";  // the harness's 1 May 1995
 
-    ClientsTest() { reset(); }
-    ~ClientsTest() override { reset(); }
-
-    static void reset() {
-        dos::clearFaults();
-        core::mainJobFile().close();
-        core::resetAppState();
-        Korv2::ShowClientList = clients::showClientList;
-        Korv2::WireMenus = WireKorv2Menus;
-    }
+    ClientsTest() { app::connectForms(); }
+    ~ClientsTest() override { app::disconnectForms(); }
 
     Korv2& main() { return tk::form<Korv2>(); }
     Korv1& list() { return tk::form<Korv1>(); }
@@ -134,6 +91,7 @@ class ClientsTest : public ::testing::Test {
     }
 
     korvtest::Harness h;
+    korvtest::ProgramState state_;
 };
 
-}  // namespace clientstest
+}  // namespace korvtest

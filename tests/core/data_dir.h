@@ -12,45 +12,30 @@
 
 #include "dos/devices.h"
 #include "dos/filesystem.h"
+#include "tests/support/temp_dir.h"
 
-namespace coretest {
+namespace korvtest {
 
 class DataDir {
   public:
     DataDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korv-core-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-        fs_.emplace(dos::DeviceConfig::defaults(""), path_);
+        fs_.emplace(dos::DeviceConfig::defaults(""), dir_.path());
         dos::setFiles(&*fs_);
     }
-    ~DataDir() {
-        dos::setFiles(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
+    ~DataDir() { dos::setFiles(nullptr); }
     DataDir(const DataDir&) = delete;
     DataDir& operator=(const DataDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return dir_.path(); }
     dos::FileSystem& fs() { return *fs_; }
 
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+    void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
+    std::string read(const std::string& name) const { return dir_.read(name); }
+    bool exists(const std::string& name) const { return dir_.exists(name); }
 
   private:
-    std::filesystem::path path_;
+    TempDir dir_;
     std::optional<dos::FileSystem> fs_;
 };
 
-}  // namespace coretest
+}  // namespace korvtest

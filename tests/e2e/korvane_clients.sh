@@ -5,24 +5,10 @@
 # a search finds it, Enter in the list picks it into a new job, and the job is saved. Then
 # the bytes of CLIENT.DAT and of the day's file 05-01-95.KRV are checked.
 set -u
-# The checks of data files and $build; the plumbing below is still this script's own.
 . "$(dirname "$0")/lib.bash"
-korvane="$build/core/korvane"
-[ -x "$korvane" ] || { echo "missing $korvane"; exit 1; }
-
-command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
-command -v faketime >/dev/null || { echo "faketime is missing: skipped"; exit 77; }
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-socket="korv-clients-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+e2e_program korvane app/korvane
+e2e_setup korv-clients
+need tmux faketime
 
 # The data directory: one client and the settings.
 data="$work/data"
@@ -31,86 +17,41 @@ printf '%-30s%-30s%-30s%-15s%-20s\001\000' "ACME FREIGHT" "12 HARBOUR RD" "PORTS
     "207-555-0101" "MARY" >"$data/CLIENT.DAT"
 printf '"Acme","LPT1"\r\n' >"$data/korv.cfg"
 
-cat >"$work/run.sh" <<'EOS'
-#!/bin/sh
-# run.sh DATA RCFILE PROGRAM: runs the program in DATA under the fixed date, keeps its status
-cd "$1" || exit 1
-export TERM=xterm-256color LC_ALL=C.UTF-8
-# faketime preloads its library; a sanitizer build must accept that it is not loaded first.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-faketime '1995-05-01 10:00:00' "$3" 2>"$2.err"
-echo $? >"$2"
-exec sleep 600
-EOS
-
-screen() { tm capture-pane -p -t main; }
-# wait_for TEXT: waits up to 10 s for TEXT on the screen.
-wait_for() {
-    local i
-    for i in $(seq 100); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    echo "--- waiting for [$1]; screen:"
-    screen
-    return 1
-}
-wait_file() {
-    local i
-    for i in $(seq 100); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-keys() {
-    tm send-keys -t main "$@"
-    sleep 0.15
-}
-# field TEXT: types TEXT into the focused box and presses Enter.
-field() {
-    [ -n "$1" ] && keys -l "$1"
-    keys Enter
+# type_field TEXT: types TEXT into the focused box and presses Enter.
+type_field() {
+    [ -z "$1" ] || text main "$1"
+    keys main Enter
 }
 
-finish() {
-    if [ "$failures" -gt 0 ]; then
-        echo "$failures failure(s)"
-        exit 1
-    fi
-    echo "korvane clients end to end: ok"
-    exit 0
-}
-
-tm new-session -d -s main -x 80 -y 25 sh "$work/run.sh" "$data" "$work/main.rc" "$korvane"
-if ! wait_for "Press Enter"; then
-    fail "no About box; korvane said: $(cat "$work/main.rc.err" 2>/dev/null)"
+launch main -C "$data" -e -T '1995-05-01 10:00:00' "$korvane"
+if ! wait_for main "Press Enter"; then
+    fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
     finish
 fi
-keys Enter
-wait_for "File: 05-01-95.KRV" || { fail "no main screen"; finish; }
+keys main Enter
+wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish; }
 
 # Enter on the empty client number: the client list, empty, at its small size.
-keys Enter
-wait_for "Active Client List" || { fail "Enter on the empty client number shows no client list"; finish; }
-wait_for "Search" || fail "no Search button"
+keys main Enter
+wait_for main "Active Client List" || { fail "Enter on the empty client number shows no client list"; finish; }
+wait_for main "Search" || fail "no Search button"
 
 # Add: the client editor on the next number, 2.
-keys M-a
-wait_for "Client Input" || { fail "Add opens no client editor"; finish; }
-wait_for "Client #:2" || fail "the editor does not offer number 2"
-field "HARBOUR FREIGHT"
-field "7 QUAY ST"
-field "PORTSIDE ME 04101"
-field "207-555-0177"
-keys -l "ANNA"
-keys Tab          # on to the billing options: Monthly
-keys Right Right  # Bi-Monthly
-keys Enter
-wait_for "Save client record ?" || fail "no save question"
-keys Enter
+keys main M-a
+wait_for main "Client Input" || { fail "Add opens no client editor"; finish; }
+wait_for main "Client #:2" || fail "the editor does not offer number 2"
+type_field "HARBOUR FREIGHT"
+type_field "7 QUAY ST"
+type_field "PORTSIDE ME 04101"
+type_field "207-555-0177"
+text main "ANNA"
+keys main Tab          # on to the billing options: Monthly
+keys main Right Right  # Bi-Monthly
+keys main Enter
+wait_for main "Save client record ?" || fail "no save question"
+keys main Enter
 # The editor stays for the next new client.
-wait_for "Client #:3" || fail "after the save the editor does not offer number 3"
+wait_for main "Client #:3" || fail "after the save the editor does not offer number 3"
 
 # CLIENT.DAT: the new client as record 2, 127 bytes at offset 127.
 dat="$data/CLIENT.DAT"
@@ -124,22 +65,21 @@ got=$(dd if="$dat" bs=1 count=30 2>/dev/null)
 [ "$got" = "ACME FREIGHT                  " ] || fail "client 1 changed: [$got]"
 
 # Exit closes the editor and the list; Enter on the empty client number opens the list again.
-keys M-x
-sleep 0.3
-screen | grep -qF "Client Input" && fail "Exit left the client editor open"
-keys Enter
-wait_for "Active Client List" || { fail "the client list does not open again"; finish; }
-keys M-s
-wait_for "Please input a search-string:" || fail "no search question"
-keys -l "harbour"
-keys Enter
-wait_for "207-555-0177" || fail "the search does not list the new client"
+keys main M-x
+wait_gone main "Client Input" || fail "Exit left the client editor open"
+keys main Enter
+wait_for main "Active Client List" || { fail "the client list does not open again"; finish; }
+keys main M-s
+wait_for main "Please input a search-string:" || fail "no search question"
+text main "harbour"
+keys main Enter
+wait_for main "207-555-0177" || fail "the search does not list the new client"
 # Enter on the listed client: it becomes the client of a new job on the main form.
-keys Enter
-wait_for "HARBOUR FREIGHT" || fail "the main form does not show the chosen client"
-field "BLUE HARBOUR LTD"
-keys M-a
-wait_for "Tracer #:  2" || fail "the job was not saved (no job number 2)"
+keys main Enter
+wait_for main "HARBOUR FREIGHT" || fail "the main form does not show the chosen client"
+type_field "BLUE HARBOUR LTD"
+keys main M-a
+wait_for main "Tracer #:  2" || fail "the job was not saved (no job number 2)"
 
 # The stored job: the client's name, address and city, the destination, number and code.
 file="$data/05-01-95.KRV"
@@ -153,12 +93,11 @@ numbers=$(bytes_at "$file" 412 4 | od -An -tx1 | tr -d ' \n')
 [ "$numbers" = "02000300" ] || fail "client number and billing code: $numbers, not 02 00 03 00"
 
 # File > Exit ends the program with status 0.
-keys M-f
-keys x
-if wait_file "$work/main.rc"; then
-    [ "$(cat "$work/main.rc")" = 0 ] || fail "korvane ended with status $(cat "$work/main.rc")"
+menu main f x
+if rc=$(wait_end main); then
+    [ "$rc" = 0 ] || fail "korvane ended with status $rc"
 else
     fail "korvane did not end on File > Exit"
 fi
 
-finish
+finish "korvane clients end to end: ok"

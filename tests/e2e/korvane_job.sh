@@ -6,7 +6,7 @@
 set -u
 . "$(dirname "$0")/lib.bash"
 
-e2e_program korvane core/korvane
+e2e_program korvane app/korvane
 e2e_setup korv-job
 ok="korvane job end to end: ok"
 
@@ -128,9 +128,7 @@ else
 fi
 
 # File > Exit ends the program with status 0.
-keys main M-f
-sleep 0.3
-keys main x
+menu main f x
 if rc=$(wait_end main); then
     [ "$rc" = 0 ] || fail "korvane ended with status $rc"
 else

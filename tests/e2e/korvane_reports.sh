@@ -8,7 +8,7 @@
 set -u
 . "$(dirname "$0")/lib.bash"
 
-e2e_program korvane core/korvane
+e2e_program korvane app/korvane
 e2e_setup korv-reports
 ok="korvane reports end to end: ok"
 need tmux faketime
@@ -42,9 +42,7 @@ keys main Enter
 wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
 
 # Reports > Courier: the rate-missing message for job 3, then the window.
-keys main M-r
-sleep 0.3
-keys main c
+menu main r c || fail "no Reports menu"
 wait_for main "Rate missing on job done by adams          Tracer #: 3" ||
     fail "no rate-missing message for job 3"
 keys main Enter
@@ -75,9 +73,7 @@ wait_gone main "Courier Name:" || fail "Esc did not close the Courier Report win
 
 # Reports > Billing: "Ready Printer", then the summary of the invoice.
 rm -f "$data/LPT1.PRN"
-keys main M-r
-sleep 0.3
-keys main b
+menu main r b || fail "no Reports menu"
 wait_for main "Please insert paper and be sure printer is connected." || fail "no Ready Printer"
 keys main Enter
 wait_file "$data/LPT1.PRN" || fail "the billing report printed nothing"
@@ -88,9 +84,7 @@ grep -qF "   Totals:         \$12.50      \$0.00        \$12.50        \$0.00" "
     fail "no totals line: $(cat -A "$data/LPT1.PRN")"
 
 # File > Exit ends the program with status 0.
-keys main M-f
-sleep 0.3
-keys main x
+menu main f x || fail "no File menu"
 if rc=$(wait_end main); then
     [ "$rc" = 0 ] || fail "korvane ended with status $rc"
 else

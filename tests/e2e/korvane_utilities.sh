@@ -8,7 +8,7 @@
 set -u
 . "$(dirname "$0")/lib.bash"
 
-e2e_program korvane core/korvane
+e2e_program korvane app/korvane
 e2e_setup korv-utilities
 ok="korvane utilities end to end: ok"
 
@@ -30,9 +30,7 @@ wait_for main "■ Old Co ■" || fail "no foot line of the old name"
 
 # Utility > Setup: the name box is last in the tab order, so Shift+Tab from the first option
 # reaches it; Tab goes round to LPT1 again, Down chooses LPT2, Alt+S saves.
-keys main M-u
-sleep 0.2
-keys main s
+menu main u s
 wait_for main "Your company name:" || { fail "Setup did not open"; finish "$ok"; }
 wait_for main "(•) LPT1" || fail "Setup did not open on LPT1"
 keys main BTab
@@ -73,20 +71,14 @@ keys main M-x
 wait_gone main "Vexo-Calendar" || fail "Exit did not hide the calendar"
 
 # Help > General: the section of KORV.HLP with its indentation.
-keys main M-h
-sleep 0.2
-keys main g
+menu main h g
 wait_for main "Information" || fail "no help viewer"
 wait_for main "  Section one, indented." || fail "the help section is not shown"
-keys main M-f
-sleep 0.2
-keys main x
+menu main f x
 wait_gone main "Information" || fail "File > Exit did not close the help viewer"
 
 # File > Exit ends the program with status 0.
-keys main M-f
-sleep 0.3
-keys main x
+menu main f x
 if rc=$(wait_end main); then
     [ "$rc" = 0 ] || fail "korvane ended with status $rc"
 else

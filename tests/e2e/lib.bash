@@ -7,7 +7,7 @@
 #
 #     set -u
 #     . "$(dirname "$0")/lib.bash"
-#     e2e_program korvane core/korvane   # $korvane: the built program (missing: status 1)
+#     e2e_program korvane app/korvane    # $korvane: the built program (missing: status 1)
 #     e2e_setup korv-NAME                # $work, the tmux server "korv-NAME-<pid>", cleanup
 #     expect_no_terminal "$korvane"      # with no terminal: status 2 and a message
 #     need tmux faketime                 # status 77 (skipped) when one of them is missing
@@ -49,16 +49,43 @@ e2e_program() {
     printf -v "$1" %s "$path"
 }
 
-# need COMMAND...: skips the script (status 77) when a command is missing.
+# need COMMAND...: skips the script (status 77) when a command is missing. "faketime" stands
+# for the preloadable libfaketime, whose path it puts in $FAKETIME_LIB.
 need() {
-    local command
+    local command lib
     for command in "$@"; do
+        if [ "$command" = faketime ]; then
+            for lib in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+                [ -r "$lib" ] && export FAKETIME_LIB=$lib && break
+            done
+            [ -n "${FAKETIME_LIB:-}" ] || {
+                echo "libfaketime is missing: skipped"
+                exit 77
+            }
+            continue
+        fi
         command -v "$command" >/dev/null || {
             echo "$command is missing: skipped"
             exit 77
         }
     done
 }
+
+# menu NAME TITLE ITEM: chooses a menu entry from the keyboard, as the operator does: Alt and
+# the title's access letter, then, once the menu is open, the item's letter.
+menu() {
+    local before
+    before=$(screen "$1")
+    keys "$1" "M-$2"
+    poll changed "$1" "$before" || {
+        echo "--- the menu of M-$2 did not open; screen of $1:"
+        screen "$1"
+        return 1
+    }
+    keys "$1" "$3"
+}
+# changed NAME SCREEN: the screen of NAME is no longer SCREEN.
+changed() { [ "$(screen "$1")" != "$2" ]; }
 
 # e2e_setup PREFIX: the work directory $work and a tmux server of this process alone (socket
 # PREFIX-<pid>, so that scripts run side by side do not meet); both go when the script ends,
@@ -83,9 +110,11 @@ export TERM="$4" LC_ALL=C.UTF-8
 shift 7
 [ -z "$dir" ] || cd "$dir" || exit 1
 if [ -n "$date" ]; then
-    # faketime preloads its library; a sanitizer build must accept that it is not loaded first.
+    # libfaketime preloaded with the date in FAKETIME: unlike the faketime wrapper it shares
+    # no memory between processes, so a killed run leaves nothing behind. A sanitizer build
+    # must accept that the library is loaded before its runtime.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-    set -- faketime "$date" "$@"
+    export LD_PRELOAD="$FAKETIME_LIB${LD_PRELOAD:+:$LD_PRELOAD}" FAKETIME="@$date"
 fi
 if [ "$group" = 1 ]; then
     # A process group of its own in the foreground of the pane's terminal, as a shell with

@@ -36,30 +36,15 @@
 #include "dos/devices.h"
 #include "dos/filesystem.h"
 #include "dos/printer.h"
+#include "tests/support/temp_dir.h"
 #include "toolkit/application.h"
-#include "toolkit/forms.h"
+#include "toolkit/form_registry.h"
 #include "toolkit/msgbox.h"
 
 namespace korvtest {
 
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path file(std::string_view name) const { return path_ / name; }
-    // Whole-file bytes.
-    void write(std::string_view name, std::string_view bytes) const;
-    std::string read(std::string_view name) const;  // "" when missing
-    bool exists(std::string_view name) const;
-
-  private:
-    std::filesystem::path path_;
-};
+// A beep: 100 Hz for one clock tick.
+inline const dos::VirtualConsole::Tone kBeep{100, dos::kTickMs};
 
 // The DOS machine of one test: a TempDir as C:\...\ current directory, printers with file
 // targets inside it (LPT1.PRN ...), and a fixed clock. Installed on construction, removed on

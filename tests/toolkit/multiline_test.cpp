@@ -62,6 +62,48 @@ TEST_F(MultiLineTest, UpDownHomeEndMoveByLines) {
     EXPECT_EQ(form().Memobox.Text(), "abcXYdefgh");
 }
 
+// Backspace and Delete at a line break take out the whole break (CR LF) or the blank a soft
+// wrap stands on, never half of it; X typed afterwards shows where the cursor stayed.
+TEST(MultiLineEditing, BackspaceAndDeleteAcrossALineBreak) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;  // typed from an empty box
+        const char* text;       // after typing X
+    };
+    using dos::key::Backspace;
+    using dos::key::Delete;
+    const std::vector<Case> cases = {
+        {"Backspace at the start of a line", {'a', 'b', Enter, 'c', 'd', Home, Backspace}, "abXcd"},
+        {"Delete at the end of a line", {'a', 'b', Enter, 'c', 'd', Up, End, Delete}, "abXcd"},
+        {"Backspace on an empty line",
+         {'a', 'b', Enter, Enter, 'c', 'd', Up, Backspace},
+         "abX\r\ncd"},
+        {"Delete before an empty line",
+         {'a', 'b', Enter, Enter, 'c', 'd', Up, Up, End, Delete},
+         "abX\r\ncd"},
+        {"Backspace twice from the next line",
+         {'a', 'b', Enter, 'c', Home, Backspace, Backspace},
+         "aXc"},
+        {"Backspace at a soft wrap",
+         {'f', 'r', 'a', 'g', 'i', 'l', 'e', ' ', 'p', 'a', 'r', 'c', 'e', 'l', Home, Backspace},
+         "fragileXparcel"},
+        {"Delete at a soft wrap",
+         {'f', 'r', 'a', 'g', 'i', 'l', 'e', ' ', 'p', 'a', 'r', 'c', 'e', 'l', Up, End, Delete},
+         "fragileXparcel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvtest::Harness h;
+        h.show<MemoForm>();
+        for (int k : c.keys) {
+            h.press(k);
+        }
+        h.press('X');
+        EXPECT_EQ(tk::form<MemoForm>().Memobox.Text(), c.text);
+        tk::unload<MemoForm>();
+    }
+}
+
 TEST_F(MultiLineTest, LinesBeyondTheBoxScrollIntoView) {
     for (const char* line : {"one", "two", "three", "four"}) {
         h.type(line);

@@ -8,37 +8,24 @@
 #include <string_view>
 #include <utility>
 
+#include "app/form_links.h"
+#include "app/menu_wiring.h"
+#include "app/startup.h"
 #include "core/app_state.h"
+#include "core/form_links.h"
 #include "core/job_data_file.h"
-#include "core/startup.h"
 #include "dos/console.h"
 #include "dos/faults.h"
-#include "jobs/korv2.h"
-#include "jobs/korv2_menu.h"
+#include "jobs/main_form.h"
 #include "tests/support/harness.h"
-#include "utilities/wiring.h"
+#include "tests/support/program_state.h"
 
-namespace utiltest {
-
-inline const dos::VirtualConsole::Tone kBeep{100, dos::kTickMs};
+namespace korvtest {
 
 class UtilitiesTest : public ::testing::Test {
   protected:
-    UtilitiesTest() {
-        core::resetAppState();
-        core::mainJobFile().close();
-        dos::clearFaults();
-        Korv2::WireMenus = WireKorv2Menus;
-        utilities::wireUtilityForms();
-    }
-    ~UtilitiesTest() override {
-        dos::clearFaults();
-        core::mainJobFile().close();
-        core::resetAppState();
-        Korv2::WireMenus = nullptr;
-        ShowHelpViewer = nullptr;
-        core::loadCalendarHidden = nullptr;
-    }
+    UtilitiesTest() { app::connectForms(); }
+    ~UtilitiesTest() override { app::disconnectForms(); }
 
     core::AppState& app() { return core::appState(); }
 
@@ -67,6 +54,7 @@ class UtilitiesTest : public ::testing::Test {
     }
 
     korvtest::Harness h;
+    korvtest::ProgramState state_;
 };
 
-}  // namespace utiltest
+}  // namespace korvtest

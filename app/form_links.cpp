@@ -1,0 +1,36 @@
+#include "app/form_links.h"
+
+#include "app/menu_wiring.h"
+#include "billing/reports_menu.h"
+#include "clients/client_list.h"
+#include "core/form_links.h"
+#include "jobs/main_form.h"
+#include "toolkit/toolkit.h"
+#include "utilities/help_viewer.h"
+#include "utilities/utility_forms.h"
+
+namespace app {
+
+void connectForms() {
+    core::FormLinks& links = core::links();
+    links.mainScreen = []() -> core::MainScreen& { return tk::form<Korv2>(); };
+    links.showClientList = [] { tk::form<Korv1>().Show(); };
+    links.showHelpViewer = [] { tk::form<Docs>().Show(); };
+    links.loadCalendarHidden = utilities::LoadCalendarHidden;
+    Korv2::WireMenus = [](Korv2& m) {
+        WireKorv2Menus(m);
+        m.billrept.Click = billing::PrintBillingReport;
+        m.printenvmnu.Click = billing::PrintEnvelopes;
+        m.Courreport.Click = billing::ShowCourierReport;
+        for (tk::Menu* entry : {&m.billrept, &m.printenvmnu, &m.Courreport}) {
+            entry->SetEnabled(true);
+        }
+    };
+}
+
+void disconnectForms() {
+    core::links() = core::FormLinks{};
+    Korv2::WireMenus = nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,110 @@
+// The main form's menu bar: Print This Job, the help entries, Exit, Accounts and the job file
+// commands; the entries of forms not in this program yet stand disabled.
+#include "app/menu_wiring.h"
+
+#include <string_view>
+
+#include "core/app_state.h"
+#include "core/form_links.h"
+#include "core/help_topic.h"
+#include "core/messages.h"
+#include "dos/console.h"
+#include "dos/error.h"
+#include "jobs/job_files.h"
+#include "jobs/job_search.h"
+#include "jobs/main_form.h"
+#include "toolkit/toolkit.h"
+#include "utilities/utility_forms.h"
+
+namespace {
+
+// The forms Exit unloads first, in this order; any other loaded form follows.
+constexpr std::string_view kExitOrder[] = {"Filesel", "Calendar", "Korv1",   "Krvinp", "frmCalc",
+                                           "Jobsrch", "Docs",     "Courrpt", "Korv2"};
+
+bool isPrinterNotReady(dos::ErrorKind kind) {
+    using dos::ErrorKind;
+    return kind == ErrorKind::OutOfPaper || kind == ErrorKind::DeviceFault ||
+           kind == ErrorKind::DeviceIO || kind == ErrorKind::DeviceUnavailable;
+}
+
+}  // namespace
+
+void PrintThisJob(Korv2& main) {
+    const std::string& port = core::appState().PrinterPort;
+    try {
+        tk::printer().SetPort(port.empty() ? "LPT1" : port);
+        main.PrintForm();
+    } catch (const dos::DosError& e) {
+        if (isPrinterNotReady(e.kind())) {
+            core::ShowPrinterNotReady();
+        }
+    }
+}
+
+void ExitMenu(Korv2& main) {
+    if (main.HasUnsavedJob()) {
+        const int answer =
+            tk::MsgBox("The job on the screen is not saved.\rSave it before leaving?",
+                       tk::MbYesNoCancel, "Exit");
+        if (answer == tk::IdCancel) {
+            return;
+        }
+        if (answer == tk::IdYes) {
+            main.SaveJob();
+            if (main.HasUnsavedJob()) {
+                return;  // refused or failed: the job stays on the screen
+            }
+        }
+    }
+    ExitKorvane();
+}
+
+void ExitKorvane() {
+    for (std::string_view name : kExitOrder) {
+        if (tk::Form* f = tk::findForm(name)) {
+            f->Unload();
+        }
+    }
+    for (tk::Form* f : tk::loadedForms()) {
+        f->Unload();
+    }
+    dos::Console& con = dos::console();
+    con.clear(dos::Cell{' ', 7, 0, false});
+    con.showCursor(true);
+    con.present();
+    tk::end(0);
+}
+
+void WireKorv2Menus(Korv2& main) {
+    main.Searchbutton.Click = [] { tk::form<Jobsrch>().Show(); };
+
+    // File
+    main.acctchoice.Click = [&main] {
+        main.StartNewJob();
+        if (core::links().showClientList) {
+            core::links().showClientList();  // the active client list, beside the main form
+        }
+    };
+    main.printjobmnu.Click = [&main] { PrintThisJob(main); };
+    main.loadmnu.Click = [&main] { LoadJobFile(main); };
+    main.initfilemnu.Click = [&main] { InitializeJobFile(main); };
+    main.exitmnu.Click = [&main] { ExitMenu(main); };
+
+    // Help
+    main.Maingenhelp.Click = [] { core::ShowHelp(1, "Error!"); };
+    main.jobinphlp.Click = [] { core::ShowHelp(2, "Error!"); };
+    main.repthelp.Click = [] { core::ShowHelp(6, "Error!"); };
+    main.filehlpmnu.Click = [] { core::ShowHelp(7, "Error!"); };
+
+    // Utility, Calculator, Calendar
+    main.setupmnu.Click = utilities::ShowSetup;
+    main.calcmnu.Click = utilities::ShowCalculator;
+    main.calmnu.Click = utilities::ShowCalendar;
+
+    // Entries whose forms come later: shown with their captions, disabled until connected.
+    for (tk::Menu* entry : {&main.selfiles, &main.printenvmnu, &main.buselect, &main.billrept,
+                            &main.Courreport, &main.comprmnu}) {
+        entry->SetEnabled(false);
+    }
+}

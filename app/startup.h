@@ -1,0 +1,10 @@
+// The start of korvane, from the screen scheme to the About box waiting for Enter.
+#pragma once
+
+namespace app {
+
+// Sets the desktop scheme, loads the calendar hidden and shows the About box, whose load
+// reads korv.cfg and loads the main form. The event loop then takes over.
+void startUp();
+
+}  // namespace app

@@ -1,0 +1,83 @@
+// The active client list: construction, opening, the window's two sizes, Esc and Enter in the
+// list, Exit and Help.
+#include "clients/client_list.h"
+
+#include "clients/client_editor.h"
+#include "clients/client_file_error.h"
+#include "core/app_state.h"
+#include "core/client_file.h"
+#include "core/form_links.h"
+#include "core/help_topic.h"
+#include "dos/error.h"
+#include "dos/filesystem.h"
+
+Korv1::Korv1() : Form("Korv1", "Active Client List", {2, 8, kListHeight, 66}) {
+    Clientlist.SetSorted(true);
+    Searchbutton.Click = [this] { Searchbutton_Click(); };
+    Detailbutton.Click = [this] { Detailbutton_Click(); };
+    Addbutton.Click = [this] { Addbutton_Click(); };
+    Exitbutton.Click = [this] { Exitbutton_Click(); };
+    Clientlist.Click = [this] { Clientlist_Click(); };
+    Clientlist.DblClick = [this] { Clientlist_DblClick(); };
+    Clientlist.KeyPress = [this](int& key) { Clientlist_KeyPress(key); };
+    helpmnu.Click = [this] { helpmnu_Click(); };
+    // The printed client lists come with their own forms; until then the items stand disabled.
+    clientlistprint.SetEnabled(false);
+    Clientsprint.SetEnabled(false);
+}
+
+void Korv1::Form_Load() {
+    core::AppState& app = core::appState();
+    if (!dos::files().exists(core::ClientFile::kFileName)) {
+        tk::MsgBox("Data file [" + std::string(core::ClientFile::kFileName) +
+                       "] missing\rClient data must be input",
+                   tk::MbOk, "Message");
+        return;  // the designed size, an empty list
+    }
+    try {
+        core::ClientFile file;
+        file.open();
+        app.ClientCount = file.count();
+    } catch (const dos::DosError& e) {
+        clients::reportClientFileError(e);
+    }
+    ShowEmpty();
+}
+
+void Korv1::ShowEmpty() {
+    SetHeight(kEmptyHeight);
+    Clientlist.SetVisible(false);
+}
+
+void Korv1::ShowList() {
+    SetHeight(kListHeight);
+    Clientlist.SetVisible(true);
+}
+
+void Korv1::EmptyList() {
+    while (Clientlist.ListCount() > 0) {
+        Clientlist.RemoveItem(0);
+    }
+}
+
+void Korv1::Clientlist_KeyPress(int& key) {
+    if (key == dos::key::Esc) {
+        Unload();
+    } else if (key == dos::key::Enter) {
+        ChooseForJob();
+    }
+}
+
+void Korv1::Clientlist_DblClick() {
+    ChooseForJob();
+}
+
+void Korv1::Exitbutton_Click() {
+    core::mainScreen().Activate();
+    Unload();
+    tk::unload<Krvinp>();
+}
+
+void Korv1::helpmnu_Click() {
+    core::ShowHelp(3, "Error");  // the client list's section of KORV.HLP
+}

@@ -1,0 +1,190 @@
+// The job search: its load, starting a search, the steps through the jobs, the jump to a job
+// number and showing a hit on the main form.
+#include "jobs/job_search.h"
+
+#include "core/app_state.h"
+#include "core/job_data_file.h"
+#include "core/messages.h"
+#include "dos/basic.h"
+#include "dos/error.h"
+#include "jobs/main_form.h"
+
+namespace {
+
+void reportReadError(const core::JobDataFile& file) {
+    // A file never opened by a path is looked for on the current drive.
+    core::ShowDriveError(core::driveOfPath(file.path()));
+}
+
+// Whether s occurs in text; an empty text holds nothing, not even an empty s.
+bool occursIn(const std::string& s, const std::string& text) {
+    return !text.empty() && text.find(s) != std::string::npos;
+}
+
+}  // namespace
+
+Jobsrch::Jobsrch() : Form("Jobsrch", "Job Data Search", {14, 0, 9, 32}) {
+    Exitburron.SetCancel(true);  // Esc anywhere on the search closes it
+    List1.DblClick = [this] { List1_DblClick(); };
+    List1.KeyPress = [this](int& key) { List1_KeyPress(key); };
+    Nextbutton.Click = [this] { Nextbutton_Click(); };
+    Exitburron.Click = [this] { Exitburron_Click(); };
+}
+
+void Jobsrch::Form_Load() {
+    for (std::string_view name : kFieldNames) {
+        List1.AddItem(std::string(name));
+    }
+    List1.SetListIndex(0);
+}
+
+std::string Jobsrch::searchedText(const core::JobRecord& rec, int index) {
+    switch (index) {
+        case 1:
+            return rec.DestName.str();
+        case 2:
+            return rec.DestAddress.str();
+        case 3:
+            return rec.DestCity.str();
+        case 4:
+            return rec.Caller.str();
+        case 5:
+            return rec.Pieces.str();
+        case 6:
+            return rec.Weight.str();
+        case 7:
+            return rec.Via.str();
+        case 8:
+            return rec.ETA.str();
+        case 9:
+            return rec.BillNo.str();
+        case 10:
+            return rec.RefJob.str();
+        case 11:
+            return rec.Memo.str();
+        case 12:
+            return rec.Courier.str();
+        case 13:
+            return rec.POD.str();
+        case 14:
+            return rec.AirlineCharge.str();
+        case 15:
+            return rec.CourierCharge.str();
+        case 16:
+            return rec.AgentCharge.str();
+        case 17:
+            return rec.TotalCharge.str();
+        case 18:
+            return rec.ClientName.str();
+        case 19:
+            return dos::basic::str(rec.ClientNumber);
+        default:
+            return {};  // the job number is not searched as text
+    }
+}
+
+void Jobsrch::List1_DblClick() {
+    StartSearch();
+}
+
+void Jobsrch::List1_KeyPress(int& key) {
+    if (key == dos::key::Esc) {
+        key = 0;
+        Unload();
+    } else if (key == dos::key::Enter) {
+        key = dos::key::Tab;
+        StartSearch();
+    }
+}
+
+void Jobsrch::StartSearch() {
+    core::AppState& app = core::appState();
+    app.SearchPos = 0;
+    Nextbutton.SetEnabled(true);
+
+    app.SearchText =
+        tk::InputBox("Please input search-string:", "Job Record Search", app.SearchText);
+    if (app.SearchText.empty()) {
+        return;
+    }
+
+    if (List1.ListIndex() != 0) {
+        // Reopened by the path it was loaded from, so that a file picked in another
+        // directory is the one searched.
+        core::JobDataFile& file = core::mainJobFile();
+        try {
+            file.open(file.path().empty() ? app.JobFileName.trimmed() : file.path());
+        } catch (const dos::DosError&) {
+            file.close();
+            reportReadError(file);
+            return;
+        }
+        Nextbutton_Click();
+        return;
+    }
+
+    double n = 0;
+    try {
+        n = dos::basic::roundHalfEven(dos::basic::val(app.SearchText));
+    } catch (const dos::DosError&) {
+        n = 0;  // a number beyond any job number
+    }
+    if (n > app.JobCount || n <= 0) {
+        tk::MsgBox("No such record", tk::MbOk, "Out of Range");
+        return;
+    }
+    const int job = static_cast<int>(n);
+    if (!tk::form<Korv2>().EnsureJobFileOpen() || !ReadJob(job)) {
+        return;
+    }
+    Nextbutton.SetEnabled(false);
+    ShowFound(job);
+}
+
+void Jobsrch::Nextbutton_Click() {
+    core::AppState& app = core::appState();
+    if (!tk::form<Korv2>().EnsureJobFileOpen()) {
+        return;
+    }
+    const std::string s = dos::basic::upper(app.SearchText);
+    const int field = List1.ListIndex();
+    while (app.SearchPos < app.JobCount) {
+        app.SearchPos = static_cast<std::int16_t>(app.SearchPos + 1);
+        if (!ReadJob(app.SearchPos)) {
+            // Not looked at: the next step tries this job again.
+            app.SearchPos = static_cast<std::int16_t>(app.SearchPos - 1);
+            return;
+        }
+        if (occursIn(s, dos::basic::upper(searchedText(buffer_, field)))) {
+            ShowFound(app.SearchPos);
+            return;
+        }
+    }
+    tk::MsgBox("No more matches found", tk::MbOk, "Done");
+    app.SearchPos = 0;
+}
+
+bool Jobsrch::ReadJob(int n) {
+    core::JobDataFile& file = core::mainJobFile();
+    try {
+        file.read(n, buffer_);
+        return true;
+    } catch (const dos::DosError&) {
+        file.close();
+        reportReadError(file);
+        return false;
+    }
+}
+
+void Jobsrch::ShowFound(int n) {
+    core::AppState& app = core::appState();
+    Korv2& main = tk::form<Korv2>();
+    app.CurrentJob = static_cast<std::int16_t>(n);
+    main.Korvnum.SetCaption(dos::basic::str(n));
+    main.JobBuffer = buffer_;
+    main.ShowJob();
+}
+
+void Jobsrch::Exitburron_Click() {
+    Unload();
+}

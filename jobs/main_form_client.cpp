@@ -1,0 +1,104 @@
+// The main job screen: the look-up of the client by the number typed into Clientnobox.
+#include "core/app_state.h"
+#include "core/client_file.h"
+#include "core/form_links.h"
+#include "core/messages.h"
+#include "core/settings_file.h"
+#include "dos/basic.h"
+#include "dos/error.h"
+#include "jobs/main_form.h"
+
+namespace {
+
+enum class LookUp { Live, Invalid, Vacant, DiskError };
+
+// Reads the client whose number the text gives, from CLIENT.DAT opened afresh (created empty
+// when missing). Counts the clients into ClientCount on the way.
+LookUp lookUpClient(const std::string& text, int& n, core::ClientRecord& rec) {
+    core::AppState& app = core::appState();
+    core::ClientFile file;
+    try {
+        file.open();
+        app.ClientCount = file.count();
+        const double value = dos::basic::val(text);
+        if (!(value >= 1 && value <= app.ClientCount && value == static_cast<int>(value))) {
+            return LookUp::Invalid;
+        }
+        n = static_cast<int>(value);
+        file.read(n, rec);
+    } catch (const dos::DosError&) {
+        return LookUp::DiskError;
+    }
+    return core::isVacantForJob(rec) ? LookUp::Vacant : LookUp::Live;
+}
+
+}  // namespace
+
+void Korv2::Clientnobox_KeyPress(int& key) {
+    core::AppState& app = core::appState();
+    if (key == dos::key::Tab) {
+        key = 0;  // Tab does not leave the client number
+    } else if (key == dos::key::Enter && Clientnobox.Text().empty()) {
+        key = dos::key::Tab;
+        if (core::links().showClientList) {
+            core::links().showClientList();
+        }
+    } else if (key == dos::key::Enter) {
+        key = 0;
+        int n = 0;
+        core::ClientRecord rec;
+        switch (lookUpClient(Clientnobox.Text(), n, rec)) {
+            case LookUp::Live:
+                AcceptClient(rec);
+                break;
+            case LookUp::Invalid:
+                tk::MsgBox("Invalid client number", tk::MbOk, "");
+                ClearClient();
+                return;
+            case LookUp::Vacant:
+                tk::MsgBox("Vacant client number", tk::MbOk, "");
+                ClearClient();
+                return;
+            case LookUp::DiskError:
+                core::ShowDriveError(core::workingDrive());
+                return;
+        }
+    }
+    app.SelectedClientNo = 0;
+}
+
+void Korv2::AcceptClient(const core::ClientRecord& rec) {
+    core::AppState& app = core::appState();
+    Clientname.SetCaption(rec.Name.str());
+    Clientaddress.SetCaption(rec.Address.str());
+    Clientcty.SetCaption(rec.City.str());
+    Billinglbl.SetCaption(dos::basic::str(rec.BillingFrequency));
+    app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
+    Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
+    app.NewJobFlag = 1;
+    destnamebox.SetFocus();
+    Clientnobox.SetEnabled(false);
+}
+
+void Korv2::TakeClientIntoNewJob(const core::ClientRecord& rec, int clientNo) {
+    ClearJobFields();
+    Clientnobox.SetText(dos::basic::ltrim(dos::basic::str(clientNo)));
+    SetFocus();
+    AcceptClient(rec);
+}
+
+void Korv2::SetCompanyName(const std::string& companyName) {
+    Label20.SetCaption(core::companyBanner(companyName));
+}
+
+void Korv2::ShowCompanyBanner() {
+    Label20.SetVisible(true);
+}
+
+void Korv2::ClearClient() {
+    Clientname.SetCaption("");
+    Clientaddress.SetCaption("");
+    Clientcty.SetCaption("");
+    Clientnobox.SetText("");
+    Clientnobox.SetFocus();
+}

@@ -1,0 +1,117 @@
+// The main job screen: saving the job on the screen into the job file in use.
+#include <type_traits>
+
+#include "core/app_state.h"
+#include "core/job_data_file.h"
+#include "core/messages.h"
+#include "dos/basic.h"
+#include "dos/error.h"
+#include "jobs/main_form.h"
+
+namespace {
+
+// A client number as typed for a save without an accepted client: not above the client count,
+// and at least 1 once rounded to a whole number (2.6 is client 3); 0, negative numbers and
+// text that is no number are refused.
+bool isClientNumber(double n, int count) {
+    return n <= count && dos::basic::roundHalfEven(n) >= 1;
+}
+
+// A number read from a label or box, rounded into 16 bits (0 when it does not fit).
+std::int16_t recordNumber(const std::string& text) {
+    const double value = dos::basic::roundHalfEven(dos::basic::val(text));
+    if (value < -32768 || value > 32767) {
+        return 0;
+    }
+    return static_cast<std::int16_t>(value);
+}
+
+}  // namespace
+
+void Korv2::SaveJob() {
+    core::AppState& app = core::appState();
+    // Empty means no text at all: a destination of blanks (a stored job's padding) is kept.
+    if (destnamebox.Text().empty()) {
+        tk::MsgBox("Destination Name field cannot be blank\r  Press New Job button to start over",
+                   tk::MbOk, "Cannot Save");
+        destnamebox.SetFocus();
+        return;
+    }
+    if (Clientnobox.Enabled()) {
+        // No client accepted for this new job: the typed number must name a client.
+        const std::string& typed = Clientnobox.Text();
+        if (typed.empty() || !isClientNumber(dos::basic::val(typed), app.ClientCount)) {
+            tk::MsgBox("Invalid Client Number, Input\rclient # or go to Accounts", tk::MbOk, "");
+            return;
+        }
+    } else if (Clientnobox.Text().empty()) {
+        tk::MsgBox("Input client data first or go to Accounts", tk::MbOk, "");
+        return;
+    }
+    if (app.CurrentJob > core::kJobLimit) {
+        WarnJobLimit();  // the job stays on the screen, nothing is written
+        return;
+    }
+
+    core::JobRecord& rec = JobBuffer;
+    rec.ClientName = Clientname.Caption();
+    rec.ClientAddress = Clientaddress.Caption();
+    rec.ClientCity = Clientcty.Caption();
+    visitJobBoxes(rec, [](tk::TextBox& box, auto& field) { field = box.Text(); });
+    rec.ClientNumber = recordNumber(Clientnobox.Text());
+    rec.BillingFrequency = recordNumber(Billinglbl.Caption());
+
+    core::JobDataFile& file = core::mainJobFile();
+    try {
+        file.open(file.path().empty() ? app.JobFileName.trimmed() : file.path());
+        file.write(app.CurrentJob, rec);  // synced to disk before it counts as saved
+    } catch (const dos::DosError& e) {
+        file.close();
+        ReportSaveError(e.code());
+        return;
+    }
+
+    if (app.NewJobFlag == 1) {
+        StartNewJob();
+        app.JobCount = static_cast<std::int16_t>(app.JobCount + 1);
+        app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
+        Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
+    }
+}
+
+void Korv2::ReportSaveError(int kind) {
+    using dos::ErrorKind;
+    switch (static_cast<ErrorKind>(kind)) {
+        case ErrorKind::DiskFull:
+            tk::beep();
+            core::ShowDiskFull(core::workingDrive());
+            break;
+        default:
+            // Device I/O, bad name, device unavailable, disk not ready, and every other kind
+            // (a write-protected or read-only job file among them): a job that was not
+            // written must never look saved, and a rewritten stored job stays on the screen
+            // either way.
+            core::ShowDriveError(core::workingDrive());
+            break;
+    }
+}
+
+bool Korv2::HasUnsavedJob() {
+    const core::AppState& app = core::appState();
+    const bool storedShown =
+        app.NewJobFlag == 0 && app.CurrentJob >= 1 && app.CurrentJob <= app.JobCount;
+    bool unsaved = false;
+    if (storedShown) {
+        visitJobBoxes(JobBuffer, [&unsaved](tk::TextBox& box, const auto& field) {
+            std::remove_cvref_t<decltype(field)> typed;
+            typed = box.Text();
+            unsaved = unsaved || !(typed == field);
+        });
+        return unsaved;
+    }
+    unsaved = !Clientnobox.Text().empty();
+    for (const JobField& field : fields_) {
+        unsaved = unsaved || !field.box->Text().empty();
+    }
+    return unsaved;
+}

@@ -1,0 +1,55 @@
+// Only one korvane works in a data directory at a time.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/data_dir_lock.h"
+#include "tests/core/data_dir.h"
+
+namespace {
+
+// Whether a separate process could take the lock of dir.
+bool otherProcessGetsLock(const std::filesystem::path& dir) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        core::DataDirLock lock(dir);
+        _exit(lock.acquired() ? 0 : lock.heldElsewhere() ? 1 : 2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(DataDirLock, ASecondProcessIsRefusedUntilTheFirstLetsGo) {
+    korvtest::DataDir dir;
+    EXPECT_TRUE(otherProcessGetsLock(dir.path()));
+    {
+        core::DataDirLock first(dir.path());
+        ASSERT_TRUE(first.acquired());
+        EXPECT_FALSE(otherProcessGetsLock(dir.path()));
+        core::DataDirLock second(dir.path());
+        EXPECT_FALSE(second.acquired());
+        EXPECT_TRUE(second.heldElsewhere());
+    }
+    EXPECT_TRUE(otherProcessGetsLock(dir.path()));
+}
+
+TEST(DataDirLock, DeletingTheLockFileDoesNotLetASecondProcessIn) {
+    korvtest::DataDir dir;
+    core::DataDirLock first(dir.path());
+    ASSERT_TRUE(first.acquired());
+    ASSERT_TRUE(std::filesystem::remove(dir.path() / core::DataDirLock::kLockFileName));
+    EXPECT_FALSE(otherProcessGetsLock(dir.path()));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / core::DataDirLock::kLockFileName))
+        << "the refused process made a new lock file";
+}
+
+TEST(DataDirLock, AnotherDirectoryIsFree) {
+    korvtest::DataDir one, two;
+    core::DataDirLock first(one.path());
+    ASSERT_TRUE(first.acquired());
+    EXPECT_TRUE(otherProcessGetsLock(two.path()));
+}
+
+}  // namespace
