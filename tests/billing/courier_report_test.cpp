@@ -82,7 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  courierJob("Jones", "0"), courierJob(" Smith", "3")},
                                 {rateMissing("Jones", 3)},
                                 {listLine(" Smith", "$3.00"), listLine("adams", "$2.00"),
-                                 listLine("Jones", "$0.00"), listLine("Smith", "$1.00")}}),
+                                 listLine("Jones", "$0.00"), listLine("Smith", "$1.00")}},
+                      // A double quote in a name does not cut the name short.
+                      TableCase{"QuoteInName",
+                                {courierJob("O\"NEIL, PAT", "4"), courierJob("o\"neil, pat", "1")},
+                                {},
+                                {listLine("O\"NEIL, PAT", "$5.00")}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CourierReportTest, WritesCourierRptOneLinePerJob) {

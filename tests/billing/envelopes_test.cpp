@@ -112,6 +112,19 @@ TEST_F(EnvelopesTest, PrinterNotReadyEndsThePrinting) {
     EXPECT_EQ(h.tones(), (std::vector<dos::VirtualConsole::Tone>{billingtest::kPrinterTone}));
 }
 
+TEST_F(EnvelopesTest, UnreadableWorkFileShowsTheDiskMessage) {
+    twoClients();
+    h.start([] {
+        tk::MsgBox("start");  // the fault is armed while this box waits
+        billing::PrintEnvelopes();
+    });
+    dos::failNext(dos::FileOp::Read, dos::ErrorKind::DeviceIO);
+    h.press(dos::key::Enter);
+    answer("Error accessing Drive C:", "Error!", dos::key::Enter);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.printed("LPT1"), "");
+}
+
 TEST_F(EnvelopesTest, MoreThanFiveHundredAndOneClientsPrintNothing) {
     std::string file;
     for (int i = 1; i <= 502; ++i) {
