@@ -1,7 +1,6 @@
 #include "app/form_links.h"
 
 #include "app/menu_wiring.h"
-#include "billing/reports_menu.h"
 #include "clients/client_list.h"
 #include "core/form_links.h"
 #include "jobs/main_form.h"
@@ -17,15 +16,7 @@ void connectForms() {
     links.showClientList = [] { tk::form<Korv1>().Show(); };
     links.showHelpViewer = [] { tk::form<Docs>().Show(); };
     links.loadCalendarHidden = utilities::LoadCalendarHidden;
-    Korv2::WireMenus = [](Korv2& m) {
-        WireKorv2Menus(m);
-        m.billrept.Click = billing::PrintBillingReport;
-        m.printenvmnu.Click = billing::PrintEnvelopes;
-        m.Courreport.Click = billing::ShowCourierReport;
-        for (tk::Menu* entry : {&m.billrept, &m.printenvmnu, &m.Courreport}) {
-            entry->SetEnabled(true);
-        }
-    };
+    Korv2::WireMenus = WireKorv2Menus;
 }
 
 void disconnectForms() {

@@ -1,9 +1,12 @@
-// The main form's menu bar: Print This Job, the help entries, Exit, Accounts and the job file
-// commands; the entries of forms not in this program yet stand disabled.
+// The main form's menu bar: Print This Job, the help entries, Exit, Accounts, the job file
+// commands and the file selection of Invoicing and Backup; the entries of forms not in this program
+// yet stand disabled.
 #include "app/menu_wiring.h"
 
 #include <string_view>
 
+#include "billing/billing_menu.h"
+#include "billing/reports_menu.h"
 #include "core/app_state.h"
 #include "core/form_links.h"
 #include "core/help_topic.h"
@@ -103,8 +106,16 @@ void WireKorv2Menus(Korv2& main) {
     main.calmnu.Click = utilities::ShowCalendar;
 
     // Entries whose forms come later: shown with their captions, disabled until connected.
-    for (tk::Menu* entry : {&main.selfiles, &main.printenvmnu, &main.buselect, &main.billrept,
-                            &main.Courreport, &main.comprmnu}) {
+    // Invoicing and Backup > Select Files: the file selection in billing or backup mode.
+    main.selfiles.Click = billing::ShowBillingSelection;
+    main.buselect.Click = billing::ShowBackupSelection;
+
+    // Invoicing > Print Envelopes, Reports > Billing and Courier: the printed reports of billing.
+    main.printenvmnu.Click = billing::PrintEnvelopes;
+    main.billrept.Click = billing::PrintBillingReport;
+    main.Courreport.Click = billing::ShowCourierReport;
+
+    for (tk::Menu* entry : {&main.comprmnu}) {
         entry->SetEnabled(false);
     }
 }

@@ -13,4 +13,4 @@ void showWaitWindow() {
     tk::refreshScreen();
 }
 
-}  // namespace clients
+}  // namespace core

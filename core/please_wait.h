@@ -27,4 +27,4 @@ namespace core {
 // the event loop from drawing until it ends.
 void showWaitWindow();
 
-}  // namespace clients
+}  // namespace core

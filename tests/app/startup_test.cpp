@@ -83,6 +83,19 @@ TEST(StartUp, KorvCfgDecidesTheBannerAndThePort) {
 
         // The About box waits; the main form is loaded behind it, not shown.
         EXPECT_TRUE(s.h.shows("System Date: 05-01-1995"));
+        EXPECT_EQ(s.h.picture(tk::form<About>()), R"(                 About
+║                                     ║
+║  Korvane v1.0                       ║
+║     Courier Office Job Manager      ║
+║       Jobs  Clients  Billing        ║
+║         Help: see KORV.HLP          ║
+║    System Date: 05-01-1995          ║
+║                                     ║
+║                                     ║
+║                                     ║
+║            ► Press Enter ◄          ║
+╚═════════════════════════════════════╝
+)");
         EXPECT_TRUE(s.h.shows("Press Enter"));
         EXPECT_TRUE(s.h.shows("Korvane v1.0"));
         EXPECT_EQ(s.h.tones(), (std::vector<dos::VirtualConsole::Tone>{{100, dos::kTickMs}}));

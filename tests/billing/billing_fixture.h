@@ -1,112 +1,115 @@
-// What the tests of the billing reports share: a harness on the virtual console, work files
-// written to the layouts the billing run leaves, day files of jobs, and the operator's answers.
+// What the tests of the file selection and the backup share: a data directory of day files,
+// the window opened the way the main form's menus open it, and the operator's ways of picking
+// files into its list.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "billing/billing_menu.h"
+#include "billing/billing_run.h"
+#include "billing/file_selection.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
-#include "core/job_record.h"
-#include "dos/basic.h"
 #include "dos/console.h"
-#include "dos/devices.h"
 #include "dos/faults.h"
 #include "tests/support/harness.h"
 #include "tests/support/program_state.h"
 
 namespace billingtest {
 
-inline const dos::VirtualConsole::Tone kPrinterTone{175, dos::kTickMs};
-inline const dos::VirtualConsole::Tone kBeep{100, dos::kTickMs};
-inline const std::string kNotReady = " Printer is not Ready - Check and try again.  ";
-
-inline std::string padded(const std::string& s, std::size_t n) {
-    return dos::basic::fixedField(s, n);
+// The day file of 1995 for month m and day d: "05-01-95.KRV".
+inline std::string dayFile(int month, int day) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d-%02d-95.KRV", month, day);
+    return name;
 }
 
-// A line of BILLING.RPT as the billing run writes it.
-inline std::string summaryLine(const std::string& client, const std::string& total,
-                               const std::string& air, const std::string& courier,
-                               const std::string& agent, int invoice,
-                               const std::string& date = "05-01-1995") {
-    return "\"" + padded(client, 30) + "\"," + total + "," + air + "," + courier + "," + agent +
-           ",\"" + date + "\"," + std::to_string(invoice) + "\r\n";
-}
-
-// A line of BILLING.TMP as the billing run writes it.
-inline std::string entryLine(const std::string& client, const std::string& address,
-                             const std::string& city, int job = 1,
-                             const std::string& total = "10.00") {
-    auto q = [](const std::string& s, std::size_t n) { return "\"" + padded(s, n) + "\","; };
-    return q(client, 30) + q(address, 30) + q(city, 30) + q("DEST CO", 30) + q("REF", 13) +
-           q("1", 8) + q("2", 8) + q("3", 8) + q(total, 8) + q("05-01-95", 8) +
-           std::to_string(job) + "\r\n";
-}
-
-inline std::string lines(const std::vector<std::string>& ls) {
-    std::string out;
-    for (const std::string& l : ls) {
-        out += l + "\r\n";
-    }
-    return out;
-}
-
-inline std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
-// A job of a day file with its courier and courier charge.
-inline core::JobRecord courierJob(const std::string& courier, const std::string& charge) {
-    core::JobRecord rec;
-    rec.ClientName = "ACME";
-    rec.Courier = courier;
-    rec.CourierCharge = charge;
-    rec.TotalCharge = charge;
-    return rec;
-}
-
-class BillingTest : public ::testing::Test {
+class FileselTest : public ::testing::Test {
   protected:
-    // LPT1 leads nowhere: a printer that is not ready.
-    void printerNotReady() {
-        dos::DeviceConfig config = dos::DeviceConfig::defaults("");
-        config.lpt[0] = "file:" + (h.dir().path() / "no-such-dir" / "LPT1.PRN").string();
-        h.machine().configure(config);
+    // The window's client area on the screen (1-based): row r is r + 3, column c is c + 24.
+    static constexpr int kRow0 = 3;
+    static constexpr int kCol0 = 24;
+
+    struct BillingCall {
+        std::vector<std::string> selection;
+        billing::BillingType type;
+    };
+
+    FileselTest() {
+        Filesel::RunBillingHook = [this](const std::vector<std::string>& selection,
+                                         billing::BillingType type) {
+            runs.push_back({selection, type});
+            if (onRun) {
+                onRun();
+            }
+        };
+    }
+    ~FileselTest() override { Filesel::RunBillingHook = billing::RunBilling; }
+
+    Filesel& sel() { return tk::form<Filesel>(); }
+    core::AppState& app() { return core::appState(); }
+
+    // Day files whose bytes tell them apart.
+    void days(const std::vector<std::string>& names) {
+        for (const std::string& n : names) {
+            h.dir().write(n, std::string(416, 'J') + n);
+        }
     }
 
-    // The open message box: checks its text and title, then answers it with key.
-    void answer(const std::string& text, const std::string& title, int key) {
-        const auto open = h.openMessage();
-        ASSERT_TRUE(open.has_value()) << "expected: " << text;
-        EXPECT_EQ(open->text, text);
-        EXPECT_EQ(open->title, title);
-        h.press(key);
+    void openBilling() {
+        h.start([] {
+            billing::ShowBillingSelection();
+            tk::run();
+        });
+    }
+    void openBackup() {
+        h.start([] {
+            billing::ShowBackupSelection();
+            tk::run();
+        });
     }
 
-    // The day file in use on the main form, holding jobs.
-    void dayFileInUse(const std::vector<core::JobRecord>& jobs,
-                      const std::string& name = "05-01-95.KRV") {
-        {
-            core::JobDataFile f;
-            f.open(name);
-            for (std::size_t i = 0; i < jobs.size(); ++i) {
-                f.write(static_cast<int>(i + 1), jobs[i]);
+    // Enter on the file's line of the file list, as the operator picks it.
+    void pick(const std::string& name) {
+        h.run([this, name] {
+            Filesel& f = sel();
+            f.File1.SetFocus();
+            for (int i = 0; i < f.File1.ListCount(); ++i) {
+                if (f.File1.List(i) == name) {
+                    f.File1.SetListIndex(i);
+                }
+            }
+        });
+        h.press(dos::key::Enter);
+    }
+
+    // The screen row where the file list shows name (0 when it does not).
+    int fileListRow(const std::string& name) {
+        for (int r = kRow0 + 5; r < kRow0 + 22; ++r) {
+            if (h.row(r).substr(kCol0, 18).find(name) != std::string::npos) {
+                return r;
             }
         }
-        core::mainJobFile().open(name);
-        core::appState().JobFileName = name;
-        core::appState().JobCount = static_cast<std::int16_t>(jobs.size());
+        return 0;
     }
 
+    std::vector<std::string> listed() { return sel().Selection(); }
+
+    tk::Dialog answer(int key = dos::key::Enter) {
+        EXPECT_TRUE(h.openMessage().has_value());
+        tk::Dialog d = h.openMessage().value_or(tk::Dialog{});
+        h.press(key);
+        return d;
+    }
+
+    korvtest::ProgramState state;
+    std::vector<BillingCall> runs;
+    std::function<void()> onRun;  // what the billing run does besides being recorded
     korvtest::Harness h;
-    korvtest::ProgramState state_;
 };
 
 }  // namespace billingtest

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "billing/reports_menu.h"
-#include "tests/billing/billing_fixture.h"
+#include "tests/billing/reports_fixture.h"
 
 namespace {
 
-using billingtest::count;
-using billingtest::padded;
-using billingtest::summaryLine;
+using reportstest::count;
+using reportstest::padded;
+using reportstest::summaryLine;
 
 const std::string kReady = "Please insert paper and be sure printer is connected.";
 const std::string kNextPage =
@@ -69,7 +69,7 @@ std::vector<int> dollarColumns(const std::string& line) {
     return cols;
 }
 
-class BillingReportTest : public billingtest::BillingTest {
+class BillingReportTest : public reportstest::BillingTest {
   protected:
     void start() {
         h.start([] { billing::PrintBillingReport(); });
@@ -88,7 +88,7 @@ TEST_F(BillingReportTest, PrintsHeaderEntriesAndTotalsToTheColumn) {
     append(expected, entry("ACME", 7, {"$12.50", "$10.00", "$2.50", "$0.00"}));
     append(expected, entry("BETA", 8, {"$100.00", "$60.25", "$39.75", "$0.00"}));
     append(expected, {"", kRule, totalsLine({"$112.50", "$70.25", "$42.25", "$0.00"})});
-    EXPECT_EQ(printed(), billingtest::lines(expected));
+    EXPECT_EQ(printed(), reportstest::lines(expected));
 }
 
 // A longer amount pushes the ones after it a zone to the right.
@@ -142,7 +142,7 @@ TEST_F(BillingReportTest, EmptyFilePrintsHeaderRuleAndZeroTotals) {
     start();
     std::vector<std::string> expected = header();
     append(expected, {"", kRule, totalsLine({"$0.00", "$0.00", "$0.00", "$0.00"})});
-    EXPECT_EQ(printed(), billingtest::lines(expected));
+    EXPECT_EQ(printed(), reportstest::lines(expected));
 }
 
 // The page question after every 15th entry: OK gives a fresh header, Cancel ends without totals.
@@ -182,7 +182,7 @@ TEST_P(BillingReportPageTest, AsksAfterFifteenEntries) {
         const std::string sum = "$" + std::to_string(c.entries) + ".00";
         append(expected, {"", kRule, totalsLine({sum, sum, "$0.00", "$0.00"})});
     }
-    EXPECT_EQ(printed(), billingtest::lines(expected));
+    EXPECT_EQ(printed(), reportstest::lines(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, BillingReportPageTest,
@@ -201,9 +201,9 @@ TEST_F(BillingReportTest, PrinterNotReadyAborts) {
     printerNotReady();
     h.dir().write("BILLING.RPT", summaryLine("ACME", "1", "1", "0", "0", 1));
     start();
-    answer(billingtest::kNotReady, "Aborting", dos::key::Enter);
+    answer(reportstest::kNotReady, "Aborting", dos::key::Enter);
     EXPECT_FALSE(h.running());
-    EXPECT_EQ(h.tones(), (std::vector<dos::VirtualConsole::Tone>{billingtest::kPrinterTone}));
+    EXPECT_EQ(h.tones(), (std::vector<dos::VirtualConsole::Tone>{reportstest::kPrinterTone}));
 }
 
 TEST_F(BillingReportTest, UnreadableFileShowsTheDriveMessage) {
@@ -217,7 +217,7 @@ TEST_F(BillingReportTest, UnreadableFileShowsTheDriveMessage) {
     answer(kReady, "Ready Printer", dos::key::Enter);
     answer("Error accessing Drive C:", "Error!", dos::key::Enter);
     EXPECT_FALSE(h.running());
-    EXPECT_EQ(printed(), billingtest::lines(header()));  // the header before the first read
+    EXPECT_EQ(printed(), reportstest::lines(header()));  // the header before the first read
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 
 #include "billing/courier_table.h"
 #include "billing/reports_menu.h"
-#include "tests/billing/billing_fixture.h"
+#include "tests/billing/reports_fixture.h"
 
 namespace {
 
-using billingtest::courierJob;
-using billingtest::padded;
+using reportstest::courierJob;
+using reportstest::padded;
 
 std::string rateMissing(const std::string& courier, int job) {
     return "Rate missing on job done by " + padded(courier, 15) +
@@ -24,7 +24,7 @@ std::string listLine(const std::string& courier, const std::string& sum) {
     return padded(courier, 15) + std::string(11, ' ') + sum;
 }
 
-class CourierReportTest : public billingtest::BillingTest {
+class CourierReportTest : public reportstest::BillingTest {
   protected:
     void start() {
         h.start([] { billing::ShowCourierReport(); });
@@ -152,7 +152,7 @@ TEST_F(CourierReportTest, PrintsTheListUnderItsHeadings) {
     h.press(dos::key::alt('P'));
     EXPECT_TRUE(windowShown());
     EXPECT_EQ(h.printed("LPT1"),
-              billingtest::lines(
+              reportstest::lines(
                   {"", "", "", "", "    Courier Report for: 05-01-95.KRV", "",
                    "    Courier Name:             Amount:", "    " + std::string(40, '-'),
                    "    " + listLine("adams", "$2.00"), "    " + listLine("Smith", "$1234.50")}));
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, CourierWriteFailureTest,
     ::testing::Values(
         WriteFailure{
-            dos::ErrorKind::DiskFull, "Not enough space on Drive C:", {billingtest::kBeep}},
+            dos::ErrorKind::DiskFull, "Not enough space on Drive C:", {reportstest::kBeep}},
         WriteFailure{dos::ErrorKind::DeviceIO, "Error accessing Drive C:", {}},
         WriteFailure{dos::ErrorKind::PathFileAccess, "Error accessing Drive C:", {}}));
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "billing/reports_menu.h"
-#include "tests/billing/billing_fixture.h"
+#include "tests/billing/reports_fixture.h"
 
 namespace {
 
-using billingtest::entryLine;
-using billingtest::padded;
+using reportstest::entryLine;
+using reportstest::padded;
 
 const std::string kReplace =
     " After current env. is printed \rRemove / replace env. in printer\r"
@@ -32,10 +32,10 @@ std::string envelope(const std::string& client, const std::string& address,
     ls.push_back(m + padded(address, 30));
     ls.push_back(m + padded(city, 30));
     ls.resize(19);
-    return billingtest::lines(ls);
+    return reportstest::lines(ls);
 }
 
-class EnvelopesTest : public billingtest::BillingTest {
+class EnvelopesTest : public reportstest::BillingTest {
   protected:
     // ACME has two jobs (the address of the first is the one printed), then BETA one.
     void twoClients() {
@@ -107,9 +107,9 @@ TEST_F(EnvelopesTest, PrinterNotReadyEndsThePrinting) {
     twoClients();
     start();
     answer(question("ACME"), "Continue?", kYes);
-    answer(billingtest::kNotReady, "Message", dos::key::Enter);
+    answer(reportstest::kNotReady, "Message", dos::key::Enter);
     EXPECT_FALSE(h.running());
-    EXPECT_EQ(h.tones(), (std::vector<dos::VirtualConsole::Tone>{billingtest::kPrinterTone}));
+    EXPECT_EQ(h.tones(), (std::vector<dos::VirtualConsole::Tone>{reportstest::kPrinterTone}));
 }
 
 TEST_F(EnvelopesTest, UnreadableWorkFileShowsTheDiskMessage) {

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/billing/billing_fixture.h"
+#include "tests/billing/reports_fixture.h"
 
 namespace {
 
-using billingtest::entryLine;
-using billingtest::padded;
+using reportstest::entryLine;
+using reportstest::padded;
 
 TEST(InvoiceSummaries, ReadBackAcrossBlocks) {
     korvtest::Machine m;
     std::string file;
     constexpr int kLines = 6000;  // some 400 KB: the reader's blocks end inside lines
     for (int i = 1; i <= kLines; ++i) {
-        file += billingtest::summaryLine("CLIENT " + std::to_string(i), std::to_string(i) + ".25",
+        file += reportstest::summaryLine("CLIENT " + std::to_string(i), std::to_string(i) + ".25",
                                          "1.5", "2", "0", 100000 + i);
     }
     m.dir().write("BILLING.RPT", file);
@@ -39,7 +39,7 @@ TEST(InvoiceSummaries, ReadBackAcrossBlocks) {
 
 TEST(InvoiceSummaries, InvoiceNumberBeyondThirtyTwoBitsOverflows) {
     korvtest::Machine m;
-    m.dir().write("BILLING.RPT", billingtest::summaryLine("A", "1", "0", "0", "0", 0) +
+    m.dir().write("BILLING.RPT", reportstest::summaryLine("A", "1", "0", "0", "0", 0) +
                                      "\"B\",1,0,0,0,\"05-01-1995\",9999999999\r\n");
     billing::ItemReader in("BILLING.RPT");
     billing::InvoiceSummary s;

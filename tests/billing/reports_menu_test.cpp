@@ -5,7 +5,7 @@
 
 #include "app/form_links.h"
 #include "jobs/main_form.h"
-#include "tests/billing/billing_fixture.h"
+#include "tests/billing/reports_fixture.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct MenuCase {
     const char* thenMessage = nullptr;  // the one after it (titled "WARNING"), when there is one
 };
 
-class ReportsMenuTest : public billingtest::BillingTest,
+class ReportsMenuTest : public reportstest::BillingTest,
                         public ::testing::WithParamInterface<MenuCase> {
   protected:
     ReportsMenuTest() { app::connectForms(); }

@@ -42,6 +42,13 @@ TEST_F(Korv1Test, OpeningCountsTheClientsAndShowsTheEmptyWindow) {
         EXPECT_NE(h.row(6).find(caption), std::string::npos) << caption;
     }
     EXPECT_EQ(app().SelectedClientNo, 0);  // the Enter on the main form left none
+    EXPECT_EQ(h.picture(list()), R"(                        Active Client List
+║  Help  Print                                                   ║
+║ ╔════════╗       ┌────────┐       ┌────────┐       ┌────────┐  ║
+║ ║ Search ║       │ Detail │       │  Add   │       │  EXit  │  ║
+║ ╚════════╝       └────────┘       └────────┘       └────────┘  ║
+╚════════════════════════════════════════════════════════════════╝
+)");
 }
 
 TEST_F(Korv1Test, OpeningCountsAFileOfOddLengthByRounding) {

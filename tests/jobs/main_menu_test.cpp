@@ -15,7 +15,7 @@ using korvtest::job;
 using korvtest::jobAt;
 using korvtest::MenuTest;
 
-enum class Effect { Accounts, Print, Load, Initialize, Exit, Help, Utility, Disabled };
+enum class Effect { Accounts, Print, Load, Initialize, Exit, Help, Utility, Report, Disabled };
 
 struct Entry {
     const char* name;
@@ -24,7 +24,8 @@ struct Entry {
     char itemKey;            // 0: a title that acts on its own
     const char* itemShown;   // in the drop-down
     Effect effect;
-    const char* formName = nullptr;  // utilities: the form the entry opens
+    const char* formName = nullptr;    // utilities: the form the entry opens
+    const char* firstTitle = nullptr;  // reports: the title of the first box the run shows
 };
 
 const Entry kEntries[] = {
@@ -33,11 +34,11 @@ const Entry kEntries[] = {
     {"LoadFile", 'F', "File", 'L', "Load File", Effect::Load},
     {"InitializeFile", 'F', "File", 'I', "Initialize File", Effect::Initialize},
     {"Exit", 'F', "File", 'X', "EXit", Effect::Exit},
-    {"SelectFilesForBilling", 'I', "Invoicing", 'S', "Select Files", Effect::Disabled},
-    {"PrintEnvelopes", 'I', "Invoicing", 'P', "Print Envelopes", Effect::Disabled},
-    {"SelectFilesForBackup", 'K', "BacKup", 'S', "Select Files", Effect::Disabled},
-    {"BillingReport", 'R', "Reports", 'B', "Billing", Effect::Disabled},
-    {"CourierReport", 'R', "Reports", 'C', "Courier", Effect::Disabled},
+    {"SelectFilesForBilling", 'I', "Invoicing", 'S', "Select Files", Effect::Utility, "Filesel"},
+    {"PrintEnvelopes", 'I', "Invoicing", 'P', "Print Envelopes", Effect::Report, nullptr, "Error!"},
+    {"SelectFilesForBackup", 'K', "BacKup", 'S', "Select Files", Effect::Utility, "Filesel"},
+    {"BillingReport", 'R', "Reports", 'B', "Billing", Effect::Report, nullptr, "Ready Printer"},
+    {"CourierReport", 'R', "Reports", 'C', "Courier", Effect::Report, nullptr, "No Rate"},
     {"GeneralHelp", 'H', "Help", 'G', "General", Effect::Help},
     {"JobInputHelp", 'H', "Help", 'J', "Job Input", Effect::Help},
     {"ReportHelp", 'H', "Help", 'R', "Report Help", Effect::Help},
@@ -125,11 +126,24 @@ TEST_P(MenuEntryTest, TheEntryDoesItsWork) {
             break;
         }
         case Effect::Utility:
-            // Connected by the utilities: the entry brings their form to the front.
+            // Connected by the utilities and billing: the entry brings their form to the front.
             ASSERT_NE(tk::activeForm(), nullptr);
             EXPECT_EQ(tk::activeForm()->Name(), e.formName);
             EXPECT_TRUE(h.running());
             return;
+        case Effect::Report:
+            // Connected by billing: the run starts with its first box; the boxes answered, a
+            // window the run shows is closed with Esc.
+            ASSERT_TRUE(h.openMessage().has_value());
+            EXPECT_EQ(h.openMessage()->title, e.firstTitle);
+            while (h.openMessage().has_value()) {
+                h.press(dos::key::Enter);
+            }
+            if (tk::loadedForms().size() > 1) {
+                h.press(dos::key::Esc);
+            }
+            EXPECT_EQ(tk::loadedForms().size(), 1u);
+            break;
         case Effect::Disabled:
             // Shown in its menu, dimmed; choosing it does nothing.
             if (e.itemShown != nullptr) {
@@ -165,15 +179,15 @@ INSTANTIATE_TEST_SUITE_P(Entries, MenuEntryTest, ::testing::ValuesIn(allReaches(
 
 TEST_F(MenuTest, TheEntriesOfLaterFormsStandDisabled) {
     show();
-    for (tk::Menu* m : {&form().selfiles, &form().printenvmnu, &form().buselect, &form().billrept,
-                        &form().Courreport, &form().comprmnu}) {
+    for (tk::Menu* m : {&form().comprmnu}) {
         EXPECT_FALSE(m->Enabled()) << m->Name();
     }
     for (tk::Menu* m :
-         {&form().filemnu, &form().acctchoice, &form().printjobmnu, &form().loadmnu,
-          &form().initfilemnu, &form().exitmnu, &form().helpmnuchoice, &form().Maingenhelp,
-          &form().jobinphlp, &form().repthelp, &form().filehlpmnu, &form().invmnu,
-          &form().backupmnu, &form().reportmnu, &form().utilmnu}) {
+         {&form().filemnu,     &form().acctchoice,  &form().printjobmnu,   &form().loadmnu,
+          &form().initfilemnu, &form().exitmnu,     &form().helpmnuchoice, &form().Maingenhelp,
+          &form().jobinphlp,   &form().repthelp,    &form().filehlpmnu,    &form().invmnu,
+          &form().backupmnu,   &form().reportmnu,   &form().utilmnu,       &form().selfiles,
+          &form().buselect,    &form().printenvmnu, &form().billrept,      &form().Courreport}) {
         EXPECT_TRUE(m->Enabled()) << m->Name();
     }
 }

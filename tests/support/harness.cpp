@@ -208,6 +208,38 @@ std::string Harness::screenText() const {
     return console_.pageText(console_.visualPage());
 }
 
+std::string Harness::picture(int top, int left, int height, int width) const {
+    std::string out;
+    for (int r = top; r < top + height && r <= dos::Console::kRows; ++r) {
+        std::u32string line;
+        for (int c = left; c < left + width && c <= dos::Console::kCols; ++c) {
+            line += dos::cp437ToUnicode(cell(r, c).ch);
+        }
+        while (!line.empty() && line.back() == U' ') {
+            line.pop_back();
+        }
+        for (char32_t u : line) {
+            if (u < 0x80) {
+                out += static_cast<char>(u);
+            } else if (u < 0x800) {
+                out += static_cast<char>(0xC0 | (u >> 6));
+                out += static_cast<char>(0x80 | (u & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (u >> 12));
+                out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (u & 0x3F));
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string Harness::picture(const tk::Form& form) const {
+    const tk::Rect r = form.screenRect();
+    return picture(r.top + 1, r.left + 1, r.height, r.width);
+}
+
 std::string Harness::row(int n) const {
     return console_.rowText(console_.visualPage(), n);
 }

@@ -105,6 +105,11 @@ class Harness {
     void clickText(std::string_view text, int fromRow = 1);
     void doubleClickText(std::string_view text, int fromRow = 1);
     dos::Cell cell(int row, int col) const;
+    // A part of the screen as one picture: its rows (screen rows and columns from 1), each in
+    // UTF-8 with trailing blanks dropped, one line each. For whole-window checks.
+    std::string picture(int top, int left, int height, int width) const;
+    // The screen cells a form covers, as a picture.
+    std::string picture(const tk::Form& form) const;
     int cursorRow() const;
     int cursorCol() const;
 

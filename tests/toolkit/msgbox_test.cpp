@@ -70,6 +70,14 @@ TEST_F(DialogTest, MessageBoxIsCentredWithLinesAndButtons) {
             textRow = r;
     }
     ASSERT_GT(textRow, 0);
+    EXPECT_EQ(h.picture(textRow - 1, 23, 7, 35), R"(║                                 ║
+║  Maximum of 32000 jobs per day  ║
+║  has been reached....Aborting   ║
+║                                 ║
+║       ► OK ◄  [ Cancel ]        ║
+║                                 ║
+╚═════════════════════════════════╝
+)");
     EXPECT_TRUE(h.row(textRow + 1).find("has been reached....Aborting") != std::string::npos);
     EXPECT_TRUE(h.row(textRow - 2).find("WARNING!") != std::string::npos);  // the title bar
     std::string buttons = h.row(textRow + 3);

@@ -1,0 +1,237 @@
+// The backup run: the drive checks, the question, the target's readiness, then CLIENT.DAT and
+// each selected file copied into the target's root. A copy goes in under a temporary name, is
+// read back and compared, and only then takes the file's own name (replacing an older backup
+// in one step); with Move the source is deleted only after that. The job file in use on the
+// main screen is copied but never deleted.
+#include "billing/backup.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "billing/file_selection.h"
+#include "core/app_state.h"
+#include "core/client_file.h"
+#include "core/job_data_file.h"
+#include "core/messages.h"
+#include "dos/basic.h"
+#include "dos/error.h"
+#include "dos/filesystem.h"
+#include "dos/fs_util.h"
+#include "toolkit/toolkit.h"
+
+namespace billing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Makes the drive current again when the backup ends, however it ends.
+class CurrentDriveKept {
+  public:
+    CurrentDriveKept() : drive_(dos::files().currentDrive()) {}
+    ~CurrentDriveKept() {
+        try {
+            dos::files().changeDrive(drive_);
+        } catch (const dos::DosError&) {
+            // The working drive is the one the program started on; it does not go away.
+        }
+    }
+    CurrentDriveKept(const CurrentDriveKept&) = delete;
+    CurrentDriveKept& operator=(const CurrentDriveKept&) = delete;
+
+  private:
+    char drive_;
+};
+
+// Whether the target drive is the working drive under another letter: its root is the
+// working directory, so a copy would land on the file itself.
+bool rootIsWorkingDirectory(const std::string& target) {
+    try {
+        std::error_code ec;
+        return fs::equivalent(dos::files().resolve(target + "\\"),
+                              dos::files().currentHostDirectory(), ec);
+    } catch (const dos::DosError&) {
+        return false;  // an unready target is reported when it is first used
+    }
+}
+
+// Whether name (in the working directory) is the job file in use on the main screen.
+bool inUseOnMainScreen(const std::string& name) {
+    if (dos::fsutil::equalCaseBlind(core::appState().JobFileName.trimmed(), name)) {
+        return true;
+    }
+    const core::JobDataFile& open = core::mainJobFile();
+    if (!open.isOpen() || open.path().empty()) {
+        return false;
+    }
+    try {
+        std::error_code ec;
+        return fs::equivalent(dos::files().resolve(open.path()), dos::files().resolve(name), ec);
+    } catch (const dos::DosError&) {
+        return false;
+    }
+}
+
+[[noreturn]] void throwOnTarget(int err, const std::string& what, char drive) {
+    dos::fsutil::throwErrno(err, what, drive);
+}
+
+// Reads up to size bytes, fewer only at the end of the file; -1 on an error (errno set).
+ssize_t readChunk(int fd, char* buf, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buf + got, size - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// Whether the two host files hold the same bytes; a file that cannot be read fails.
+void requireSameBytes(const fs::path& a, const fs::path& b, const std::string& what, char drive) {
+    dos::fsutil::Fd fa(::open(a.c_str(), O_RDONLY | O_CLOEXEC));
+    dos::fsutil::Fd fb(::open(b.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fa.valid() || !fb.valid()) {
+        throwOnTarget(errno, what, drive);
+    }
+    std::vector<char> bufA(1 << 16);
+    std::vector<char> bufB(bufA.size());
+    for (;;) {
+        const ssize_t n = readChunk(fa.get(), bufA.data(), bufA.size());
+        const ssize_t m = readChunk(fb.get(), bufB.data(), bufB.size());
+        if (n < 0 || m < 0) {
+            throwOnTarget(errno, what, drive);
+        }
+        if (n != m || !std::equal(bufA.begin(), bufA.begin() + n, bufB.begin())) {
+            throw dos::DosError(dos::ErrorKind::DeviceIO, what + ": the copy differs", drive);
+        }
+        if (n == 0) {
+            return;
+        }
+    }
+}
+
+// Copies name from the working directory into the target's root: under the temporary name
+// first, read back equal, then renamed over any file of that name already there.
+void copyToTarget(const std::string& name, const std::string& target) {
+    static unsigned copies = 0;
+    dos::FileSystem& files = dos::files();
+    const std::string final = target + "\\" + name;
+    const char drive = files.driveOf(final);
+    const fs::path hostFinal = files.resolve(final);
+    // The temporary the program's saves use too: ".NAME.<pid>-<n>.tmp" beside the file.
+    const std::string temp =
+        target + "\\" + dos::fsutil::temporaryBeside(hostFinal, ++copies).filename().string();
+    files.copy(name, temp);
+    try {
+        const fs::path hostTemp = files.resolve(temp);
+        requireSameBytes(files.resolve(name), hostTemp, final, drive);
+        std::error_code ec;
+        fs::rename(hostTemp, hostFinal, ec);
+        if (ec) {
+            throwOnTarget(ec.value(), final, drive);
+        }
+        if (const int err = dos::fsutil::syncDirectory(hostFinal.parent_path()); err != 0) {
+            throwOnTarget(err, final, drive);
+        }
+    } catch (...) {
+        std::error_code ec;
+        try {
+            fs::remove(files.resolve(temp), ec);
+        } catch (const dos::DosError&) {
+        }
+        throw;
+    }
+}
+
+void reportFailure(const dos::DosError& e, const std::string& target) {
+    using dos::ErrorKind;
+    const std::string drive = e.drive() != 0 ? core::driveText(e.drive()) : target;
+    switch (e.kind()) {
+        case ErrorKind::DeviceIO:
+        case ErrorKind::BadFileName:
+        case ErrorKind::DeviceUnavailable:
+        case ErrorKind::DiskNotReady:
+            core::ShowDriveError(drive);
+            break;
+        case ErrorKind::DiskFull:
+            tk::beep();
+            core::ShowDiskFull(drive);
+            break;
+        default:
+            break;  // the backup ends without a message
+    }
+}
+
+}  // namespace
+
+void RunBackup(Filesel& form) {
+    dos::FileSystem& files = dos::files();
+    const std::string target = dos::basic::upper(form.Drive1.Drive().substr(0, 2));
+    const std::string current = core::workingDrive();
+    if (target == current || rootIsWorkingDirectory(target)) {
+        tk::MsgBox("Origin and destination drives must be different", tk::MbOk, "Error!");
+        return;
+    }
+    if (tk::MsgBox("Back up selected files to " + target + "?", tk::MbOkCancel, "Backup Files") !=
+        tk::IdOk) {
+        return;
+    }
+
+    const bool move = form.Moveopt.Value();
+    const std::vector<std::string> names = form.Selection();
+    std::vector<std::string> kept;  // moved only in copy: the file in use
+    try {
+        const CurrentDriveKept keep;
+        // The target is ready before anything is copied.
+        files.changeDrive(target[0]);
+        files.changeDirectory(target + "\\");
+        files.changeDrive(current[0]);
+
+        copyToTarget(std::string(core::ClientFile::kFileName), target);
+        int row = 0;
+        for (const std::string& name : names) {
+            form.List1.SetListIndex(row);
+            copyToTarget(name, target);
+            if (move && !inUseOnMainScreen(name)) {
+                files.remove(name);
+                form.List1.RemoveItem(row);
+                form.ShowFileCount();
+                form.File1.Refresh();
+            } else {
+                if (move) {
+                    kept.push_back(name);
+                }
+                ++row;
+            }
+        }
+    } catch (const dos::DosError& e) {
+        reportFailure(e, target);
+        return;
+    }
+    form.ShowFileCount();
+    if (!kept.empty()) {
+        tk::MsgBox(kept.front() + " is the job file in use:\rcopied, but not deleted", tk::MbOk,
+                   "Message");
+    }
+    tk::MsgBox("  Done:  CLIENT.DAT plus\r" +
+                   dos::basic::str(static_cast<long long>(names.size())) + " file(s) copied/moved",
+               tk::MbOk, "Completed");
+}
+
+}  // namespace billing
