@@ -3,14 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/job_record.h"
+#include "core/record_file.h"
 #include "dos/clock.h"
-#include "dos/filesystem.h"
-#include "dos/recordfile.h"
 
 namespace core {
 
@@ -23,36 +21,17 @@ inline constexpr std::int16_t kMaxJobRecords = 32766;
 // The highest job number a save may write.
 inline constexpr std::int16_t kJobLimit = 32000;
 
-class JobDataFile {
-  public:
-    static constexpr std::size_t kRecordLength = JobRecord::kSize;
-
-    JobDataFile() = default;
-
-    // Closes what is open and opens dosPath (created empty when missing).
-    void open(std::string_view dosPath, dos::FileSystem& fs = dos::files());
-    void close();
-    bool isOpen() const { return file_.has_value() && file_->isOpen(); }
-    const std::string& path() const { return path_; }
-
-    std::uint64_t length() const;
-    // The job count from the length, rounded to the nearest whole number.
-    std::int16_t countByLength() const;
-    // The job count by whole records only.
-    std::int16_t countWholeRecords() const;
-
-    // Reads job n into out. Returns false when n is not a whole record of the file; the bytes
-    // of a partial last record are kept and its missing text is read as blanks.
-    bool read(int n, JobRecord& out);
-    // Writes job n whole and syncs it to disk.
-    void write(int n, const JobRecord& rec);
-
-  private:
-    dos::RecordFile& file();
-
-    std::optional<dos::RecordFile> file_;
-    std::string path_;
+template <>
+struct RecordFileTraits<JobRecord> {
+    static constexpr std::int16_t kMaxRecords = kMaxJobRecords;
+    static constexpr std::string_view kWhat = "job file";
+    static constexpr std::string_view kDefaultName = "";  // a day's file is always named
 };
+
+// open(dosPath) opens a day's file; count() is the job count from the length rounded to the
+// nearest whole number, countWholeRecords() whole records only; read(n) of a partial last
+// record keeps its bytes and reads its missing text as blanks; write(n) syncs.
+using JobDataFile = RecordFileOf<JobRecord>;
 
 // The job file in use on the main job screen, kept open for the whole run.
 JobDataFile& mainJobFile();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "core/fixed_text.h"
 
@@ -42,6 +43,45 @@ constexpr std::size_t fieldOffset(std::size_t index) {
         ++i;
     });
     return found;
+}
+
+// Where a field stands in the record's bytes.
+struct FieldSpan {
+    std::size_t offset;
+    std::size_t width;
+};
+
+// The span of the field that member names: fieldOf(&JobRecord::Memo) is {288, 40}.
+template <class Rec, class T>
+constexpr FieldSpan fieldOf(T Rec::*member) {
+    Rec r{};
+    std::size_t offset = 0;
+    FieldSpan found{0, 0};
+    visitFields(r, [&](auto& field) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, T>) {
+            if (&field == &(r.*member)) {
+                found = {offset, widthOf(field)};
+            }
+        }
+        offset += widthOf(field);
+    });
+    return found;
+}
+
+// Of a record whose bytes end at `have` (a partial last record, or 0 past the end of the
+// file), the missing text reads as blanks and the missing numbers as zero.
+template <class Rec>
+void blankFrom(std::span<std::uint8_t, recordWidth<Rec>()> bytes, std::size_t have) {
+    Rec r{};
+    std::size_t offset = 0;
+    visitFields(r, [&](auto& field) {
+        constexpr bool text = !std::is_same_v<std::remove_cvref_t<decltype(field)>, std::int16_t>;
+        const std::size_t end = offset + widthOf(field);
+        for (std::size_t i = offset > have ? offset : have; i < end; ++i) {
+            bytes[i] = text ? ' ' : 0;
+        }
+        offset = end;
+    });
 }
 
 template <std::size_t N>

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "dos/basic.h"
+#include "dos/scan_text.h"
 
 namespace dos::basic {
 
@@ -22,12 +23,8 @@ std::string ltrim(std::string_view text) {
 }
 
 std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    std::string out(text.size(), '\0');
+    scan::upperInto(text, out.data());
     return out;
 }
 

@@ -98,6 +98,32 @@ std::uint64_t offsetOf(std::int64_t n, std::size_t recLen, char drive) {
 
 }  // namespace
 
+namespace {
+
+// pread until out is full or the file ends; returns the count read.
+std::size_t preadAll(int fd, std::uint64_t offset, std::span<std::uint8_t> out,
+                     const std::filesystem::path& host, char drive) {
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t r =
+            ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(offset));
+        if (r < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fsutil::throwErrno(errno, host.string(), drive);
+        }
+        if (r == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(r);
+        offset += static_cast<std::uint64_t>(r);
+    }
+    return got;
+}
+
+}  // namespace
+
 bool RecordFile::read(std::int64_t n, std::span<std::uint8_t> out) {
     if (fd_ < 0) {
         throw DosError(ErrorKind::BadFileNameOrNumber, host_.string(), drive_);
@@ -106,24 +132,17 @@ bool RecordFile::read(std::int64_t n, std::span<std::uint8_t> out) {
         throw std::invalid_argument("record buffer of the wrong length");
     }
     checkFault(FileOp::Read, drive_);
-    std::uint64_t offset = offsetOf(n, recLen_, drive_);
-    std::size_t got = 0;
-    while (got < recLen_) {
-        const ssize_t r = ::pread(fd_, out.data() + got, recLen_ - got, static_cast<off_t>(offset));
-        if (r < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fsutil::throwErrno(errno, host_.string(), drive_);
-        }
-        if (r == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(r);
-        offset += static_cast<std::uint64_t>(r);
-    }
+    const std::size_t got = preadAll(fd_, offsetOf(n, recLen_, drive_), out, host_, drive_);
     std::memset(out.data() + got, 0, recLen_ - got);
     return got == recLen_;
+}
+
+std::size_t RecordFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+    if (fd_ < 0) {
+        throw DosError(ErrorKind::BadFileNameOrNumber, host_.string(), drive_);
+    }
+    checkFault(FileOp::Read, drive_);
+    return preadAll(fd_, offset, out, host_, drive_);
 }
 
 void RecordFile::write(std::int64_t n, std::span<const std::uint8_t> rec) {

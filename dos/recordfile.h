@@ -24,6 +24,9 @@ class RecordFile {
     // Reads record n (from 1) into out (recLen bytes). Past the end, or a partial last record:
     // returns false; the bytes that exist are copied and the rest of out is zeroed.
     bool read(std::int64_t n, std::span<std::uint8_t> out);
+    // Reads up to out.size() bytes from byte offset on; fewer only at the end of the file.
+    // Returns the count read. One operation of the file layer, however large out is.
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out);
     // Writes record n (from 1) whole and syncs it to disk. Past the end the file grows.
     void write(std::int64_t n, std::span<const std::uint8_t> rec);
     std::uint64_t length() const;  // LOF: bytes

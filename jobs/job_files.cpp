@@ -172,7 +172,7 @@ void InitializeJobFile(Korv2& main) {
 
         file.close();
         file.open(app.JobFileName.trimmed());  // creates the empty file in the working directory
-        app.JobCount = file.countByLength();
+        app.JobCount = file.count();
         startAtNextJob(main);
         tk::MsgBox(app.JobFileName.str() + " now initialized and loaded", tk::MbOk, "Message");
     } catch (const dos::DosError& e) {

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
+#include "jobs/job_finder.h"
 #include "jobs/main_form.h"
 
 namespace {
@@ -14,11 +15,6 @@ namespace {
 void reportReadError(const core::JobDataFile& file) {
     // A file never opened by a path is looked for on the current drive.
     core::ShowDriveError(core::driveOfPath(file.path()));
-}
-
-// Whether s occurs in text; an empty text holds nothing, not even an empty s.
-bool occursIn(const std::string& s, const std::string& text) {
-    return !text.empty() && text.find(s) != std::string::npos;
 }
 
 }  // namespace
@@ -36,51 +32,6 @@ void Jobsrch::Form_Load() {
         List1.AddItem(std::string(name));
     }
     List1.SetListIndex(0);
-}
-
-std::string Jobsrch::searchedText(const core::JobRecord& rec, int index) {
-    switch (index) {
-        case 1:
-            return rec.DestName.str();
-        case 2:
-            return rec.DestAddress.str();
-        case 3:
-            return rec.DestCity.str();
-        case 4:
-            return rec.Caller.str();
-        case 5:
-            return rec.Pieces.str();
-        case 6:
-            return rec.Weight.str();
-        case 7:
-            return rec.Via.str();
-        case 8:
-            return rec.ETA.str();
-        case 9:
-            return rec.BillNo.str();
-        case 10:
-            return rec.RefJob.str();
-        case 11:
-            return rec.Memo.str();
-        case 12:
-            return rec.Courier.str();
-        case 13:
-            return rec.POD.str();
-        case 14:
-            return rec.AirlineCharge.str();
-        case 15:
-            return rec.CourierCharge.str();
-        case 16:
-            return rec.AgentCharge.str();
-        case 17:
-            return rec.TotalCharge.str();
-        case 18:
-            return rec.ClientName.str();
-        case 19:
-            return dos::basic::str(rec.ClientNumber);
-        default:
-            return {};  // the job number is not searched as text
-    }
 }
 
 void Jobsrch::List1_DblClick() {
@@ -147,18 +98,17 @@ void Jobsrch::Nextbutton_Click() {
         return;
     }
     const std::string s = dos::basic::upper(app.SearchText);
-    const int field = List1.ListIndex();
-    while (app.SearchPos < app.JobCount) {
-        app.SearchPos = static_cast<std::int16_t>(app.SearchPos + 1);
-        if (!ReadJob(app.SearchPos)) {
-            // Not looked at: the next step tries this job again.
-            app.SearchPos = static_cast<std::int16_t>(app.SearchPos - 1);
-            return;
-        }
-        if (occursIn(s, dos::basic::upper(searchedText(buffer_, field)))) {
+    core::JobDataFile& file = core::mainJobFile();
+    try {
+        if (jobs::findNextJob(file, app.SearchPos, app.JobCount, List1.ListIndex(), s, buffer_)) {
             ShowFound(app.SearchPos);
             return;
         }
+    } catch (const dos::DosError&) {
+        // The failed job was not looked at: the next step tries it again.
+        file.close();
+        reportReadError(file);
+        return;
     }
     tk::MsgBox("No more matches found", tk::MbOk, "Done");
     app.SearchPos = 0;

@@ -23,9 +23,6 @@ class Jobsrch : public tk::Form {
         "Courier Nm.", "P.O.D.",         "Airline",       "Courier Amt.",
         "Agent(s)$",   "Total Amt.",     "Client Name",   "Client Number"};
 
-    // The text of field `index` of a job that a search looks through, full width.
-    static std::string searchedText(const core::JobRecord& rec, int index);
-
     tk::ListBox List1{
         *this, "List1", {.top = 1, .left = 0, .height = 6, .width = 18, .tabIndex = 0}};
     tk::Label Label1{*this,

@@ -76,7 +76,7 @@ void Korv2::Form_Load() {
     core::JobDataFile& file = core::mainJobFile();
     try {
         file.open(app.JobFileName.trimmed());
-        app.JobCount = file.countByLength();
+        app.JobCount = file.count();
     } catch (const dos::DosError& e) {
         // Without the day's file no job can be taken: say why and end the run.
         file.close();

@@ -38,11 +38,21 @@ void ListBox::AddItem(std::string text, int index) {
     if (index >= 0) {
         at = std::min(index, count);
     } else if (sorted_) {
-        // Before the first line that is not smaller: greater, or equal ignoring case.
-        at = 0;
-        while (at < count && compareNoCase(items_[static_cast<std::size_t>(at)], text) < 0)
-            ++at;
+        // Before the first line that is not smaller: greater, or equal ignoring case. Lines
+        // in order are searched by halves; lines put out of order are walked from the top.
+        const auto smaller = [](const std::string& line, const std::string& t) {
+            return compareNoCase(line, t) < 0;
+        };
+        if (ordered_) {
+            at = static_cast<int>(std::lower_bound(items_.begin(), items_.end(), text, smaller) -
+                                  items_.begin());
+        } else {
+            at = 0;
+            while (at < count && smaller(items_[static_cast<std::size_t>(at)], text))
+                ++at;
+        }
     }
+    ordered_ = ordered_ && fitsAt(static_cast<std::size_t>(at), text, false);
     items_.insert(items_.begin() + at, std::move(text));
     if (index_ >= at)
         ++index_;
@@ -60,7 +70,15 @@ void ListBox::RemoveItem(int index) {
     top_ = std::clamp(top_, 0, std::max(0, ListCount() - rows()));
 }
 
+bool ListBox::fitsAt(std::size_t at, std::string_view text, bool replacing) const {
+    if (at > 0 && compareNoCase(items_[at - 1], text) > 0)
+        return false;
+    const std::size_t after = replacing ? at + 1 : at;
+    return after >= items_.size() || compareNoCase(text, items_[after]) <= 0;
+}
+
 void ListBox::Clear() {
+    ordered_ = true;
     items_.clear();
     index_ = -1;
     top_ = 0;
@@ -79,6 +97,7 @@ void ListBox::SetList(int i, std::string text) {
         AddItem(std::move(text));
         return;
     }
+    ordered_ = ordered_ && fitsAt(static_cast<std::size_t>(i), text, true);
     items_[static_cast<std::size_t>(i)] = std::move(text);
 }
 
@@ -98,6 +117,8 @@ void ListBox::SetTopIndex(int i) {
 
 void ListBox::setItems(std::vector<std::string> items, int selected) {
     items_ = std::move(items);
+    ordered_ = std::is_sorted(items_.begin(), items_.end(),
+                              [](const auto& a, const auto& b) { return compareNoCase(a, b) < 0; });
     index_ = (selected >= 0 && selected < ListCount()) ? selected : -1;
     top_ = 0;
     keepSelectionVisible();

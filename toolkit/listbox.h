@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/control.h"
@@ -57,8 +58,12 @@ class ListBox : public Control {
     virtual std::string shown(int i) const { return List(i); }
 
   private:
+    // Whether text put at line at (or in place of line at) keeps the lines in order.
+    bool fitsAt(std::size_t at, std::string_view text, bool replacing) const;
+
     std::vector<std::string> items_;
     bool sorted_ = false;
+    bool ordered_ = true;  // items_ in sorted order, so a sorted insert may search by halves
     int index_ = -1;
     int top_ = 0;
 };

@@ -2,12 +2,26 @@
 
 namespace tk {
 
+namespace {
+
+// The next CR or LF from pos on, or npos. One pass over the bytes (find_first_of looks each
+// byte up in the set with a call of its own).
+std::size_t lineEndFrom(std::string_view text, std::size_t pos) {
+    for (std::size_t i = pos; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::vector<TextLine> wrapText(std::string_view text, int width) {
     std::vector<TextLine> out;
     const std::size_t w = width < 1 ? 1 : static_cast<std::size_t>(width);
     std::size_t pos = 0;
     for (;;) {
-        std::size_t eol = text.find_first_of("\r\n", pos);
+        std::size_t eol = lineEndFrom(text, pos);
         std::size_t lineEnd = eol == std::string_view::npos ? text.size() : eol;
         // Wrap [pos, lineEnd).
         std::size_t start = pos;
@@ -18,8 +32,12 @@ std::vector<TextLine> wrapText(std::string_view text, int width) {
                 start = lineEnd;
                 break;
             }
-            std::size_t cut = text.rfind(' ', start + w);
-            if (cut == std::string_view::npos || cut < start || cut == start) {
+            // The last blank of the room, looked for in the room only: a search back through
+            // the whole line would make a long line without blanks take quadratic time.
+            std::size_t cut = text.substr(start, w + 1).rfind(' ');
+            if (cut != std::string_view::npos)
+                cut += start;
+            if (cut == std::string_view::npos || cut == start) {
                 out.push_back({start, w});
                 start += w;
             } else {

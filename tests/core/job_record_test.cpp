@@ -167,7 +167,7 @@ TEST(JobDataFile, OpeningAMissingFileCreatesItEmpty) {
     core::JobDataFile file;
     file.open("05-01-95.KRV");
     EXPECT_TRUE(dir.exists("05-01-95.KRV"));
-    EXPECT_EQ(file.countByLength(), 0);
+    EXPECT_EQ(file.count(), 0);
     JobRecord rec;
     EXPECT_FALSE(file.read(1, rec));
 }
@@ -183,7 +183,7 @@ TEST(JobDataFile, WritesRecordsAtTheirOffsets) {
     file.write(1, first);
     file.write(2, second);
     EXPECT_EQ(file.length(), 832u);
-    EXPECT_EQ(file.countByLength(), 2);
+    EXPECT_EQ(file.count(), 2);
     file.close();
 
     const std::string bytes = dir.read("05-01-95.KRV");
@@ -220,7 +220,7 @@ TEST(JobDataFile, CountsFromAnyLength) {
         dir.write("ODD.KRV", std::string(t.length, 'A'));
         core::JobDataFile file;
         file.open("ODD.KRV");
-        EXPECT_EQ(file.countByLength(), t.rounded) << t.length;
+        EXPECT_EQ(file.count(), t.rounded) << t.length;
         EXPECT_EQ(file.countWholeRecords(), t.whole) << t.length;
     }
 }
@@ -230,7 +230,7 @@ TEST(JobDataFile, APartialLastRecordReadsWithBlankText) {
     dir.write("ODD.KRV", handMadeJob() + handMadeJob().substr(0, 100));
     core::JobDataFile file;
     file.open("ODD.KRV");
-    ASSERT_EQ(file.countByLength(), 1);  // 516 bytes
+    ASSERT_EQ(file.count(), 1);  // 516 bytes
     JobRecord rec;
     EXPECT_FALSE(file.read(2, rec));
     EXPECT_EQ(rec.ClientName.trimmed(), "ACME FREIGHT");

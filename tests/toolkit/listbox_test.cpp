@@ -1,6 +1,10 @@
 // List boxes: sorted insertion, selection by program, keys and mouse, the scroll indicator.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "tests/support/harness.h"
 #include "toolkit/toolkit.h"
 
@@ -55,6 +59,64 @@ TEST(ListBoxSortTest, NewLineGoesBeforeTheFirstGreaterOrEqualLineIgnoringCase) {
             f.Names.AddItem(s);
         EXPECT_EQ(lines(f.Names), c.expected);
     }
+}
+
+// The rule a sorted insert follows, walked line by line: before the first line that is not
+// smaller, letters compared without regard to case.
+void insertByRule(std::vector<std::string>& lines, const std::string& text) {
+    const auto upper = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::size_t at = 0;
+    while (at < lines.size() && upper(lines[at]) < upper(text))
+        ++at;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), text);
+}
+
+TEST(ListBoxSortTest, ManyLinesAndLinesPutOutOfOrderFollowTheSameRule) {
+    korvtest::Harness h;
+    // Client list lines sharing a long prefix, in a shuffled order; then lines put by index
+    // or replaced out of order, after which sorted additions still follow the rule.
+    std::vector<std::string> added;
+    for (int i = 0; i < 400; ++i) {
+        added.push_back("  HARBOUR " + std::string(i % 2 ? "Trading " : "TRADING ") +
+                        std::to_string((i * 7919) % 400));
+    }
+    struct Step {
+        int index;    // -1 sorted; otherwise AddItem at this index
+        int replace;  // >= 0: SetList of this line instead
+        std::string text;
+    };
+    const Step disorder[] = {
+        {0, -1, "ZZZ first"}, {-1, 5, "AAA in the middle"},      {-1, -1, "  HARBOUR TRADING 17"},
+        {3, -1, "  harbour"}, {-1, -1, "  HARBOUR TRADING 399"}, {-1, -1, "ZZZ"}};
+    ListForm f;
+    f.Names.SetSorted(true);
+    std::vector<std::string> want;
+    for (const std::string& line : added) {
+        f.Names.AddItem(line);
+        insertByRule(want, line);
+    }
+    ASSERT_EQ(lines(f.Names), want);
+    for (const Step& s : disorder) {
+        if (s.replace >= 0) {
+            f.Names.SetList(s.replace, s.text);
+            want[static_cast<std::size_t>(s.replace)] = s.text;
+        } else if (s.index >= 0) {
+            f.Names.AddItem(s.text, s.index);
+            want.insert(want.begin() + s.index, s.text);
+        } else {
+            f.Names.AddItem(s.text);
+            insertByRule(want, s.text);
+        }
+        ASSERT_EQ(lines(f.Names), want) << s.text;
+    }
+    f.Names.Clear();
+    f.Names.AddItem("b");
+    f.Names.AddItem("a");
+    EXPECT_EQ(lines(f.Names), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(ListBoxSortTest, UnsortedKeepsOrderOfAdditionAndExplicitIndex) {

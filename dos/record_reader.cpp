@@ -1,0 +1,51 @@
+#include "dos/record_reader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "dos/error.h"
+
+namespace dos {
+
+RecordReader::RecordReader(RecordFile& file, std::int64_t first, std::size_t blockBytes)
+    : file_(file), recLen_(file.recordLength()), number_(first - 1) {
+    if (first < 1) {
+        throw DosError(ErrorKind::BadRecordNumber, std::to_string(first));
+    }
+    const auto wholeRecords = [this](std::size_t bytes) {
+        return std::max<std::size_t>(1, bytes / recLen_) * recLen_;
+    };
+    maxBlock_ = wholeRecords(blockBytes);
+    block_.resize(std::min(maxBlock_, wholeRecords(kFirstBlockBytes)));
+    blockOffset_ = static_cast<std::uint64_t>(first - 1) * recLen_;
+}
+
+void RecordReader::fill() {
+    const std::uint64_t offset = blockOffset_ + filled_;
+    if (filled_ > 0 && block_.size() < maxBlock_) {
+        block_.resize(std::min(maxBlock_, 2 * block_.size()));
+    }
+    // On failure nothing moves: the next call reads the same block again.
+    const std::size_t got = file_.readAt(offset, block_);
+    blockOffset_ = offset;
+    filled_ = got;
+    pos_ = 0;
+    eof_ = got < block_.size();
+}
+
+std::span<const std::uint8_t> RecordReader::next() {
+    if (pos_ >= filled_ && !eof_) {
+        fill();
+    }
+    ++number_;
+    if (pos_ >= filled_) {
+        // Past the end of the file.
+        return {};
+    }
+    const std::size_t have = std::min(recLen_, filled_ - pos_);
+    const std::span<const std::uint8_t> rec(block_.data() + pos_, have);
+    pos_ += recLen_;
+    return rec;
+}
+
+}  // namespace dos

@@ -1,0 +1,51 @@
+// Sequential reading of a record file in large blocks: a scan over every record makes one read
+// per block instead of one per record, and hands out each record as a view into the block.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "dos/recordfile.h"
+
+namespace dos {
+
+class RecordReader {
+  public:
+    // Blocks grow from the first size to the largest, doubling at each read, so that a scan
+    // that stops early (a search's next hit) reads little more than it looks at, and a scan
+    // of the whole file reads it in a few large blocks. Both are rounded down to whole
+    // records (one record at least).
+    static constexpr std::size_t kFirstBlockBytes = 16 * 1024;
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
+
+    // Reads the open file from record `first` (from 1) on. Nothing is read before next().
+    explicit RecordReader(RecordFile& file, std::int64_t first = 1,
+                          std::size_t blockBytes = kBlockBytes);
+
+    // The bytes of the next record: the whole record, fewer bytes for a partial last record,
+    // none for a record past the end of the file. The view holds until the next call. A failed
+    // read throws DosError and leaves the reader at the record it could not read, so that
+    // calling next() again retries it.
+    std::span<const std::uint8_t> next();
+
+    // The number of the record the last next() handed out (first - 1 before the first).
+    std::int64_t recordNumber() const { return number_; }
+    // Whether the reader has seen the end of the file: every later record is past it.
+    bool atEnd() const { return eof_ && pos_ >= filled_; }
+
+  private:
+    void fill();
+
+    RecordFile& file_;
+    std::size_t recLen_;
+    std::size_t maxBlock_;
+    std::vector<std::uint8_t> block_;
+    std::uint64_t blockOffset_ = 0;  // file offset of block_[0]
+    std::size_t filled_ = 0;         // bytes of block_ read from the file
+    std::size_t pos_ = 0;            // offset in block_ of the next record
+    bool eof_ = false;               // the last fill reached the end of the file
+    std::int64_t number_;
+};
+
+}  // namespace dos
