@@ -1,25 +1,19 @@
 #include "billing/courier_table.h"
 
 #include <cstring>
-#include <span>
 
 #include "core/job_data_file.h"
 #include "core/record_layout.h"
+#include "core/record_scan.h"
 #include "dos/basic.h"
 #include "dos/filesystem.h"
-#include "dos/recordfile.h"
 
 namespace billing {
 
 namespace {
 
-constexpr std::size_t kCourierWidth = 15;
 constexpr std::size_t kChargeWidth = 8;
-constexpr std::size_t kCourierOffset = core::layout::fieldOffset<core::JobRecord>(14);
-constexpr std::size_t kChargeOffset = core::layout::fieldOffset<core::JobRecord>(17);
-// Jobs read at a time: the day file is read in large blocks, not a record per read.
-constexpr std::size_t kJobsPerBlock = 2520;
-static_assert(kCourierOffset == 328 && kChargeOffset == 388);
+static_assert(core::layout::fieldOf(&core::JobRecord::CourierCharge).width == kChargeWidth);
 
 }  // namespace
 
@@ -58,6 +52,7 @@ std::string courierListLine(const CourierSum& c) {
 namespace {
 
 // The courier charges as read by the text-to-number rule; a day holds few different ones.
+static_assert(kChargeWidth == sizeof(std::uint64_t));
 class ChargeValues {
   public:
     double operator()(std::string_view charge) {
@@ -105,7 +100,6 @@ void appendEntry(std::string& out, std::string_view courier, std::string_view ch
 
 CourierTally buildCourierTally(core::JobDataFile& file, int count,
                                const std::function<void(std::string_view, int)>& rateMissing) {
-    static_assert(kChargeWidth == sizeof(std::uint64_t));
     struct Unrated {
         std::string courier;
         int job;
@@ -116,41 +110,21 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
     report.reserve(static_cast<std::size_t>(count > 0 ? count : 0) * 40);
     ChargeValues charges;
 
-    if (count > 0) {
-        constexpr std::size_t kRec = core::JobRecord::kSize;
-        dos::RecordFile in(dos::files(), file.path(), kRec * kJobsPerBlock);
-        const std::uint64_t length = in.length();
-        std::vector<std::uint8_t> block(kRec * kJobsPerBlock);
-        for (int first = 1; first <= count; first += static_cast<int>(kJobsPerBlock)) {
-            const std::int64_t blockNo = (first - 1) / static_cast<int>(kJobsPerBlock) + 1;
-            in.read(blockNo, std::span<std::uint8_t>(block));
-            const std::uint64_t blockStart = static_cast<std::uint64_t>(first - 1) * kRec;
-            for (int n = first; n <= count && n < first + static_cast<int>(kJobsPerBlock); ++n) {
-                const std::size_t at = static_cast<std::size_t>(n - first) * kRec;
-                // What the file does not hold reads as blank text.
-                const std::uint64_t have =
-                    length > blockStart + at ? length - (blockStart + at) : 0;
-                for (std::size_t i = have < kRec ? static_cast<std::size_t>(have) : kRec; i < kRec;
-                     ++i) {
-                    block[at + i] = ' ';
-                }
-                const std::string_view courier(
-                    reinterpret_cast<const char*>(block.data() + at + kCourierOffset),
-                    kCourierWidth);
-                const std::string_view charge(
-                    reinterpret_cast<const char*>(block.data() + at + kChargeOffset), kChargeWidth);
-                appendEntry(report, courier, charge, n);
-                if (tally.tooMany) {
-                    continue;  // the file is written whole; the tally stopped at the 500th
-                }
-                const double value = charges(charge);
-                if (value == 0) {
-                    unrated.push_back({std::string(courier), n});
-                }
-                if (!tally.table.add(courier, value)) {
-                    tally.tooMany = true;
-                }
-            }
+    core::RecordScan<core::JobRecord> scan(file, 1, count);
+    while (scan.next()) {
+        const int n = scan.number();
+        const std::string_view courier = scan.text<&core::JobRecord::Courier>();
+        const std::string_view charge = scan.text<&core::JobRecord::CourierCharge>();
+        appendEntry(report, courier, charge, n);
+        if (tally.tooMany) {
+            continue;  // the file is written whole; the tally stopped at the 500th courier
+        }
+        const double value = charges(charge);
+        if (value == 0) {
+            unrated.push_back({std::string(courier), n});
+        }
+        if (!tally.table.add(courier, value)) {
+            tally.tooMany = true;
         }
     }
     dos::files().replaceAll(kCourierWorkFile, report);

@@ -10,9 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace core {
-class JobDataFile;
-}
+#include "core/job_data_file.h"
 
 namespace billing {
 
@@ -57,8 +55,8 @@ struct CourierTally {
 // the job number) and tallies the jobs in job order, up to the first courier the table has no
 // room for. Once the file is written, rateMissing is called for each tallied job whose courier
 // charge reads as 0 (the job that found the table full included), with the courier's
-// 15-character name and the job number. The day file is read in large blocks. Failures of the
-// files throw dos::DosError, before any call of rateMissing.
+// 15-character name and the job number. The day file is read in large blocks through the
+// open file. Failures of the files throw dos::DosError, before any call of rateMissing.
 CourierTally buildCourierTally(core::JobDataFile& file, int count,
                                const std::function<void(std::string_view, int)>& rateMissing);
 
