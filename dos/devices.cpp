@@ -51,17 +51,89 @@ std::vector<std::string> components(const fs::path& p) {
     return out;
 }
 
-bool isPrinterTarget(const std::string& value) {
-    for (std::string_view kind : {"file:", "pipe:", "device:"}) {
-        if (value.size() > kind.size() && value.compare(0, kind.size(), kind) == 0 &&
-            !trim(std::string_view(value).substr(kind.size())).empty()) {
-            return true;
+std::string lowerAscii(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    return false;
+    return r;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
 }  // namespace
+
+std::optional<PrinterTarget> parsePrinterTarget(std::string_view text) {
+    PrinterTarget t;
+    std::string_view rest;
+    bool known = false;
+    for (const auto& [prefix, kind] : {std::pair{"file:", PrinterTarget::Kind::File},
+                                       std::pair{"pipe:", PrinterTarget::Kind::Pipe},
+                                       std::pair{"device:", PrinterTarget::Kind::Device},
+                                       std::pair{"pdf:", PrinterTarget::Kind::Pdf}}) {
+        const std::string_view p(prefix);
+        if (text.substr(0, p.size()) == p) {
+            t.kind = kind;
+            rest = text.substr(p.size());
+            known = true;
+            break;
+        }
+    }
+    if (!known) {
+        return std::nullopt;
+    }
+    // The options: trailing words, taken from the end.
+    std::optional<PrinterTarget::Feed> feed;
+    std::optional<PrinterTarget::Paper> paper;
+    for (;;) {
+        while (!rest.empty() && isBlank(rest.back())) {
+            rest.remove_suffix(1);
+        }
+        std::size_t b = rest.size();
+        while (b > 0 && !isBlank(rest[b - 1])) {
+            --b;
+        }
+        const std::string word = lowerAscii(rest.substr(b));
+        if (word.rfind("feed=", 0) == 0) {
+            if (feed) {
+                return std::nullopt;
+            }
+            if (word == "feed=tray") {
+                feed = PrinterTarget::Feed::Tray;
+            } else if (word == "feed=sheets") {
+                feed = PrinterTarget::Feed::Sheets;
+            } else {
+                return std::nullopt;
+            }
+        } else if (word.rfind("paper=", 0) == 0) {
+            if (paper || t.kind != PrinterTarget::Kind::Pdf) {
+                return std::nullopt;
+            }
+            if (word == "paper=letter") {
+                paper = PrinterTarget::Paper::Letter;
+            } else if (word == "paper=a4") {
+                paper = PrinterTarget::Paper::A4;
+            } else {
+                return std::nullopt;
+            }
+        } else {
+            break;
+        }
+        rest = rest.substr(0, b);
+    }
+    t.arg = trim(rest);
+    if (t.arg.empty()) {
+        return std::nullopt;
+    }
+    const bool pdf = t.kind == PrinterTarget::Kind::Pdf;
+    t.feed = feed.value_or(pdf ? PrinterTarget::Feed::Tray : PrinterTarget::Feed::Sheets);
+    t.paper = paper.value_or(PrinterTarget::Paper::Letter);
+    return t;
+}
 
 DeviceConfigError::DeviceConfigError(const std::string& file, int line, const std::string& text)
     : std::runtime_error(file + ":" + std::to_string(line) + ": " + text) {}
@@ -149,18 +221,20 @@ DeviceConfig parse(std::string_view text, const std::string& fileName, std::stri
     DeviceConfig c = DeviceConfig::defaults(hostPath);
     bool pathGiven = false;
     int lineNo = 0;
+    // DOS text ends at a Ctrl+Z, which DOS editors leave as the last line.
+    text = text.substr(0, text.find('\x1A'));
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
             end = text.size();
         }
-        std::string_view raw = text.substr(start, end - start);
+        const std::string_view raw = text.substr(start, end - start);
         start = end + 1;
-        ++lineNo;
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.remove_suffix(1);
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
+            ++start;  // CR LF is one line end
         }
+        ++lineNo;
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') {
             continue;
@@ -183,7 +257,7 @@ DeviceConfig parse(std::string_view text, const std::string& fileName, std::stri
             c.drives[key[0]] = dir;
         } else if (key.size() == 4 && key.compare(0, 3, "LPT") == 0 && key[3] >= '1' &&
                    key[3] <= '3') {
-            if (!isPrinterTarget(value)) {
+            if (!parsePrinterTarget(value)) {
                 throw bad();
             }
             c.lpt[static_cast<std::size_t>(key[3] - '1')] = value;

@@ -12,36 +12,18 @@
 #include <cstring>
 #include <filesystem>
 
+#include "dos/clock.h"
 #include "dos/error.h"
 #include "dos/faults.h"
 #include "dos/fs_util.h"
+#include "dos/pdf_document.h"
 #include "dos/printer_job.h"
 
 namespace dos {
 
 namespace {
 
-enum class Target { File, Pipe, Device, Unknown };
-
-struct ParsedTarget {
-    Target kind;
-    std::string arg;
-};
-
-ParsedTarget parseTarget(const std::string& target) {
-    for (const auto& [prefix, kind] :
-         {std::pair{"file:", Target::File}, std::pair{"pipe:", Target::Pipe},
-          std::pair{"device:", Target::Device}}) {
-        const std::string_view p(prefix);
-        if (target.compare(0, p.size(), p) == 0) {
-            std::string arg = target.substr(p.size());
-            const auto b = arg.find_first_not_of(" \t");
-            arg.erase(0, b == std::string::npos ? arg.size() : b);
-            return {arg.empty() ? Target::Unknown : kind, arg};
-        }
-    }
-    return {Target::Unknown, target};
-}
+using Kind = PrinterTarget::Kind;
 
 std::string hostPathOf(const std::string& path, const std::string& baseDir) {
     if (path.empty() || path[0] == '/' || baseDir.empty()) {
@@ -57,12 +39,19 @@ int openDevice(const std::string& path) {
     return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-// Writes to a non-blocking device, waiting while it is busy. Returns 0 or errno (ETIMEDOUT).
-int writeDevice(int fd, std::string_view bytes) {
+// How often a waiting delivery is shown to the watch.
+constexpr int kWatchMs = 50;
+
+// Writes to a non-blocking device, waiting while it is busy. Returns 0 or errno (ETIMEDOUT
+// when it stays busy, ECANCELED when the watch abandons it).
+int writeDevice(int fd, std::string_view bytes, const DeliveryWatch& watch) {
+    const auto began = std::chrono::steady_clock::now();
+    auto waitedSince = began;
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
+            waitedSince = std::chrono::steady_clock::now();
             continue;
         }
         if (n < 0 && errno == EINTR) {
@@ -74,12 +63,16 @@ int writeDevice(int fd, std::string_view bytes) {
         struct pollfd p {
             fd, POLLOUT, 0
         };
-        const int r = ::poll(&p, 1, kDeviceWaitMs);
-        if (r == 0) {
-            return ETIMEDOUT;
-        }
+        const int r = ::poll(&p, 1, watch ? kWatchMs : kDeviceWaitMs);
         if (r < 0 && errno != EINTR) {
             return errno;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (watch && !watch(std::chrono::duration_cast<std::chrono::milliseconds>(now - began))) {
+            return ECANCELED;
+        }
+        if (r == 0 && now - waitedSince >= std::chrono::milliseconds(kDeviceWaitMs)) {
+            return ETIMEDOUT;
         }
     }
     return 0;
@@ -90,7 +83,11 @@ std::atomic<Printers*> currentPrinters{nullptr};
 }  // namespace
 
 Printers::Printers(const DeviceConfig& config, std::string baseDir)
-    : targets_(config.lpt), baseDir_(std::move(baseDir)) {}
+    : targets_(config.lpt), baseDir_(std::move(baseDir)) {
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        parsed_[i] = parsePrinterTarget(targets_[i]);
+    }
+}
 
 Printers::~Printers() {
     try {
@@ -136,10 +133,15 @@ void Printers::newPage() {
     send("\f");
 }
 
-void Printers::endSheet() {}
+void Printers::endSheet() {
+    if (feedsItself()) {
+        send("\f");
+    }
+}
 
 bool Printers::feedsItself() const {
-    return false;
+    const auto& t = parsed_[static_cast<std::size_t>(index(port_))];
+    return t && t->feed == PrinterTarget::Feed::Tray;
 }
 
 void Printers::send(std::string_view bytes) {
@@ -150,21 +152,33 @@ void Printers::send(std::string_view bytes) {
         abandonRun();
         throw;
     }
-    const ParsedTarget t = parseTarget(targets_[static_cast<std::size_t>(i)]);
-    if (t.kind == Target::Unknown) {
+    const auto& target = parsed_[static_cast<std::size_t>(i)];
+    if (!target) {
         throw DosError(ErrorKind::DeviceUnavailable,
                        port_ + ": " + targets_[static_cast<std::size_t>(i)]);
     }
+    const PrinterTarget& t = *target;
     if (runPort_ >= 0 && runPort_ != i) {
         endDoc();
     }
     runPort_ = i;
-    if (t.kind == Target::Pipe) {
+    if (t.kind == Kind::Pipe) {
         run_ += bytes;
+    } else if (t.kind == Kind::Pdf) {
+        try {
+            if (!pdf_) {
+                pdf_ = std::make_unique<PdfDocument>(hostPathOf(t.arg, baseDir_), port_, t.paper,
+                                                     now());
+            }
+            pdf_->write(bytes);
+        } catch (const DosError&) {
+            abandonRun();
+            throw;
+        }
     } else {
         const std::string path = hostPathOf(t.arg, baseDir_);
         if (fd_ < 0) {
-            fd_ = t.kind == Target::File
+            fd_ = t.kind == Kind::File
                       ? ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)
                       : openDevice(path);
             if (fd_ < 0) {
@@ -175,14 +189,17 @@ void Printers::send(std::string_view bytes) {
             }
         }
         const int err =
-            t.kind == Target::File ? fsutil::writeAll(fd_, bytes) : writeDevice(fd_, bytes);
+            t.kind == Kind::File ? fsutil::writeAll(fd_, bytes) : writeDevice(fd_, bytes, watch_);
         if (err != 0) {
             closeRun();
-            const ErrorKind kind = t.kind == Target::Device && err == ENOSPC ? ErrorKind::OutOfPaper
-                                   : t.kind == Target::Device && err == ETIMEDOUT
+            const bool device = t.kind == Kind::Device;
+            const ErrorKind kind = device && err == ENOSPC ? ErrorKind::OutOfPaper
+                                   : device && (err == ETIMEDOUT || err == ECANCELED)
                                        ? ErrorKind::DeviceFault
                                        : ErrorKind::DeviceIO;
-            throw DosError(kind, port_ + ": " + path + ": " + std::strerror(err));
+            throw DosError(kind,
+                           port_ + ": " + path + ": " +
+                               (err == ECANCELED ? "printing abandoned" : std::strerror(err)));
         }
     }
     printed_[static_cast<std::size_t>(i)] += bytes;
@@ -190,6 +207,7 @@ void Printers::send(std::string_view bytes) {
 
 void Printers::abandonRun() {
     run_.clear();
+    pdf_.reset();
     closeRun();
 }
 
@@ -211,6 +229,12 @@ void Printers::endDoc() {
         abandonRun();
         throw;
     }
+    if (pdf_) {
+        std::unique_ptr<PdfDocument> doc = std::move(pdf_);
+        runPort_ = -1;
+        lastPdf_ = doc->finish();
+        return;
+    }
     if (fd_ >= 0) {
         const int fd = fd_;
         fd_ = -1;
@@ -231,8 +255,7 @@ void Printers::flushRun() {
     if (job.empty()) {
         return;
     }
-    const ParsedTarget t = parseTarget(targets_[port]);
-    printer::runJob(t.arg, baseDir_, job);
+    printer::runJob(parsed_[port]->arg, baseDir_, job, watch_);
 }
 
 bool Printers::ready(std::string_view port) const {
@@ -240,9 +263,12 @@ bool Printers::ready(std::string_view port) const {
     if (faultArmed(FileOp::Print)) {
         return false;
     }
-    const ParsedTarget t = parseTarget(targets_[i]);
+    if (!parsed_[i]) {
+        return false;
+    }
+    const PrinterTarget& t = *parsed_[i];
     switch (t.kind) {
-        case Target::File: {
+        case Kind::File: {
             const std::string path = hostPathOf(t.arg, baseDir_);
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0) {
@@ -254,7 +280,7 @@ bool Printers::ready(std::string_view port) const {
             }
             return ::access(dir.c_str(), W_OK | X_OK) == 0;
         }
-        case Target::Device: {
+        case Kind::Device: {
             fsutil::Fd fd(openDevice(hostPathOf(t.arg, baseDir_)));
             if (!fd.valid()) {
                 return false;
@@ -265,10 +291,21 @@ bool Printers::ready(std::string_view port) const {
             return ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0 &&
                    (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
         }
-        case Target::Pipe:
+        case Kind::Pipe:
             return printer::commandFound(t.arg, baseDir_);
-        case Target::Unknown:
-            break;
+        case Kind::Pdf: {
+            if (PdfDocument::fontFile().empty()) {
+                return false;
+            }
+            // The directory, or the nearest one that exists to make it in, takes new files.
+            std::filesystem::path dir = std::filesystem::absolute(hostPathOf(t.arg, baseDir_));
+            std::error_code ec;
+            while (!std::filesystem::exists(dir, ec) && dir.has_relative_path()) {
+                dir = dir.parent_path();
+            }
+            return std::filesystem::is_directory(dir, ec) &&
+                   ::access(dir.c_str(), W_OK | X_OK) == 0;
+        }
     }
     return false;
 }

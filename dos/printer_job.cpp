@@ -2,6 +2,7 @@
 #include "dos/printer_job.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,25 +30,111 @@ namespace {
     throw DosError(ErrorKind::DeviceFault, command + ": " + why);
 }
 
-// Writes the job with SIGPIPE held back, so that a command that stops reading makes the write
-// fail with EPIPE instead of ending the program. Returns 0 or errno.
-int writeWithoutSigpipe(int fd, std::string_view job) {
-    sigset_t pipeSet;
-    sigemptyset(&pipeSet);
-    sigaddset(&pipeSet, SIGPIPE);
-    sigset_t pendingBefore;
-    sigpending(&pendingBefore);
-    const bool wasPending = sigismember(&pendingBefore, SIGPIPE) == 1;
-    sigset_t old;
-    pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
-    const int err = fsutil::writeAll(fd, job);
-    if (err == EPIPE && !wasPending) {
-        const struct timespec zero {};
-        while (sigtimedwait(&pipeSet, nullptr, &zero) == SIGPIPE) {
+constexpr int kWatchMs = 50;
+// How long an abandoned command has to end after SIGTERM before it is killed.
+constexpr auto kTermGrace = std::chrono::milliseconds(500);
+
+using Clock = std::chrono::steady_clock;
+
+std::chrono::milliseconds since(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t);
+}
+
+// SIGPIPE held back while the job is written, so that a command that stops reading makes the
+// write fail with EPIPE instead of ending the program.
+class SigpipeHeld {
+  public:
+    SigpipeHeld() {
+        sigemptyset(&pipeSet_);
+        sigaddset(&pipeSet_, SIGPIPE);
+        sigset_t pendingBefore;
+        sigpending(&pendingBefore);
+        wasPending_ = sigismember(&pendingBefore, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipeSet_, &old_);
+    }
+    ~SigpipeHeld() {
+        if (!wasPending_) {
+            const struct timespec zero {};
+            while (sigtimedwait(&pipeSet_, nullptr, &zero) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    SigpipeHeld(const SigpipeHeld&) = delete;
+    SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+  private:
+    sigset_t pipeSet_;
+    sigset_t old_;
+    bool wasPending_ = false;
+};
+
+// Writes the job to the non-blocking fd, showing the waits to watch. Returns 0, errno, or
+// ECANCELED when the watch abandons the delivery.
+int writeJob(int fd, std::string_view job, const DeliveryWatch& watch, Clock::time_point began) {
+    const SigpipeHeld held;
+    while (!job.empty()) {
+        const ssize_t n = ::write(fd, job.data(), job.size());
+        if (n > 0) {
+            job.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN) {
+            return errno;
+        }
+        struct pollfd p {
+            fd, POLLOUT, 0
+        };
+        if (::poll(&p, 1, watch ? kWatchMs : -1) < 0 && errno != EINTR) {
+            return errno;
+        }
+        if (watch && !watch(since(began))) {
+            return ECANCELED;
         }
     }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return err;
+    return 0;
+}
+
+// Waits for the command to end, showing the wait to watch; false when the watch abandons it.
+// A wait that fails throws DeviceFault.
+bool waitForCommand(const std::string& command, pid_t pid, int& status, const DeliveryWatch& watch,
+                    Clock::time_point began) {
+    for (;;) {
+        const pid_t r = ::waitpid(pid, &status, watch ? WNOHANG : 0);
+        if (r == pid) {
+            return true;
+        }
+        if (r < 0 && errno != EINTR) {
+            fault(command, std::strerror(errno));
+        }
+        if (r == 0) {
+            ::poll(nullptr, 0, kWatchMs);
+            if (!watch(since(began))) {
+                return false;
+            }
+        }
+    }
+}
+
+// Ends the command's process group: asked first, then killed.
+void endCommand(pid_t pid) {
+    ::kill(-pid, SIGTERM);
+    ::kill(-pid, SIGCONT);
+    const auto asked = Clock::now();
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() - asked >= kTermGrace) {
+            ::kill(-pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        ::poll(nullptr, 0, 10);
+    }
+    ::kill(-pid, SIGKILL);  // whatever of the group is left
 }
 
 std::string readBack(int fd) {
@@ -81,7 +169,8 @@ class SpawnSetup {
 
 }  // namespace
 
-void runJob(const std::string& command, const std::string& dir, std::string_view job) {
+void runJob(const std::string& command, const std::string& dir, std::string_view job,
+            const DeliveryWatch& watch) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         fault(command, std::strerror(errno));
@@ -113,7 +202,10 @@ void runJob(const std::string& command, const std::string& dir, std::string_view
     }
     posix_spawnattr_setsigmask(&s.attr, &none);
     posix_spawnattr_setsigdefault(&s.attr, &defaults);
-    posix_spawnattr_setflags(&s.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A group of its own, so that an abandoned command can be ended with all it started.
+    posix_spawnattr_setpgroup(&s.attr, 0);
+    posix_spawnattr_setflags(
+        &s.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     std::string cmd = command;
     char shName[] = "sh";
@@ -125,14 +217,15 @@ void runJob(const std::string& command, const std::string& dir, std::string_view
         fault(command, std::string("cannot start: ") + std::strerror(rc));
     }
     readEnd.close();
-    const int writeErr = writeWithoutSigpipe(writeEnd.get(), job);
+    const auto began = Clock::now();
+    ::fcntl(writeEnd.get(), F_SETFL, ::fcntl(writeEnd.get(), F_GETFL) | O_NONBLOCK);
+    const int writeErr = writeJob(writeEnd.get(), job, watch, began);
     writeEnd.close();
 
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            fault(command, std::strerror(errno));
-        }
+    if (writeErr == ECANCELED || !waitForCommand(command, pid, status, watch, began)) {
+        endCommand(pid);
+        fault(command, "printing abandoned");
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::string why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))

@@ -1,13 +1,35 @@
 // The printer of the forms: text with or without a line end, new page, end of document, on
 // the chosen port of dos::printers(). Every failure reaches the caller as dos::DosError.
+// While a delivery takes longer than a moment (a pipe: command still running, a busy device)
+// a small "Printing..." box shows; Esc, or a click on its "Cancel", abandons the print, which
+// then fails as a printer that is not ready (DeviceFault).
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
 namespace tk {
 
 class Form;
+
+// The watch of a slow delivery (dos::DeliveryWatch) that the printer sets while it prints.
+class PrintingWatch {
+  public:
+    // How long a delivery runs before the box shows.
+    static constexpr std::chrono::milliseconds kMoment{500};
+    static constexpr const char* kText = "Printing...  Esc = Cancel";
+
+    // Removes the box from the screen when it showed.
+    ~PrintingWatch();
+    // Shows the box once elapsed reaches kMoment, then reads the keys and clicks waiting (other
+    // keys are dropped while it shows). False: the operator abandons the print.
+    bool operator()(std::chrono::milliseconds elapsed);
+    bool shown() const { return shown_; }
+
+  private:
+    bool shown_ = false;
+};
 
 class FormPrinter {
   public:

@@ -88,6 +88,11 @@ TEST(DeviceConfigFile, ABadLineNamesTheFileTheLineAndItsText) {
         {"1: = /x\n", "devices.cfg:1: 1: = /x"},
         {"just some words\r\n", "devices.cfg:1: just some words"},
         {"COLOR = blue\n", "devices.cfg:1: COLOR = blue"},
+        {"LPT2 = pdf:out paper=legal\n", "devices.cfg:1: LPT2 = pdf:out paper=legal"},
+        {"LPT1 = file:LPT1.PRN feed=roll\n", "devices.cfg:1: LPT1 = file:LPT1.PRN feed=roll"},
+        // CR-only line ends count lines as the others do.
+        {"C: = /\rA: = /a\rLPT9 = file:x\r", "devices.cfg:3: LPT9 = file:x"},
+        {"C: = /\r\n\r\nbad\r\n", "devices.cfg:3: bad"},
     };
     for (const Case& c : cases) {
         try {
@@ -95,6 +100,33 @@ TEST(DeviceConfigFile, ABadLineNamesTheFileTheLineAndItsText) {
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const dos::DeviceConfigError& e) {
             EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(DeviceConfigFile, DosLineEndsAndTheEndOfFileByteAreRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"CR LF and a last line of Ctrl+Z", "A: = /mnt/a\r\nLPT1 = pdf:out feed=sheets\r\n\x1A"},
+        {"Ctrl+Z right after the last line", "A: = /mnt/a\r\nLPT1 = pdf:out feed=sheets\x1A"},
+        {"CR only", "A: = /mnt/a\rLPT1 = pdf:out feed=sheets\r"},
+        {"CR only, no last line end", "A: = /mnt/a\r\rLPT1 = pdf:out feed=sheets"},
+        {"LF only", "A: = /mnt/a\nLPT1 = pdf:out feed=sheets\n"},
+        {"what follows Ctrl+Z is not read",
+         "A: = /mnt/a\r\nLPT1 = pdf:out feed=sheets\r\n\x1A\x00\x00garbage"},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        tmp.write("devices.cfg", c.text);
+        try {
+            const dos::DeviceConfig cfg = dos::loadDeviceConfig(tmp.path(), "");
+            EXPECT_EQ(cfg.drives.at('A'), "/mnt/a") << c.name;
+            EXPECT_EQ(cfg.lpt[0], "pdf:out feed=sheets") << c.name;
+        } catch (const dos::DeviceConfigError& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
         }
     }
 }

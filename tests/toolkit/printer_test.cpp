@@ -1,6 +1,8 @@
 // The printer of the forms: text, line ends, pages, ports, errors, the image of a form; beeps.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "dos/error.h"
 #include "tests/support/harness.h"
 #include "toolkit/toolkit.h"
@@ -80,6 +82,74 @@ TEST(PrinterTest, BeepIsAHundredHertzTick) {
     ASSERT_EQ(h.tones().size(), 2u);
     EXPECT_EQ(h.tones()[0], (dos::VirtualConsole::Tone{100, dos::kTickMs}));
     EXPECT_EQ(h.tones()[1], (dos::VirtualConsole::Tone{175, dos::kTickMs}));
+}
+
+// ---- Slow deliveries ----
+
+TEST(PrintingWatchTest, TheBoxShowsAfterAMomentAndEscOrCancelAbandons) {
+    using std::chrono::milliseconds;
+    korvtest::Harness h;
+    h.show<JobForm>();
+    h.run([&] {
+        tk::PrintingWatch watch;
+        EXPECT_TRUE(watch(milliseconds(0)));
+        EXPECT_TRUE(watch(tk::PrintingWatch::kMoment - milliseconds(1)));
+        EXPECT_FALSE(h.shows("Printing..."));
+        h.console().pushText("x");  // typed before the box shows: left for the form
+        EXPECT_TRUE(watch(milliseconds(100)));
+        EXPECT_EQ(h.console().pending(), 1U);
+        EXPECT_TRUE(watch(tk::PrintingWatch::kMoment));
+        EXPECT_TRUE(h.shows("Printing...  Esc = Cancel"));
+        EXPECT_EQ(h.console().pending(), 0U);  // other keys do not stop the printing
+        h.console().pushKey(dos::key::Esc);
+        EXPECT_FALSE(watch(milliseconds(900)));
+        const auto [row, col] = h.find("Cancel");
+        ASSERT_GT(row, 0);
+        h.console().pushClick(row, col + 2);
+        EXPECT_FALSE(watch(milliseconds(1000)));
+        h.console().pushClick(row, col - 8);  // on "Printing": nothing
+        EXPECT_TRUE(watch(milliseconds(1100)));
+    });
+    EXPECT_FALSE(h.shows("Printing..."));  // gone with the watch
+}
+
+TEST(PrintingWatchTest, EscAbandonsASlowPipeAndThePrinterIsNotReady) {
+    korvtest::Harness h;
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = "pipe:sleep 5; cat > job.txt";
+    h.machine().configure(config);
+    h.console().pushKey(dos::key::Esc);  // the operator gives up while it prints
+    const auto began = std::chrono::steady_clock::now();
+    h.start([] {
+        try {
+            tk::printer().SetPort("LPT1");
+            tk::printer().PrintLine("Invoice # 17");
+            tk::printer().EndDoc();
+            tk::MsgBox("printed", tk::MbOk, "Message");
+        } catch (const dos::DosError& e) {
+            tk::MsgBox(e.kind() == dos::ErrorKind::DeviceFault ? "not ready" : e.what(), tk::MbOk,
+                       "Message");
+        }
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+    EXPECT_EQ(h.lastMessage().text, "not ready");
+    EXPECT_FALSE(h.shows("Printing..."));
+    EXPECT_FALSE(h.dir().exists("job.txt"));
+}
+
+TEST(PrintingWatchTest, ASlowPipeThatEndsIsPrinted) {
+    korvtest::Harness h;
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = "pipe:sleep 0.8; cat > job.txt";
+    h.machine().configure(config);
+    h.start([] {
+        tk::printer().PrintLine("Invoice # 17");
+        tk::printer().EndDoc();
+        tk::MsgBox("printed", tk::MbOk, "Message");
+    });
+    EXPECT_EQ(h.lastMessage().text, "printed");
+    EXPECT_FALSE(h.shows("Printing..."));
+    EXPECT_EQ(h.dir().read("job.txt"), "Invoice # 17\r\n");
 }
 
 }  // namespace
