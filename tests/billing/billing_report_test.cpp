@@ -190,6 +190,27 @@ INSTANTIATE_TEST_SUITE_P(Pages, BillingReportPageTest,
                                            PageCase{16, dos::key::Enter},
                                            PageCase{16, dos::key::Esc}));
 
+TEST_F(BillingReportTest, TrayPrinterEndsEachPageWithoutAsking) {
+    trayPrinter();
+    std::string file;
+    for (int i = 1; i <= 16; ++i) {
+        file += summaryLine("CLIENT " + std::to_string(i), "1", "1", "0", "0", i);
+    }
+    h.dir().write("BILLING.RPT", file);
+    start();
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.messages().size(), 1u);  // "Ready Printer" only
+    const std::vector<std::string> amounts = {"$1.00", "$1.00", "$0.00", "$0.00"};
+    std::vector<std::string> page1 = header();
+    for (int i = 1; i <= 15; ++i) {
+        append(page1, entry("CLIENT " + std::to_string(i), i, amounts));
+    }
+    std::vector<std::string> page2 = header();
+    append(page2, entry("CLIENT 16", 16, amounts));
+    append(page2, {"", kRule, totalsLine({"$16.00", "$16.00", "$0.00", "$0.00"})});
+    EXPECT_EQ(printed(), reportstest::lines(page1) + "\f" + reportstest::lines(page2) + "\f");
+}
+
 TEST_F(BillingReportTest, MissingFileWarnsAndPrintsNothing) {
     start();
     answer("Report file [BILLING.RPT] missing", "WARNING", dos::key::Enter);

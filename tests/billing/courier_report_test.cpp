@@ -176,6 +176,32 @@ TEST_P(CourierCloseTest, EscOnTheListAndExitCloseTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Keys, CourierCloseTest,
                          ::testing::Values(static_cast<int>(dos::key::Esc), dos::key::alt('X')));
 
+TEST_F(CourierReportTest, PrinterNotReadyKeepsTheWindowOpen) {
+    printerNotReady();
+    dayFileInUse({courierJob("Smith", "1")});
+    start();
+    h.press(dos::key::alt('P'));
+    answer(reportstest::kNotReady, "Error!", dos::key::Enter);
+    EXPECT_EQ(h.tones(), (std::vector<dos::VirtualConsole::Tone>{reportstest::kPrinterTone}));
+    EXPECT_TRUE(windowShown());
+    h.press(dos::key::alt('X'));
+    EXPECT_FALSE(tk::isLoaded<Courrpt>());
+}
+
+TEST_F(CourierReportTest, TrayPrinterEndsTheSheetOfEachPrint) {
+    trayPrinter();
+    dayFileInUse({courierJob("Smith", "1")});
+    start();
+    h.press(dos::key::alt('P'));
+    h.press(dos::key::alt('P'));
+    const std::string once =
+        reportstest::lines({"", "", "", "", "    Courier Report for: 05-01-95.KRV", "",
+                            "    Courier Name:             Amount:", "    " + std::string(40, '-'),
+                            "    " + listLine("Smith", "$1.00")}) +
+        "\f";
+    EXPECT_EQ(h.printed("LPT1"), once + once);
+}
+
 // A failure while Courier.RPT is written: the disk's message and no window.
 struct WriteFailure {
     dos::ErrorKind kind;

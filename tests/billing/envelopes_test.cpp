@@ -95,6 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"CancelAtTheFirstReplace", {kYes, kCancel}, {"ACME", "-"}, true, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(EnvelopesTest, TrayPrinterAsksOnlyForEachClient) {
+    trayPrinter();
+    twoClients();
+    start();
+    answer(question("ACME"), "Continue?", kYes);
+    answer(question("BETA"), "Continue?", kYes);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.messages().size(), 2u);
+    EXPECT_EQ(h.printed("LPT1"), acme + "\f" + beta + "\f");
+}
+
 TEST_F(EnvelopesTest, MissingWorkFileIsAnError) {
     start();
     answer("BILLING.TMP file missing from last billing", "Error!", dos::key::Enter);

@@ -82,6 +82,14 @@ class BillingTest : public ::testing::Test {
         h.machine().configure(config);
     }
 
+    // LPT1 is a printer that feeds its own sheets: each sheet ends with a form feed and no
+    // question asks for a new one.
+    void trayPrinter() {
+        dos::DeviceConfig config = dos::DeviceConfig::defaults("");
+        config.lpt[0] = "file:LPT1.PRN feed=tray";
+        h.machine().configure(config);
+    }
+
     // The open message box: checks its text and title, then answers it with key.
     void answer(const std::string& text, const std::string& title, int key) {
         const auto open = h.openMessage();
