@@ -110,21 +110,24 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
     report.reserve(static_cast<std::size_t>(count > 0 ? count : 0) * 40);
     ChargeValues charges;
 
-    core::RecordScan<core::JobRecord> scan(file, 1, count);
-    while (scan.next()) {
-        const int n = scan.number();
-        const std::string_view courier = scan.text<&core::JobRecord::Courier>();
-        const std::string_view charge = scan.text<&core::JobRecord::CourierCharge>();
-        appendEntry(report, courier, charge, n);
-        if (tally.tooMany) {
-            continue;  // the file is written whole; the tally stopped at the 500th courier
-        }
-        const double value = charges(charge);
-        if (value == 0) {
-            unrated.push_back({std::string(courier), n});
-        }
-        if (!tally.table.add(courier, value)) {
-            tally.tooMany = true;
+    // A day without jobs is not read at all (the main form may have no file open then).
+    if (count > 0) {
+        core::RecordScan<core::JobRecord> scan(file, 1, count);
+        while (scan.next()) {
+            const int n = scan.number();
+            const std::string_view courier = scan.text<&core::JobRecord::Courier>();
+            const std::string_view charge = scan.text<&core::JobRecord::CourierCharge>();
+            appendEntry(report, courier, charge, n);
+            if (tally.tooMany) {
+                continue;  // the file is written whole; the tally stopped at the 500th courier
+            }
+            const double value = charges(charge);
+            if (value == 0) {
+                unrated.push_back({std::string(courier), n});
+            }
+            if (!tally.table.add(courier, value)) {
+                tally.tooMany = true;
+            }
         }
     }
     dos::files().replaceAll(kCourierWorkFile, report);

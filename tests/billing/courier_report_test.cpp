@@ -100,11 +100,24 @@ TEST_F(CourierReportTest, WritesCourierRptOneLinePerJob) {
 }
 
 TEST_F(CourierReportTest, NoJobsInCurrentFile) {
-    dayFileInUse({});
-    start();
-    answer("No Jobs in current file", "No Data", dos::key::Enter);
-    EXPECT_FALSE(h.running());
-    EXPECT_FALSE(tk::isLoaded<Courrpt>());
+    for (bool fileOpen : {true, false}) {
+        SCOPED_TRACE(fileOpen);
+        korvtest::Harness run;
+        korvtest::ProgramState::reset();
+        if (fileOpen) {
+            core::mainJobFile().open("05-01-95.KRV");
+        }
+        run.start([] { billing::ShowCourierReport(); });
+        ASSERT_TRUE(run.openMessage().has_value());
+        EXPECT_EQ(run.openMessage()->text, "No Jobs in current file");
+        EXPECT_EQ(run.openMessage()->title, "No Data");
+        run.press(dos::key::Enter);
+        EXPECT_FALSE(run.running());
+        EXPECT_FALSE(tk::isLoaded<Courrpt>());
+        EXPECT_EQ(run.dir().read("Courier.RPT"), "");
+        EXPECT_TRUE(run.dir().exists("Courier.RPT"));
+        core::mainJobFile().close();
+    }
 }
 
 TEST_F(CourierReportTest, FiveHundredCouriersAreTooMany) {
