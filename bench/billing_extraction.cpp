@@ -1,0 +1,141 @@
+// The extraction of a billing run: 31 day files of 32,000 jobs each, every job taken (ALL),
+// into BILLING.TMP, beside a large-block sequential read of the same day files in the same
+// run. The ratio of the two is printed after the runs.
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "billing/extraction.h"
+#include "billing_bench_support.h"
+#include "core/job_record.h"
+
+namespace {
+
+constexpr int kFiles = 31;
+constexpr int kJobsPerFile = 32000;
+
+std::string dayName(int day) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "05-%02d-95.KRV", day);
+    return buf;
+}
+
+struct Office {
+    billingbench::BenchDir dir;
+    std::vector<std::string> selection;
+    std::vector<std::filesystem::path> hostFiles;
+
+    Office() {
+        static const char* const kTotals[] = {"45.50", "12",    "100.00", "7.25", "18.75",
+                                              "32",    "60.10", "9.99",   "250",  ""};
+        std::uint32_t seed = 12345;
+        const auto random = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 8;
+        };
+        for (int d = 1; d <= kFiles; ++d) {
+            const std::string name = dayName(d);
+            selection.push_back(name);
+            hostFiles.push_back(dir.path() / name);
+            std::ofstream out(hostFiles.back(), std::ios::binary);
+            for (int n = 1; n <= kJobsPerFile; ++n) {
+                const std::uint32_t r = random();
+                const int client = static_cast<int>(r % 500);
+                core::JobRecord job;
+                job.ClientName = "CLIENT " + std::to_string(client) + " FREIGHT";
+                job.ClientAddress = std::to_string(client) + " MAIN STREET";
+                job.ClientCity = "PORTSIDE NH 03801";
+                job.DestName = "DESTINATION " + std::to_string(r % 997);
+                job.DestAddress = "1 QUAY";
+                job.DestCity = "HARBOUR CITY";
+                job.Caller = "MS JONES";
+                job.RefJob = "REF" + std::to_string(n);
+                job.AirlineCharge = "12.50";
+                job.CourierCharge = "20";
+                job.AgentCharge = "5";
+                job.TotalCharge = r % 1000 == 0 ? kTotals[9] : kTotals[(r >> 10) % 9];
+                job.ClientNumber = static_cast<std::int16_t>(client + 1);
+                job.BillingFrequency = static_cast<std::int16_t>(1 + r % 3);
+                const core::JobRecord::Bytes b = job.toBytes();
+                out.write(reinterpret_cast<const char*>(b.data()),
+                          static_cast<std::streamsize>(b.size()));
+            }
+        }
+    }
+};
+
+Office& office() {
+    static Office o;
+    return o;
+}
+
+void PlainRead(benchmark::State& state) {
+    Office& o = office();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = billingbench::readSequentially(o.hostFiles);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// The physical floor of an extraction: the day files read and as many bytes as BILLING.TMP
+// holds written to a file of the data directory, in 1 MiB blocks.
+void PlainReadAndWrite(benchmark::State& state) {
+    Office& o = office();
+    const std::filesystem::path tmp = o.dir.path() / "BILLING.TMP";
+    std::error_code ec;
+    const std::uintmax_t outBytes = std::filesystem::file_size(tmp, ec);
+    if (ec) {
+        state.SkipWithError("run Extraction first");
+        return;
+    }
+    const std::filesystem::path copy = o.dir.path() / "PLAIN.OUT";
+    for (auto _ : state) {
+        billingbench::readSequentially(o.hostFiles);
+        billingbench::writeSequentially(copy, outBytes);
+    }
+    std::filesystem::remove(copy, ec);
+}
+
+void Extraction(benchmark::State& state) {
+    Office& o = office();
+    long long jobs = 0;
+    for (auto _ : state) {
+        const billing::Extraction x = billing::extractJobs(o.selection, billing::BillingType::All);
+        jobs = x.jobs;
+        benchmark::DoNotOptimize(x.unrated.data());
+    }
+    if (jobs != static_cast<long long>(kFiles) * kJobsPerFile) {
+        state.SkipWithError("not every job was taken");
+    }
+    state.counters["jobs"] = static_cast<double>(jobs);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles * kJobsPerFile *
+                            static_cast<std::int64_t>(core::JobRecord::kSize));
+}
+
+BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(Extraction)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainReadAndWrite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    office();
+    billingbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio(
+        "Extraction of 31 day files into BILLING.TMP / sequential read of them "
+        "(aim: 1.5 or less)",
+        "Extraction", "PlainRead");
+    reporter.PrintRatio(
+        "The same beside the physical floor: the read plus a plain write of as "
+        "many bytes as BILLING.TMP holds",
+        "Extraction", "PlainReadAndWrite");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,164 @@
+// The invoices of a billing run over a BILLING.TMP of 1,000,000 lines and 500 clients, every
+// question answered Yes by the benchmark, the printer a null sink, beside one large-block
+// sequential read of the same BILLING.TMP in the same run. The ratio is printed after the
+// runs, with the memory the client table holds.
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "billing/invoices.h"
+#include "billing/work_files.h"
+#include "billing_bench_support.h"
+#include "toolkit/msgbox.h"
+
+namespace {
+
+constexpr int kLines = 1'000'000;
+constexpr int kClients = 500;
+
+struct Office {
+    billingbench::BenchDir dir;
+    std::filesystem::path tmp;
+
+    Office() {
+        static const char* const kTotals[] = {"45.50   ", "12      ", "100.00  ", "7.25    ",
+                                              "18.75   ", "32      ", "60.10   ", "9.99    "};
+        tmp = dir.path() / "BILLING.TMP";
+        std::ofstream out(tmp, std::ios::binary);
+        std::uint32_t seed = 4711;
+        std::string text;
+        for (int n = 0; n < kLines; ++n) {
+            seed = seed * 1664525u + 1013904223u;
+            const std::uint32_t r = seed >> 8;
+            const int client = static_cast<int>(r % kClients);
+            billing::BillingEntry e;
+            e.ClientName =
+                dos::basic::fixedField("CLIENT " + std::to_string(client) + " FREIGHT", 30);
+            e.ClientAddress = dos::basic::fixedField(std::to_string(client) + " MAIN STREET", 30);
+            e.ClientCity = dos::basic::fixedField("PORTSIDE NH 03801", 30);
+            e.DestName = dos::basic::fixedField("DESTINATION " + std::to_string(r % 997), 30);
+            e.RefJob = dos::basic::fixedField("REF" + std::to_string(n % 32000), 13);
+            e.AirlineCharge = "12.50   ";
+            e.CourierCharge = "20      ";
+            e.AgentCharge = "5       ";
+            e.TotalCharge = kTotals[(r >> 12) % 8];
+            char date[16];
+            std::snprintf(date, sizeof date, "05-%02d-95", 1 + n / 32258);
+            e.JobDate = date;
+            e.JobNumber = 1 + n % 32258;
+            text.clear();
+            billing::writeBillingEntry(text, e);
+            out << text;
+        }
+    }
+};
+
+Office& office() {
+    static Office o;
+    return o;
+}
+
+void PlainRead(benchmark::State& state) {
+    Office& o = office();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = billingbench::readSequentially({o.tmp});
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// The floor of reading the lines in invoice order: each line of BILLING.TMP touched where it
+// lies in a mapping of the file, client after client, in the order of the file within each
+// (the places found by a scan before the timing).
+void LinesInInvoiceOrder(benchmark::State& state) {
+    Office& o = office();
+    const int fd = ::open(o.tmp.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(o.tmp));
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    if (fd < 0 || map == MAP_FAILED) {
+        state.SkipWithError("cannot map BILLING.TMP");
+        return;
+    }
+    const char* bytes = static_cast<const char*>(map);
+    std::vector<std::vector<std::size_t>> byClient;
+    std::unordered_map<std::string_view, std::size_t> index;
+    for (std::size_t pos = 0; pos < size;) {
+        const char* lf = static_cast<const char*>(std::memchr(bytes + pos, '\n', size - pos));
+        const std::size_t end = lf ? static_cast<std::size_t>(lf - bytes) : size;
+        const std::string_view name(bytes + pos + 1, 30);
+        auto it = index.try_emplace(name, byClient.size()).first;
+        if (it->second == byClient.size()) {
+            byClient.emplace_back();
+        }
+        byClient[it->second].push_back(pos);
+        pos = end + 1;
+    }
+    long long sum = 0;
+    for (auto _ : state) {
+        for (const auto& lines : byClient) {
+            for (const std::size_t at : lines) {
+                const void* lf = std::memchr(bytes + at, '\n', 512);
+                sum += static_cast<const char*>(lf) - bytes;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    ::munmap(map, size);
+    ::close(fd);
+}
+
+void Invoices(benchmark::State& state) {
+    Office& o = office();
+    billing::InvoicePrompts yes;
+    long long questions = 0;
+    yes.PrintInvoiceFor = [&questions](std::string_view) {
+        ++questions;
+        return tk::IdYes;
+    };
+    yes.PageDone = [] {};
+    float invoices = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        o.dir.resetPrinter();  // what the printer kept of the last run is dropped
+        state.ResumeTiming();
+        invoices = billing::printInvoiceRun(yes).invoices;
+    }
+    if (invoices != static_cast<float>(kClients)) {
+        state.SkipWithError("not one invoice per client");
+    }
+    state.counters["invoices"] = invoices;
+    state.counters["questions"] =
+        static_cast<double>(questions) / static_cast<double>(state.iterations());
+    // The client table: one offset per billed job, and the names.
+    state.counters["table_bytes"] =
+        static_cast<double>(kLines) * sizeof(std::uint64_t) + kClients * 32.0;
+}
+
+BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(LinesInInvoiceOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(Invoices)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    office();
+    billingbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio(
+        "Invoices of 500 clients over 1,000,000 lines / one sequential read of "
+        "BILLING.TMP (aim: 2 or less)",
+        "Invoices", "PlainRead");
+    reporter.PrintRatio("The same beside reading each line where it lies, in invoice order",
+                        "Invoices", "LinesInInvoiceOrder");
+    benchmark::Shutdown();
+    return 0;
+}

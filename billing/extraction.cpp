@@ -1,0 +1,107 @@
+#include "billing/extraction.h"
+
+#include <cstring>
+#include <unordered_map>
+
+#include "billing/job_file_reader.h"
+#include "billing/work_files.h"
+#include "core/record_layout.h"
+#include "dos/basic.h"
+#include "dos/error.h"
+#include "dos/filesystem.h"
+
+namespace billing {
+
+namespace {
+
+constexpr std::size_t kFrequencyOffset = core::layout::fieldOffset<core::JobRecord>(21);
+constexpr std::size_t kTotalOffset = core::layout::fieldOffset<core::JobRecord>(19);
+constexpr std::size_t kNameOffset = core::layout::fieldOffset<core::JobRecord>(0);
+
+std::string_view textAt(JobFileReader::Record job, std::size_t offset, std::size_t width) {
+    return std::string_view(reinterpret_cast<const char*>(job.data()) + offset, width);
+}
+
+// The unrated check of the total charge texts met so far: an office bills the same few
+// amounts over and over.
+class RatingCache {
+  public:
+    bool unrated(std::string_view total8) {
+        std::uint64_t key = 0;
+        std::memcpy(&key, total8.data(), sizeof key);
+        if (const auto it = known_.find(key); it != known_.end()) {
+            return it->second;
+        }
+        if (known_.size() >= 100000) {
+            known_.clear();
+        }
+        const bool u = isUnrated(total8);
+        known_.emplace(key, u);
+        return u;
+    }
+
+  private:
+    std::unordered_map<std::uint64_t, bool> known_;
+};
+
+}  // namespace
+
+bool takesJob(BillingType type, std::int16_t billingFrequency) {
+    switch (type) {
+        case BillingType::Monthly:
+            return billingFrequency == 1;
+        case BillingType::Immediate:
+            return billingFrequency == 2;
+        case BillingType::BiMonthly:
+            return billingFrequency == 3;
+        case BillingType::All:
+            return true;
+    }
+    return false;
+}
+
+bool isUnrated(std::string_view totalCharge) {
+    try {
+        return dos::basic::roundHalfEven(dos::basic::val(totalCharge)) < 1;
+    } catch (const dos::DosError&) {
+        return false;  // a number too large for any type is no missing rate
+    }
+}
+
+std::string unratedListLine(std::string_view clientName, std::string_view jobDate,
+                            long long jobNumber) {
+    return dos::basic::fixedField(clientName, 30) + dos::basic::fixedField(jobDate, 8) +
+           std::string(7, ' ') + dos::basic::str(jobNumber);
+}
+
+Extraction extractJobs(const std::vector<std::string>& selection, BillingType type) {
+    Extraction result;
+    RatingCache rating;
+    WorkFileWriter out(kBillingTmp);
+    for (const std::string& name : selection) {
+        if (!dos::files().exists(name)) {
+            continue;  // deleted since it was picked: nothing to bill, nothing to create
+        }
+        JobFileReader file(name);
+        const std::string jobDate = dos::basic::fixedField(name, 8);
+        while (const std::uint8_t* bytes = file.next()) {
+            const JobFileReader::Record job = JobFileReader::record(bytes);
+            const auto frequency = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+                job[kFrequencyOffset] | (job[kFrequencyOffset + 1] << 8)));
+            if (!takesJob(type, frequency)) {
+                continue;
+            }
+            writeBillingEntry(out.buffer(), job, jobDate, file.jobNumber());
+            out.maybeFlush();
+            ++result.jobs;
+            if (rating.unrated(textAt(job, kTotalOffset, 8))) {
+                result.unrated.push_back(
+                    unratedListLine(textAt(job, kNameOffset, 30), jobDate, file.jobNumber()));
+            }
+        }
+    }
+    out.close();
+    return result;
+}
+
+}  // namespace billing

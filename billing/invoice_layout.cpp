@@ -1,0 +1,77 @@
+#include "billing/invoice_layout.h"
+
+#include <algorithm>
+
+namespace billing {
+
+namespace {
+
+const std::string kIndent = "   ";
+
+std::string field(std::string_view text, std::size_t width) {
+    return dos::basic::fixedField(text, width);
+}
+
+}  // namespace
+
+std::vector<std::string> invoiceHeader(std::string_view name, std::string_view address,
+                                       std::string_view city, std::string_view runDate,
+                                       std::int32_t invoiceNumber, int page) {
+    // The client block fills columns 1-33; the right block starts at column 57.
+    const std::string gap(23, ' ');
+    std::vector<std::string> lines(9);
+    lines.push_back(kIndent + field(name, 30) + gap + "Date: " + std::string(runDate));
+    lines.push_back(kIndent + field(address, 30) + gap +
+                    "Invoice #:" + dos::basic::str(invoiceNumber));
+    lines.push_back(kIndent + field(city, 30) + gap + "Page #   :" + dos::basic::str(page));
+    lines.resize(lines.size() + 3);
+    lines.push_back("   Job Date:  Ref/Job:       To:                               Charge:");
+    lines.push_back(kIndent + std::string(72, '-'));
+    return lines;
+}
+
+void appendJobLine(std::string& out, std::string_view jobDate, std::string_view refJob,
+                   std::string_view dest, std::string_view amount) {
+    const auto put = [&out](std::string_view text, std::size_t width) {
+        const std::size_t n = std::min(text.size(), width);
+        out.append(text.data(), n);
+        out.append(width - n, ' ');
+    };
+    out += kIndent;
+    put(jobDate, 8);
+    out += kIndent;
+    put(refJob, 13);
+    out += "  ";
+    put(dest, 30);
+    out += amount;
+    out += "\r\n";
+}
+
+std::string jobLine(std::string_view jobDate, std::string_view refJob, std::string_view dest,
+                    std::string_view amount) {
+    std::string line;
+    appendJobLine(line, jobDate, refJob, dest, amount);
+    line.resize(line.size() - 2);
+    return line;
+}
+
+std::string jobAmountText(double totalCharge) {
+    return dos::basic::formatUsing("$$#####.##", totalCharge);
+}
+
+std::string pageBreakLine() {
+    return kIndent + std::string(70, '-');
+}
+
+std::vector<std::string> invoiceFooter(dos::basic::Currency total) {
+    return {kIndent + std::string(72, '-'), std::string(42, ' ') + "Total Charges: " +
+                                                dos::basic::formatUsing("$$#######.##", total)};
+}
+
+std::string invoicePromptText(std::string_view clientName) {
+    return "   After current page is printed \r    Insert new page in printer.\r"
+           "    ---------------------------\rPrint invoice for: \r" +
+           std::string(clientName) + " ?";
+}
+
+}  // namespace billing

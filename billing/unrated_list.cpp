@@ -1,0 +1,56 @@
+#include "billing/unrated_list.h"
+
+#include <string>
+
+#include "billing/printer_run.h"
+#include "core/app_state.h"
+#include "dos/error.h"
+
+Problist::Problist() : Form("Problist", "  Job Errors", {2, 0, 16, 65}) {
+    Contbutton.Click = [this] { Contbutton_Click(); };
+    Printbutton.Click = [this] { Printbutton_Click(); };
+    KeyPreview = true;
+    KeyPress = [this](int& key) { Form_KeyPress(key); };
+}
+
+void Problist::Contbutton_Click() {
+    if (tk::MsgBox("Unrated Jobs exist, continue as is or cancel", tk::MbOkCancel, "Continue?") ==
+        tk::IdOk) {
+        Unload();
+        return;
+    }
+    core::appState().FileSelMode = 0;
+    if (RunCancelled) {
+        RunCancelled();
+    }
+    Unload();
+}
+
+void Problist::Printbutton_Click() {
+    try {
+        billing::selectPrinterPort();
+        tk::FormPrinter& p = tk::printer();
+        std::string text = "\r\n\r\n\r\n";
+        text += "    Unrated Job List              Date: " + billing::todayText() + "\r\n";
+        text += "\r\n";
+        text += "    Client Name:                   File Name:      Tracer #:\r\n";
+        text += "    " + std::string(72, '-') + "\r\n";
+        for (int i = 0; i < List1.ListCount(); ++i) {
+            text += "     " + List1.List(i) + "\r\n";
+        }
+        p.Print(text);
+        p.EndSheet();
+        p.EndDoc();
+    } catch (const dos::DosError& e) {
+        if (billing::isPrinterNotReady(e.kind())) {
+            billing::ShowPrinterNotReady();
+        }
+    }
+}
+
+void Problist::Form_KeyPress(int& key) {
+    if (key == 27) {
+        key = 0;
+        Unload();
+    }
+}

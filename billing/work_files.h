@@ -1,0 +1,169 @@
+// The billing work files of the working directory and their lines: BILLING.TMP (one
+// BillingEntry per billed job, written by the billing run, read by the invoices and the
+// envelopes), BILLING.RPT (one InvoiceSummary per printed invoice, read by the billing report)
+// and korv1.inv (the next invoice number). Lines are comma-separated items ended by CR LF;
+// text items stand in double quotes with their padding, numbers as plain decimal text.
+//
+// The files are read and written in large blocks: a run may hold a million lines, so no
+// reader keeps the lines of a file in memory. Every failure throws dos::DosError.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/job_record.h"
+#include "dos/basic.h"
+
+namespace billing {
+
+inline constexpr std::string_view kBillingTmp = "BILLING.TMP";
+inline constexpr std::string_view kBillingRpt = "BILLING.RPT";
+inline constexpr std::string_view kInvoiceCounter = "korv1.inv";
+
+// One billed job of BILLING.TMP, its items in file order. Texts are kept as read, padding
+// included.
+struct BillingEntry {
+    std::string ClientName;     // 30
+    std::string ClientAddress;  // 30
+    std::string ClientCity;     // 30
+    std::string DestName;       // 30
+    std::string RefJob;         // 13
+    std::string AirlineCharge;  // 8, the charges as typed
+    std::string CourierCharge;  // 8
+    std::string AgentCharge;    // 8
+    std::string TotalCharge;    // 8
+    std::string JobDate;        // 8, "MM-DD-YY": the job file's name
+    long long JobNumber = 0;    // the job's record number in its file
+};
+
+// The same items as views into a line (valid while the line is).
+struct BillingEntryView {
+    std::string_view ClientName, ClientAddress, ClientCity, DestName, RefJob, AirlineCharge,
+        CourierCharge, AgentCharge, TotalCharge, JobDate;
+    long long JobNumber = 0;
+};
+
+// One printed invoice of BILLING.RPT.
+struct InvoiceSummary {
+    std::string ClientName;  // 30, as in BILLING.TMP
+    dos::basic::Currency Total;
+    float AirlineSum = 0;
+    float CourierSum = 0;
+    float AgentSum = 0;
+    std::string RunDate;  // "MM-DD-YYYY"
+    std::int32_t InvoiceNumber = 0;
+};
+
+// The line of a BillingEntry, CR LF included, appended to out.
+void writeBillingEntry(std::string& out, const BillingEntry& entry);
+// The BillingEntry of a job of the file named jobFileName (its first 8 characters are the job
+// date), appended to out as a line: the same bytes as writeBillingEntry of its items.
+void writeBillingEntry(std::string& out, const core::JobRecord& job, std::string_view jobFileName,
+                       int jobNumber);
+// The same from the job's bytes as its file holds them.
+void writeBillingEntry(std::string& out, std::span<const std::uint8_t, core::JobRecord::kSize> job,
+                       std::string_view jobFileName, int jobNumber);
+// The items of one line (without its line end). A quoted item is taken whole: when the item's
+// width of closing quote stands where the field's width puts it, the field is taken at that
+// width even if it holds a double quote itself; otherwise up to the next double quote. Items
+// missing at the end of the line are empty (the number 0).
+BillingEntry readBillingEntry(std::string_view line);
+BillingEntryView readBillingEntryView(std::string_view line);
+// Only the first item, the client name, of a line.
+std::string_view billingEntryClientName(std::string_view line);
+
+void writeInvoiceSummary(std::string& out, const InvoiceSummary& summary);
+InvoiceSummary readInvoiceSummary(std::string_view line);
+
+// korv1.inv: a missing file (or one without a number) holds 0; a value above 99,999,999 (or
+// beyond 32 bits) is taken as 0 and the file is deleted. Fractions round half to even.
+std::int32_t readInvoiceCounter();
+// Replaces korv1.inv atomically with the number and its line end, synced to disk.
+void writeInvoiceCounter(std::int32_t next);
+
+// A text work file created empty (an existing one replaced), written in large blocks.
+// close() writes what is left; closeSynced() also waits until the file is on the disk. A
+// writer destroyed without either writes what it holds (the run failed already).
+class WorkFileWriter {
+  public:
+    explicit WorkFileWriter(std::string_view dosName);
+    ~WorkFileWriter();
+    WorkFileWriter(const WorkFileWriter&) = delete;
+    WorkFileWriter& operator=(const WorkFileWriter&) = delete;
+
+    // The bytes not yet written: append lines here; they reach the file when it grows past a
+    // block, at flush() or at close().
+    std::string& buffer() { return buffer_; }
+    void append(std::string_view bytes);
+    // Writes the buffered bytes when they fill a block.
+    void maybeFlush() {
+        if (buffer_.size() >= kBlock) {
+            flush();
+        }
+    }
+    void flush();
+    void close();
+    void closeSynced();
+
+  private:
+    static constexpr std::size_t kBlock = 1 << 20;
+    std::string name_;
+    std::string buffer_;
+    int fd_ = -1;
+    char drive_ = 0;
+};
+
+// The lines of a text work file, read in large blocks: each line without its line end (CR LF,
+// LF or CR) and with the byte offset where it starts. A Ctrl+Z ends the text.
+class WorkFileReader {
+  public:
+    explicit WorkFileReader(std::string_view dosName);  // 53 when missing
+    ~WorkFileReader();
+    WorkFileReader(const WorkFileReader&) = delete;
+    WorkFileReader& operator=(const WorkFileReader&) = delete;
+
+    // The next line; false at the end. The view stays valid until the next call.
+    bool next(std::string_view& line, std::uint64_t& offset);
+    // The line that next() gave at offset with that length (the reader need not have reached
+    // it since). The view stays valid until the next call. The file is mapped for this: it is
+    // the run's own work file, in a data directory no other copy of the program uses.
+    std::string_view lineAt(std::uint64_t offset, std::size_t length);
+    // A hint that the line at offset is wanted soon: asking for the memory of several lines
+    // at once lets the waits for them overlap.
+    void prefetch(std::uint64_t offset, std::size_t length) const {
+        if (map_ == nullptr || offset >= mapLength_) {
+            return;
+        }
+        const char* p = map_ + offset;
+        const char* const end = map_ + std::min<std::uint64_t>(mapLength_, offset + length);
+        for (; p < end; p += 64) {
+            __builtin_prefetch(p);
+        }
+    }
+    // Whether the views lineAt gives stay valid while the reader lives (the file is mapped),
+    // not only until the next call.
+    bool linesStayValid() { return mapFile(); }
+    std::uint64_t size() const { return size_; }
+
+  private:
+    void fill(std::uint64_t from, std::size_t atLeast);  // the window from the offset
+    bool mapFile();
+    std::string name_;
+    int fd_ = -1;
+    char drive_ = 0;
+    std::uint64_t size_ = 0;  // up to a Ctrl+Z
+    std::string window_;      // bytes of the file from windowStart_
+    std::uint64_t windowStart_ = 0;
+    std::uint64_t pos_ = 0;  // next() position
+    bool loneCr_ = false;    // a CR ends a line on its own in the window
+    // The file mapped for lineAt: the lines of an invoice lie all over the file, and a mapped
+    // file is read in place, where a read per line would cost a system call each.
+    const char* map_ = nullptr;
+    std::size_t mapLength_ = 0;
+    bool mapTried_ = false;
+};
+
+}  // namespace billing
