@@ -94,10 +94,10 @@ void Envelopes(benchmark::State& state) {
     benchFiles();
     std::size_t clients = 0;
     for (auto _ : state) {
-        const auto table = billing::readBilledClients("BILLING.TMP");
+        const auto table = billing::reports::readBilledClients("BILLING.TMP");
         clients = table ? table->size() : 0;
         std::size_t bytes = 0;
-        for (const billing::BilledClient& c : table.value()) {
+        for (const billing::reports::BilledClient& c : table.value()) {
             for (const std::string& line : billing::envelopeLines(c)) {
                 bytes += line.size();
             }

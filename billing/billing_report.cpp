@@ -10,6 +10,11 @@
 
 namespace billing {
 
+using reports::InvoiceSummary;
+using reports::ItemReader;
+using reports::kBillingReportFile;
+using reports::readInvoiceSummary;
+
 namespace {
 
 using dos::basic::Currency;

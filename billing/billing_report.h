@@ -16,13 +16,13 @@ struct BillingTotals {
     dos::basic::Currency airline;
     dos::basic::Currency courier;
     dos::basic::Currency agent;
-    void add(const InvoiceSummary& s);
+    void add(const reports::InvoiceSummary& s);
 };
 
 // The printed lines of the report. today is the system date "MM-DD-YYYY".
 std::string billingReportDateLine(const std::string& today);
-std::string billingReportEntryLine1(const InvoiceSummary& s);
-std::string billingReportEntryLine2(const InvoiceSummary& s);
+std::string billingReportEntryLine1(const reports::InvoiceSummary& s);
+std::string billingReportEntryLine2(const reports::InvoiceSummary& s);
 std::string billingReportTotalsLine(const BillingTotals& t);
 
 // The whole report, every question and message included.

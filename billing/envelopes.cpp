@@ -9,6 +9,10 @@
 
 namespace billing {
 
+using reports::BilledClient;
+using reports::kBillingWorkFile;
+using reports::readBilledClients;
+
 namespace {
 
 const std::string kMargin(36, ' ');

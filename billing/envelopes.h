@@ -11,7 +11,7 @@
 namespace billing {
 
 // The printed lines of one envelope (19 lines).
-std::vector<std::string> envelopeLines(const BilledClient& client);
+std::vector<std::string> envelopeLines(const reports::BilledClient& client);
 
 // The whole run, every question and message included.
 void PrintEnvelopes();

@@ -9,7 +9,7 @@
 #include "dos/error.h"
 #include "dos/filesystem.h"
 
-namespace billing {
+namespace billing::reports {
 
 namespace {
 
@@ -307,4 +307,4 @@ std::optional<std::vector<BilledClient>> readBilledClients(std::string_view dosP
     return clients;
 }
 
-}  // namespace billing
+}  // namespace billing::reports

@@ -17,7 +17,9 @@
 #include "dos/basic.h"
 #include "dos/recordfile.h"
 
-namespace billing {
+// The printed reports' own readers, in a namespace of their own beside the billing run's
+// (billing/work_files.h), whose entry types share these names.
+namespace billing::reports {
 
 inline constexpr std::string_view kBillingWorkFile = "BILLING.TMP";
 inline constexpr std::string_view kBillingReportFile = "BILLING.RPT";
@@ -116,4 +118,4 @@ inline constexpr std::size_t kMaxBilledClients = 501;
 // optional when there are more than kMaxBilledClients names.
 std::optional<std::vector<BilledClient>> readBilledClients(std::string_view dosPath);
 
-}  // namespace billing
+}  // namespace billing::reports

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BillingReportLines, AmountsWithMoreDecimalsRoundInTheMasks) {
-    billing::InvoiceSummary s;
+    billing::reports::InvoiceSummary s;
     s.total = 12.345;
     s.airline = 0.125;
     s.courier = 2.005;

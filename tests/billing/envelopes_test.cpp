@@ -158,7 +158,7 @@ TEST(BilledClients, OnePassKeepsFirstAppearanceAndFirstAddress) {
         file += entryLine(i % 2 == 0 ? "ACME" : "ZED", "LATER", "LATER", i + 3);
     }
     m.dir().write("BILLING.TMP", file);
-    const auto clients = billing::readBilledClients("BILLING.TMP");
+    const auto clients = billing::reports::readBilledClients("BILLING.TMP");
     ASSERT_TRUE(clients.has_value());
     ASSERT_EQ(clients->size(), 3u);
     EXPECT_EQ((*clients)[0].name, padded("ACME", 30));
@@ -176,29 +176,29 @@ TEST(BillingEntries, ReadBackItemByItem) {
                                      "\"B\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"X\",-3"
                                      "\x1A"
                                      "garbage");
-    billing::ItemReader in("BILLING.TMP");
-    billing::BillingEntry e;
-    ASSERT_TRUE(billing::readBillingEntry(in, e));
+    billing::reports::ItemReader in("BILLING.TMP");
+    billing::reports::BillingEntry e;
+    ASSERT_TRUE(billing::reports::readBillingEntry(in, e));
     EXPECT_EQ(e.clientName, padded("ACME", 30));
     EXPECT_EQ(e.destination, padded("DEST CO", 30));
     EXPECT_EQ(e.refJob, padded("REF", 13));
     EXPECT_EQ(e.totalCharge, padded("12.50", 8));
     EXPECT_EQ(e.jobDate, "05-01-95");
     EXPECT_EQ(e.jobNumber, 7);
-    ASSERT_TRUE(billing::readBillingEntry(in, e));
+    ASSERT_TRUE(billing::reports::readBillingEntry(in, e));
     EXPECT_EQ(e.clientName, "B");
     EXPECT_EQ(e.jobDate, "X");
     EXPECT_EQ(e.jobNumber, -3);
-    EXPECT_FALSE(billing::readBillingEntry(in, e));
+    EXPECT_FALSE(billing::reports::readBillingEntry(in, e));
 }
 
 TEST(BillingEntries, FileEndingInsideAnEntryIsInputPastEnd) {
     korvtest::Machine m;
     m.dir().write("BILLING.TMP", "\"ACME\",\"ADDR\"\r\n");
-    billing::ItemReader in("BILLING.TMP");
-    billing::BillingEntry e;
+    billing::reports::ItemReader in("BILLING.TMP");
+    billing::reports::BillingEntry e;
     try {
-        billing::readBillingEntry(in, e);
+        billing::reports::readBillingEntry(in, e);
         FAIL() << "no error";
     } catch (const dos::DosError& err) {
         EXPECT_EQ(err.kind(), dos::ErrorKind::InputPastEnd);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "billing/work_files.h"
 #include "tests/billing/reports_fixture.h"
 
 namespace {
@@ -23,10 +24,10 @@ TEST(InvoiceSummaries, ReadBackAcrossBlocks) {
                                          "1.5", "2", "0", 100000 + i);
     }
     m.dir().write("BILLING.RPT", file);
-    billing::ItemReader in("BILLING.RPT");
-    billing::InvoiceSummary s;
+    billing::reports::ItemReader in("BILLING.RPT");
+    billing::reports::InvoiceSummary s;
     int n = 0;
-    while (billing::readInvoiceSummary(in, s)) {
+    while (billing::reports::readInvoiceSummary(in, s)) {
         ++n;
         ASSERT_EQ(s.clientName, padded("CLIENT " + std::to_string(n), 30));
         ASSERT_EQ(s.total, n + 0.25);
@@ -41,11 +42,11 @@ TEST(InvoiceSummaries, InvoiceNumberBeyondThirtyTwoBitsOverflows) {
     korvtest::Machine m;
     m.dir().write("BILLING.RPT", reportstest::summaryLine("A", "1", "0", "0", "0", 0) +
                                      "\"B\",1,0,0,0,\"05-01-1995\",9999999999\r\n");
-    billing::ItemReader in("BILLING.RPT");
-    billing::InvoiceSummary s;
-    ASSERT_TRUE(billing::readInvoiceSummary(in, s));
+    billing::reports::ItemReader in("BILLING.RPT");
+    billing::reports::InvoiceSummary s;
+    ASSERT_TRUE(billing::reports::readInvoiceSummary(in, s));
     try {
-        billing::readInvoiceSummary(in, s);
+        billing::reports::readInvoiceSummary(in, s);
         FAIL() << "no error";
     } catch (const dos::DosError& e) {
         EXPECT_EQ(e.kind(), dos::ErrorKind::Overflow);
@@ -53,11 +54,11 @@ TEST(InvoiceSummaries, InvoiceNumberBeyondThirtyTwoBitsOverflows) {
 }
 
 // The clients the entry reader finds, first appearance and first address.
-std::vector<billing::BilledClient> clientsByEntries(const std::string& path) {
-    std::vector<billing::BilledClient> out;
-    billing::ItemReader in(path);
-    billing::BillingEntry e;
-    while (billing::readBillingEntry(in, e)) {
+std::vector<billing::reports::BilledClient> clientsByEntries(const std::string& path) {
+    std::vector<billing::reports::BilledClient> out;
+    billing::reports::ItemReader in(path);
+    billing::reports::BillingEntry e;
+    while (billing::reports::readBillingEntry(in, e)) {
         bool known = false;
         for (const auto& c : out) {
             known = known || c.name == e.clientName;
@@ -102,7 +103,7 @@ TEST(BilledClients, OnePassAgreesWithTheEntryReaderOnIrregularLines) {
     }
     file += "\"LAST ONE\",\"A\",\"C\",\"D\",\"R\",\"1\",\"2\",\"3\",\"4\",\"05-01-95\",99";
     m.dir().write("BILLING.TMP", file);
-    const auto fast = billing::readBilledClients("BILLING.TMP");
+    const auto fast = billing::reports::readBilledClients("BILLING.TMP");
     ASSERT_TRUE(fast.has_value());
     const auto slow = clientsByEntries("BILLING.TMP");
     ASSERT_EQ(fast->size(), slow.size());
@@ -115,10 +116,55 @@ TEST(BilledClients, OnePassAgreesWithTheEntryReaderOnIrregularLines) {
     }
 }
 
+// The lines the billing run writes read back item for item.
+TEST(WorkFilesOfTheRun, ReadBackAsWritten) {
+    korvtest::Machine m;
+    std::string rpt;
+    billing::InvoiceSummary inv;
+    inv.ClientName = padded("ACME, \"THE\" CO", 30);
+    inv.Total = dos::basic::Currency::fromDouble(12345.67);
+    inv.AirlineSum = 0.5f;
+    inv.CourierSum = 1234567.0f;
+    inv.AgentSum = 0;
+    inv.RunDate = "05-01-1995";
+    inv.InvoiceNumber = 99999999;
+    billing::writeInvoiceSummary(rpt, inv);
+    m.dir().write("BILLING.RPT", rpt);
+    billing::reports::ItemReader in("BILLING.RPT");
+    billing::reports::InvoiceSummary s;
+    ASSERT_TRUE(billing::reports::readInvoiceSummary(in, s)) << rpt;
+    EXPECT_EQ(s.total, 12345.67);
+    EXPECT_EQ(s.airline, 0.5);
+    EXPECT_EQ(s.courier, 1234567.0);
+    EXPECT_EQ(s.date, "05-01-1995");
+    EXPECT_EQ(s.invoiceNumber, 99999999);
+    EXPECT_FALSE(billing::reports::readInvoiceSummary(in, s));
+
+    core::JobRecord job;
+    job.ClientName = "ACME FREIGHT";
+    job.ClientAddress = "12 HARBOUR RD, UNIT 4";
+    job.ClientCity = "PORTSIDE ME";
+    job.TotalCharge = "57.50";
+    std::string tmp;
+    billing::writeBillingEntry(tmp, job, "05-01-95.KRV", 7);
+    m.dir().write("BILLING.TMP", tmp);
+    const auto clients = billing::reports::readBilledClients("BILLING.TMP");
+    ASSERT_TRUE(clients.has_value());
+    ASSERT_EQ(clients->size(), 1u);
+    EXPECT_EQ((*clients)[0].name, padded("ACME FREIGHT", 30));
+    EXPECT_EQ((*clients)[0].address, padded("12 HARBOUR RD, UNIT 4", 30));
+    billing::reports::ItemReader entries("BILLING.TMP");
+    billing::reports::BillingEntry e;
+    ASSERT_TRUE(billing::reports::readBillingEntry(entries, e));
+    EXPECT_EQ(e.totalCharge, padded("57.50", 8));
+    EXPECT_EQ(e.jobDate, "05-01-95");
+    EXPECT_EQ(e.jobNumber, 7);
+}
+
 TEST(BilledClients, MissingFileIsFileNotFound) {
     korvtest::Machine m;
     try {
-        billing::readBilledClients("BILLING.TMP");
+        billing::reports::readBilledClients("BILLING.TMP");
         FAIL() << "no error";
     } catch (const dos::DosError& e) {
         EXPECT_EQ(e.kind(), dos::ErrorKind::FileNotFound);
