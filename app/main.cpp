@@ -1,8 +1,11 @@
 // korvane: the courier office's forms program. Started in its data directory; reads no
-// arguments.
+// arguments but --help and --version.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/form_links.h"
@@ -14,14 +17,25 @@
 #include "dos/filesystem.h"
 #include "dos/fs_util.h"
 #include "dos/printer.h"
+#include "dos/terminal_check.h"
 #include "toolkit/toolkit.h"
 
-int main() {
-    const dos::DeviceConfig config = dos::loadDeviceConfigOrExit();
-    if (!dos::haveTerminal()) {
-        std::fputs("korvane: standard input and output must be a terminal\n", stderr);
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: korvane [--help | --version]\n"
+    "The courier office's forms program. Start it in the office's data directory, which holds\n"
+    "CLIENT.DAT, the day files (MM-DD-YY.KRV), korv.cfg and KORV.HLP; devices.cfg there maps\n"
+    "drives and printer ports. It takes no other arguments.\n";
+
+// The program in its data directory; an exception that leaves it is reported by main.
+int runKorvane() {
+    // The terminal first: a terminal that cannot be used touches nothing of the directory.
+    if (const auto problem = dos::terminalProblem()) {
+        std::fprintf(stderr, "korvane: %s\n", problem->c_str());
         return 2;
     }
+    const dos::DeviceConfig config = dos::loadDeviceConfigOrExit();
 
     std::error_code ec;
     const std::filesystem::path dataDir = std::filesystem::current_path(ec);
@@ -59,9 +73,16 @@ int main() {
     {
         dos::TerminalConsole console(config.sound);
         dos::setConsole(&console);
-        app::connectForms();
-        app::startUp();
-        status = tk::run();
+        try {
+            app::connectForms();
+            app::startUp();
+            status = tk::run();
+        } catch (...) {
+            // The forms go while the console and files they use are there; main reports it.
+            tk::reset();
+            dos::setConsole(nullptr);
+            throw;
+        }
         tk::reset();
         dos::setConsole(nullptr);
     }
@@ -73,4 +94,31 @@ int main() {
         std::fflush(stdout);
     }
     return status;
+}
+
+}  // namespace
+
+// No exception leaves the program: the console and the lock are given back on the way out
+// and what failed is reported in one line.
+int main(int argc, char** argv) {
+    const std::string_view arg = argc == 2 ? argv[1] : "";
+    if (arg == "--help" || arg == "--version") {
+        std::fputs(arg == "--help" ? kUsage : "korvane " KORVANE_VERSION "\n", stdout);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    try {
+        return runKorvane();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvane: %s\n", dos::oneLine(e.what()).c_str());
+    } catch (...) {
+        std::fputs("korvane: ended by an unknown failure\n", stderr);
+    }
+    dos::setConsole(nullptr);
+    dos::setPrinters(nullptr);
+    dos::setFiles(nullptr);
+    return 1;
 }

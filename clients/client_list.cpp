@@ -4,6 +4,7 @@
 
 #include "clients/client_editor.h"
 #include "clients/client_file_error.h"
+#include "clients/client_list_print.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
 #include "core/form_links.h"
@@ -21,9 +22,8 @@ Korv1::Korv1() : Form("Korv1", "Active Client List", {2, 8, kListHeight, 66}) {
     Clientlist.DblClick = [this] { Clientlist_DblClick(); };
     Clientlist.KeyPress = [this](int& key) { Clientlist_KeyPress(key); };
     helpmnu.Click = [this] { helpmnu_Click(); };
-    // The printed client lists come with their own forms; until then the items stand disabled.
-    clientlistprint.SetEnabled(false);
-    Clientsprint.SetEnabled(false);
+    clientlistprint.Click = [this] { clientlistprint_Click(); };
+    Clientsprint.Click = [this] { Clientsprint_Click(); };
 }
 
 void Korv1::Form_Load() {
@@ -80,4 +80,12 @@ void Korv1::Exitbutton_Click() {
 
 void Korv1::helpmnu_Click() {
     core::ShowHelp(3, "Error");  // the client list's section of KORV.HLP
+}
+
+void Korv1::clientlistprint_Click() {
+    clients::PrintClientNumbers();
+}
+
+void Korv1::Clientsprint_Click() {
+    clients::PrintClientList();
 }

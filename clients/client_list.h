@@ -70,6 +70,8 @@ class Korv1 : public tk::Form {
     void Addbutton_Click();
     void Exitbutton_Click();
     void helpmnu_Click();
+    void clientlistprint_Click();
+    void Clientsprint_Click();
 
     // The window without a list (6 rows) or with its list of matches (17 rows).
     void ShowEmpty();

@@ -27,6 +27,10 @@ class MainScreen {
     virtual void WarnJobLimit() = 0;
     // Brings the main form to the front with the focus it had.
     virtual void Activate() = 0;
+    // After the client file was compressed: a new job on the screen takes its client's new
+    // number (newNumberOf(old), 0 for a removed client, whose job then needs a client again).
+    // A stored job keeps the number it was saved with.
+    virtual void FollowClientRenumbering(const std::function<int(int)>& newNumberOf) = 0;
 };
 
 // The hooks between the folders of forms. Each one is empty until the composition root sets

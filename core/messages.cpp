@@ -37,9 +37,9 @@ void ShowDiskFull(std::string_view drive) {
     tk::MsgBox("Not enough space on Drive " + std::string(drive), tk::MbOk, "Error!");
 }
 
-void ShowPrinterNotReady() {
+void ShowPrinterNotReady(std::string_view title) {
     tk::tone(kPrinterToneHz, dos::kTickMs);
-    tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, "Message");
+    tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, title);
 }
 
 }  // namespace core

@@ -26,7 +26,7 @@ void ShowDriveError(std::string_view drive);
 // do so themselves.
 void ShowDiskFull(std::string_view drive);
 // A 175 Hz tone of one clock tick, then " Printer is not Ready - Check and try again.  ",
-// titled "Message".
-void ShowPrinterNotReady();
+// titled "Message" unless the printing names another title ("Error!").
+void ShowPrinterNotReady(std::string_view title = "Message");
 
 }  // namespace core

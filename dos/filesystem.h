@@ -45,8 +45,12 @@ class FileSystem {
     std::uintmax_t fileSize(std::string_view dosPath) const;
     void rename(std::string_view from, std::string_view to);  // 58 when 'to' exists
     void remove(std::string_view dosPath);                    // 53 when missing
-    void copy(std::string_view from, std::string_view to);    // byte for byte, synced
-    void makeDirectory(std::string_view dosPath);             // the last level only
+    // Byte for byte, synced, keeping the original's time. A file at 'to' is replaced only by a
+    // whole copy: the copy is written under a temporary name beside it and renamed over it, so
+    // a failed copy, or one cut short by an ending signal (SIGINT, SIGTERM, SIGHUP: the
+    // temporary is removed, then the signal takes its course), leaves it as it was.
+    void copy(std::string_view from, std::string_view to);
+    void makeDirectory(std::string_view dosPath);  // the last level only
     void removeDirectory(std::string_view dosPath);
 
     // File names in a directory matching a DOS pattern ("*.KRV", "05-??-95.*"), case blind,
@@ -59,6 +63,9 @@ class FileSystem {
     std::string readAll(std::string_view dosPath) const;
     // Replaces the file atomically: temporary file beside it, written, synced, renamed.
     void replaceAll(std::string_view dosPath, std::string_view bytes);
+    // Removes the temporaries of copies and replaces in a directory that a program ended
+    // without a chance to clean up after (killed): those whose program no longer runs.
+    void removeStaleTemporaries(std::string_view dosDir);
     // Appends to the file (created when missing) and syncs it.
     void appendAll(std::string_view dosPath, std::string_view bytes);
 

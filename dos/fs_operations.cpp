@@ -1,11 +1,14 @@
 // File operations of the DOS file system: size, rename, delete, copy, directories, and whole-file
-// reads, atomic replaces and appends. Each operation passes the test hook first.
+// reads, atomic replaces and appends. Each operation passes the test hook first. Copies and
+// replaces are written under a temporary name beside the file and renamed over it.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include "dos/faults.h"
@@ -71,6 +74,98 @@ int uniqueCounter() {
     static std::atomic<int> n{0};
     return ++n;
 }
+
+// The file a write through a temporary replaces: a link is followed, so the file it names is
+// the one replaced. A directory, or a file that may not be written, refuses access; an existing
+// file's permissions go to its replacement.
+struct Replaced {
+    fs::path target;
+    mode_t mode = 0666;
+    bool existed = false;
+};
+
+Replaced replacedFile(const fs::path& host, std::string_view text, char drive) {
+    Replaced r{host};
+    struct stat st {};
+    if (::lstat(r.target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        r.target = fs::weakly_canonical(r.target, ec);
+        if (ec) {
+            fail(ec.value(), host, text, drive);
+        }
+    }
+    if (::stat(r.target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode) || ::access(r.target.c_str(), W_OK) != 0) {
+            throw DosError(ErrorKind::PathFileAccess, std::string(text), drive);
+        }
+        r.mode = st.st_mode & 07777;
+        r.existed = true;
+    }
+    if (!isDirectory(r.target.parent_path())) {
+        throw DosError(ErrorKind::PathNotFound, std::string(text), drive);
+    }
+    return r;
+}
+
+// A new temporary file beside target (fsutil::temporaryBeside).
+Fd createTemporary(const Replaced& r, fs::path& temp, std::string_view text, char drive) {
+    Fd fd;
+    for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
+        temp = fsutil::temporaryBeside(r.target, static_cast<unsigned>(uniqueCounter()));
+        fd = Fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd.valid() && errno != EEXIST) {
+            fail(errno, temp, text, drive);
+        }
+    }
+    if (!fd.valid()) {
+        throw DosError(ErrorKind::PathFileAccess, std::string(text), drive);
+    }
+    if (r.existed) {
+        ::fchmod(fd.get(), r.mode);
+    }
+    return fd;
+}
+
+// The ending signals (interrupt, terminate, hang-up) held back while a copy is written, so
+// that its temporary file is removed before one of them ends the program. Signals the caller
+// already held stay the caller's.
+class HeldSignals {
+  public:
+    HeldSignals() {
+        sigemptyset(&set_);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&set_, sig);
+        }
+        pthread_sigmask(SIG_BLOCK, &set_, &old_);
+    }
+    ~HeldSignals() { release(); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+    // Whether one of them has come (and waits to be delivered).
+    bool arrived() const {
+        sigset_t pending;
+        sigpending(&pending);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            if (sigismember(&pending, sig) == 1 && sigismember(&old_, sig) != 1) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Lets them through: one that has come is delivered now.
+    void release() {
+        if (held_) {
+            held_ = false;
+            pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+        }
+    }
+
+  private:
+    sigset_t set_{};
+    sigset_t old_{};
+    bool held_ = true;
+};
 
 }  // namespace
 
@@ -165,34 +260,34 @@ void FileSystem::copy(std::string_view from, std::string_view to) {
     ::fstat(in.get(), &srcStat);
 
     struct stat dstStat {};
-    if (::stat(dst.host.c_str(), &dstStat) == 0) {
-        if (S_ISDIR(dstStat.st_mode) ||
-            (dstStat.st_dev == srcStat.st_dev && dstStat.st_ino == srcStat.st_ino)) {
-            // Onto a directory, or onto itself (which would empty it).
-            throw DosError(ErrorKind::PathFileAccess, std::string(to), dst.drive);
-        }
+    if (::stat(dst.host.c_str(), &dstStat) == 0 && dstStat.st_dev == srcStat.st_dev &&
+        dstStat.st_ino == srcStat.st_ino) {
+        // Onto itself.
+        throw DosError(ErrorKind::PathFileAccess, std::string(to), dst.drive);
     }
-    Fd out(::open(dst.host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!out.valid()) {
-        fail(errno, dst.host, to, dst.drive);
-    }
-    // A copy that fails half way is removed: a short copy must not pass for the file.
-    const auto abandon = [&](int err) {
+    // The copy is written beside the file it replaces and renamed over it once whole and
+    // synced: a copy that fails or is interrupted leaves the older file as it was.
+    const Replaced target = replacedFile(dst.host, to, dst.drive);
+    HeldSignals signals;
+    fs::path temp;
+    Fd out = createTemporary(target, temp, to, dst.drive);
+    const auto abandon = [&](int err, std::string_view text, char drive) {
         out.close();
-        ::unlink(dst.host.c_str());
-        fsutil::throwErrno(err, std::string(to), dst.drive);
+        ::unlink(temp.c_str());
+        signals.release();  // an ending signal that came ends the program now
+        fsutil::throwErrno(err, std::string(text), drive);
     };
     char buf[65536];
     for (;;) {
+        if (signals.arrived()) {
+            abandon(EINTR, std::string(to) + ": interrupted", dst.drive);
+        }
         const ssize_t n = ::read(in.get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            const int err = errno;
-            out.close();
-            ::unlink(dst.host.c_str());
-            fsutil::throwErrno(err, std::string(from), src.drive);
+            abandon(errno, from, src.drive);
         }
         if (n == 0) {
             break;
@@ -200,19 +295,26 @@ void FileSystem::copy(std::string_view from, std::string_view to) {
         if (const int err =
                 fsutil::writeAll(out.get(), std::string_view(buf, static_cast<std::size_t>(n)));
             err != 0) {
-            abandon(err);
+            abandon(err, to, dst.drive);
         }
     }
     // The copy keeps the time of the original, as a DOS copy does.
     const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
     ::futimens(out.get(), times);
     if (::fsync(out.get()) != 0) {
-        abandon(errno);
+        abandon(errno, to, dst.drive);
     }
     if (const int err = out.close(); err != 0) {
-        abandon(err);
+        abandon(err, to, dst.drive);
     }
-    syncParent(dst.host, to, dst.drive);
+    if (::rename(temp.c_str(), target.target.c_str()) != 0) {
+        abandon(errno, to, dst.drive);
+    }
+    syncParent(target.target, to, dst.drive);
+}
+
+void FileSystem::removeStaleTemporaries(std::string_view dosDir) {
+    fsutil::removeLeftoverTemporaries(locate(dosDir).host);
 }
 
 void FileSystem::makeDirectory(std::string_view dosPath) {
@@ -285,49 +387,14 @@ void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes) {
     checkFault(FileOp::Write, driveOf(dosPath));
     const Location loc = locate(dosPath);
     requireFileName(dosPath, loc.drive);
-    fs::path target = loc.host;
-    struct stat st {};
-    mode_t mode = 0666;
-    bool keepMode = false;
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        // A link is followed: the file it names is the one replaced.
-        std::error_code ec;
-        target = fs::weakly_canonical(target, ec);
-        if (ec) {
-            fail(ec.value(), loc.host, dosPath, loc.drive);
-        }
-    }
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0) {
-            throw DosError(ErrorKind::PathFileAccess, std::string(dosPath), loc.drive);
-        }
-        mode = st.st_mode & 07777;
-        keepMode = true;
-    }
-    const fs::path dir = target.parent_path();
-    if (!isDirectory(dir)) {
-        throw DosError(ErrorKind::PathNotFound, std::string(dosPath), loc.drive);
-    }
+    const Replaced target = replacedFile(loc.host, dosPath, loc.drive);
     fs::path temp;
-    Fd fd;
-    for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
-        temp = fsutil::temporaryBeside(target, static_cast<unsigned>(uniqueCounter()));
-        fd = Fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!fd.valid() && errno != EEXIST) {
-            fail(errno, temp, dosPath, loc.drive);
-        }
-    }
-    if (!fd.valid()) {
-        throw DosError(ErrorKind::PathFileAccess, std::string(dosPath), loc.drive);
-    }
+    Fd fd = createTemporary(target, temp, dosPath, loc.drive);
     const auto abandon = [&](int err) {
         fd.close();
         ::unlink(temp.c_str());
         fsutil::throwErrno(err, std::string(dosPath), loc.drive);
     };
-    if (keepMode) {
-        ::fchmod(fd.get(), mode);
-    }
     if (const int err = fsutil::writeAll(fd.get(), bytes); err != 0) {
         abandon(err);
     }
@@ -337,10 +404,10 @@ void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes) {
     if (const int err = fd.close(); err != 0) {
         abandon(err);
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.target.c_str()) != 0) {
         abandon(errno);
     }
-    syncParent(target, dosPath, loc.drive);
+    syncParent(target.target, dosPath, loc.drive);
 }
 
 void FileSystem::appendAll(std::string_view dosPath, std::string_view bytes) {

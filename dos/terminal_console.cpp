@@ -164,6 +164,12 @@ struct TerminalConsole::Impl : terminal::InputSource {
 
     void setCursorMode(int mode) {
         if (mode != cursorMode) {
+            if (mode == 2 && cursorMode != 1) {
+                // On some terminals (screen, tmux) the very-visible request (cvvis) changes
+                // only the blink and leaves a hidden cursor hidden: the normal one (cnorm)
+                // shows it first.
+                curs_set(1);
+            }
             curs_set(mode);
             cursorMode = mode;
         }

@@ -31,36 +31,38 @@ void DrawFace(int row, int col, std::string_view caption, int face, int captionC
 }
 
 void Raised(int row, int col, std::string_view caption, int surface) {
-    DrawButton(row, col, caption, surface, kRaisedFace, kRaisedCaption, kRaisedShadow, 0, 0);
+    DrawButton(row, col, caption, surface, kRaisedFace, kRaisedCaption, kRaisedShadow,
+               ButtonState::Raised);
 }
 
 void Pressed(int row, int col, std::string_view caption, int surface) {
-    DrawButton(row, col, caption, surface, kPressedFace, kPressedCaption, kPressedShadow, 1, 0);
+    DrawButton(row, col, caption, surface, kPressedFace, kPressedCaption, kPressedShadow,
+               ButtonState::Pressed);
 }
 
 }  // namespace
 
 void DrawButton(int row, int col, std::string_view caption, int surface, int face,
-                int captionColour, int shadow, int state, int noPause) {
+                int captionColour, int shadow, ButtonState state, PressPause pause) {
     int w = static_cast<int>(caption.size()) + 4;
-    if (state != 1) {
+    if (state != ButtonState::Pressed) {
         Repeat(row + 1, col + 1, 223, w, shadow, surface);
         Put(row, col + w, 220, shadow, surface);
         DrawFace(row, col, caption, face, captionColour);
-        if (state == 0) {
+        if (state == ButtonState::Raised) {
             return;
         }
     }
     Repeat(row, col, 219, w + 1, surface, surface);
     Repeat(row + 1, col + 1, 219, w, surface, surface);
     DrawFace(row, col + 1, caption, face, captionColour);
-    if (noPause == 0) {
+    if (pause == PressPause::Pause) {
         Pause(150);
     }
 }
 
 char ShowButtonBox(const BoxLines& lines, int top, int bottom, int textColour, int background,
-                   int shadowColour, int kind, int shadowSwitch) {
+                   int shadowColour, ButtonKind kind, BoxShadow shadow) {
     dos::Console& con = dos::console();
     Tone(150);
     con.copyPage(0, 1);
@@ -78,7 +80,7 @@ char ShowButtonBox(const BoxLines& lines, int top, int bottom, int textColour, i
     Put(top - 1, kBoxRight, 191, textColour, background);
     Put(bottom + 1, kBoxRight, 217, textColour, background);
 
-    if (shadowSwitch == 0) {
+    if (shadow == BoxShadow::Drawn) {
         for (int row = top; row <= bottom + 2; ++row) {
             Repeat(row, kBoxRight + 1, 219, 2, shadowColour, background);
         }
@@ -94,7 +96,7 @@ char ShowButtonBox(const BoxLines& lines, int top, int bottom, int textColour, i
         Print(top + k, static_cast<int>(centre), line, textColour, background);
     }
 
-    if (kind == kYesNoButtons) {
+    if (kind == ButtonKind::YesNo) {
         Raised(bottom, kYesCol, "[Y]es", background);
         Raised(bottom, kNoCol, "[N]o", background);
     } else {
@@ -112,7 +114,7 @@ char ShowButtonBox(const BoxLines& lines, int top, int bottom, int textColour, i
         }
     }
 
-    if (kind == kYesNoButtons) {
+    if (kind == ButtonKind::YesNo) {
         int col = answer == 'Y' ? kYesCol : kNoCol;
         std::string_view caption = answer == 'Y' ? "[Y]es" : "[N]o";
         Pressed(bottom, col, caption, background);

@@ -46,6 +46,11 @@ bool CheckExistingDirectory(InstallerState& state) {
 }
 
 void MakeNewDirectory(const InstallerState& state) {
+    if (!DosDiskCanHold(LastLevel(state.Destination))) {
+        throw dos::DosError(dos::ErrorKind::PathFileAccess,
+                            state.Destination + ": not a name a DOS disk can hold",
+                            dos::files().driveOf(state.Destination));
+    }
     try {
         dos::files().makeDirectory(state.Destination);
     } catch (const dos::DosError& e) {
@@ -80,12 +85,14 @@ void CheckPresence(InstallerState& state) {
         state.boxLines = {};
         state.boxLines[0] = "ERROR! " + name + " is missing";
         state.boxLines[1] = "Installation cannot be completed.";
-        state.BoxAnswer = ShowButtonBox(state.boxLines, 8, 11, 15, 4, 0, kOkButton, kWithShadow);
+        state.BoxAnswer =
+            ShowButtonBox(state.boxLines, 8, 11, 15, 4, 0, ButtonKind::Ok, BoxShadow::Drawn);
         throw EndProgram(1, name + " is missing; installation cannot be completed");
     }
 }
 
-// Copies one file and makes sure it arrived whole; a failure names the file.
+// Copies one file and makes sure it arrived whole; a failure names the file. A file of that
+// name already there is replaced only by a whole copy (see dos::FileSystem::copy).
 void CopyOne(const std::string& name, const std::string& destination) {
     dos::FileSystem& fs = dos::files();
     std::string target = InDirectory(destination, name);
@@ -163,6 +170,8 @@ void RunProgressBar() {
 
 void CopyFiles(InstallerState& state) {
     dos::Console& con = dos::console();
+    // A copy killed outright by an earlier run left its temporary file behind.
+    dos::files().removeStaleTemporaries(state.Destination);
     Blank(13, 15, 55, 15, 5);
     Blank(14, 15, 55, 15, 5);
     Blank(16, 21, 49, 15, 5);
@@ -189,7 +198,8 @@ bool OfferRuntimePass(InstallerState& state) {
     state.boxLines[2] = "If so, you will now install";
     state.boxLines[3] = "the file VBRUN200.DLL. It MUST";
     state.boxLines[4] = "be in the Directory where Windows is.";
-    state.BoxAnswer = ShowButtonBox(state.boxLines, 8, 15, 15, 3, 0, kYesNoButtons, kWithShadow);
+    state.BoxAnswer =
+        ShowButtonBox(state.boxLines, 8, 15, 15, 3, 0, ButtonKind::YesNo, BoxShadow::Drawn);
     if (state.BoxAnswer != 'Y') {
         return false;
     }
@@ -214,6 +224,43 @@ bool OfferRuntimePass(InstallerState& state) {
 }
 
 }  // namespace
+
+std::string_view LastLevel(std::string_view path) {
+    const std::size_t end = path.find_last_not_of("\\/");
+    if (end == std::string_view::npos) {
+        return {};
+    }
+    path = path.substr(0, end + 1);
+    const std::size_t start = path.find_last_of("\\/:");
+    return start == std::string_view::npos ? path : path.substr(start + 1);
+}
+
+bool DosDiskCanHold(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3 ||
+        ext.find('.') != std::string_view::npos) {
+        return false;
+    }
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= ' ' || c == 127 ||
+            std::string_view("\"*+,/:;<=>?[\\]|").find(ch) != std::string_view::npos) {
+            return false;
+        }
+    }
+    // A device's name is the device wherever it stands, with any extension.
+    const std::string device = dos::basic::upper(base);
+    for (std::string_view reserved :
+         {"NUL", "CON", "PRN", "AUX", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"}) {
+        if (device == reserved) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string FileNameAt(const InstallerConfig& config, int i) {
     if (i < 1 || static_cast<std::size_t>(i) > config.FileNames.size()) {

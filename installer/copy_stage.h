@@ -25,6 +25,14 @@ std::string FileNameAt(const InstallerConfig& config, int i);
 // separator, not "." or "..".
 bool IsPlainFileName(std::string_view name);
 
+// The last level of a DOS path ("C:\A\PROG\" gives "PROG"; "C:\" nothing).
+std::string_view LastLevel(std::string_view path);
+
+// Whether a DOS disk can hold a file or directory of this name: at most eight characters, then
+// one dot and at most three, no blank or other character DOS refuses, and no device name
+// (NUL, CON, PRN, AUX, COM1 to COM4, LPT1 to LPT3, with or without an extension).
+bool DosDiskCanHold(std::string_view name);
+
 // The DOS path of a file in a directory ("C:\PROG" + "A.EXE" is "C:\PROG\A.EXE").
 std::string InDirectory(std::string_view dir, std::string_view name);
 

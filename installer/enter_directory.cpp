@@ -56,8 +56,8 @@ std::string EnterDirectory() {
             Blank(kRow, kFirstCol, 26, 14, 5);
             restart();
         } else if (key == dos::key::Enter) {
+            // The normal cursor again: a visible underline.
             con.setCursorShape(dos::CursorShape::Underline);
-            con.showCursor(false);
             return destination;
         } else if (GivesCharacter(key)) {
             char ch = static_cast<char>(UpperKey(key));

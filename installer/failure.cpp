@@ -53,7 +53,8 @@ void HandleFailure(InstallerState& state, const dos::DosError& e) {
     auto [first, second] = FailureText(*c);
     state.boxLines[0] = first;
     state.boxLines[1] = second;
-    state.BoxAnswer = ShowButtonBox(state.boxLines, 8, 11, 15, 4, 0, kOkButton, kWithShadow);
+    state.BoxAnswer =
+        ShowButtonBox(state.boxLines, 8, 11, 15, 4, 0, ButtonKind::Ok, BoxShadow::Drawn);
 }
 
 }  // namespace placo

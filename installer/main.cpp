@@ -1,43 +1,75 @@
-// placo: the installer.
+// placo: the installer. "placo SETUP" runs the configuration editor, "placo" the installation;
+// --help and --version say what it is.
+#include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/console.h"
 #include "dos/devices.h"
 #include "dos/filesystem.h"
+#include "dos/terminal_check.h"
 #include "installer/command_tail.h"
 #include "installer/run.h"
 
-int main(int argc, char** argv) {
-    dos::DeviceConfig config = dos::loadDeviceConfigOrExit();
-    if (!dos::haveTerminal()) {
-        std::cerr << "placo: standard input and output must be a terminal\n";
-        return 2;
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: placo [SETUP]\n"
+    "       placo --help | --version\n"
+    "Installs the files listed in placoset.cfg of the current directory into a directory the\n"
+    "user chooses. With SETUP, asks the author of an installation for its parameters and\n"
+    "writes placoset.CFG. devices.cfg there maps drives.\n";
+
+// A run on the terminal; an exception that leaves it is reported by main.
+placo::RunResult runPlaco(const std::vector<std::string>& args) {
+    // The terminal first: a terminal that cannot be used touches nothing of the directory.
+    if (const auto problem = dos::terminalProblem()) {
+        return {2, *problem};
     }
+    dos::DeviceConfig config = dos::loadDeviceConfigOrExit();
+    dos::FileSystem fs(config, std::filesystem::current_path());
+    dos::setFiles(&fs);
+    placo::RunResult result;
+    {
+        dos::TerminalConsole console(config.sound, 2);
+        dos::setConsole(&console);
+        try {
+            result = placo::Run(placo::CommandTail(args));
+        } catch (...) {
+            dos::setConsole(nullptr);
+            throw;
+        }
+        dos::setConsole(nullptr);
+    }
+    dos::setFiles(nullptr);
+    return result;
+}
+
+}  // namespace
+
+// No exception leaves the program: the terminal is given back on the way out and what failed
+// is reported in one line.
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
+        std::fputs(args[0] == "--help" ? kUsage : "placo " KORVANE_VERSION "\n", stdout);
+        return 0;
+    }
     placo::RunResult result;
     try {
-        dos::FileSystem fs(config, std::filesystem::current_path());
-        dos::setFiles(&fs);
-        {
-            dos::TerminalConsole console(config.sound, 2);
-            dos::setConsole(&console);
-            try {
-                result = placo::Run(placo::CommandTail(args));
-            } catch (const std::exception& e) {
-                result = {1, e.what()};
-            }
-            dos::setConsole(nullptr);
-        }
-        dos::setFiles(nullptr);
+        result = runPlaco(args);
     } catch (const std::exception& e) {
         result = {1, e.what()};
+    } catch (...) {
+        result = {1, "ended by an unknown failure"};
     }
+    dos::setConsole(nullptr);
+    dos::setFiles(nullptr);
     if (!result.report.empty()) {
-        std::cerr << "placo: " << result.report << "\n";
+        std::fprintf(stderr, "placo: %s\n", dos::oneLine(result.report).c_str());
     }
     return result.status;
 }

@@ -67,14 +67,22 @@ std::string AutoexecDrive(std::string_view currentPath) {
     return drive;
 }
 
+// The old file is kept as AUTOEXEC.XXX, and the new one is written under a temporary name and
+// renamed over AUTOEXEC.BAT: at every moment AUTOEXEC.BAT is one whole file, the old one until
+// the new one is complete on the disk, so the machine always starts with one.
 void WriteAutoexec(std::string_view currentPath, std::string_view newPath) {
     dos::FileSystem& fs = dos::files();
-    std::string drive = AutoexecDrive(currentPath);
-    std::string oldText = fs.readAll(drive + "\\autoexec.bat");
-    // The new file keeps the spelling the old one had on the disk.
-    std::string onDisk = drive + "\\" + fs.resolve(drive + "\\autoexec.bat").filename().string();
-    fs.rename(onDisk, drive + "\\AUTOEXEC.XXX");
-    fs.replaceAll(onDisk, RewriteAutoexec(oldText, newPath));
+    const std::string drive = AutoexecDrive(currentPath);
+    const std::string autoexec = drive + "\\autoexec.bat";
+    const std::string saved = drive + "\\AUTOEXEC.XXX";
+    std::string oldText = fs.readAll(autoexec);
+    if (fs.exists(saved) || fs.directoryExists(saved)) {
+        // As a rename onto it would: an AUTOEXEC.XXX of an earlier run is never overwritten.
+        throw dos::DosError(dos::ErrorKind::FileAlreadyExists, saved, drive[0]);
+    }
+    fs.removeStaleTemporaries(drive + "\\");
+    fs.copy(autoexec, saved);
+    fs.replaceAll(autoexec, RewriteAutoexec(oldText, newPath));
 }
 
 }  // namespace

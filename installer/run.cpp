@@ -65,7 +65,8 @@ void RefuseForm(InstallerState& state) {
     state.boxLines = {};
     state.boxLines[0] = "Please format name as in";
     state.boxLines[1] = "default name above.";
-    state.BoxAnswer = ShowButtonBox(state.boxLines, 13, 16, 15, 4, 0, kOkButton, kWithShadow);
+    state.BoxAnswer =
+        ShowButtonBox(state.boxLines, 13, 16, 15, 4, 0, ButtonKind::Ok, BoxShadow::Drawn);
     state.Destination.clear();
     Repeat(21, 10, 219, 60, 1, 1);
     Blank(22, 10, 60, 1, 1);

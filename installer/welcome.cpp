@@ -34,6 +34,9 @@ constexpr std::array<std::string_view, 7> kExistingDirectoryText = {
     "be terminated.",
 };
 
+// How long a message that the next step overwrites stays on the screen, so that it is seen.
+constexpr int kPassingMessageMs = 500;
+
 void DrawFrameAndTitle() {
     Repeat(1, 1, 178, 80, 4, 7);
     FillBlock(1, 1, 25, 1, 178, 4, 7);
@@ -47,6 +50,7 @@ void DrawFrameAndTitle() {
 void BuildInstallerScreenBehind(const InstallerConfig& config) {
     dos::Console& con = dos::console();
     Print(22, 35, "One Moment...", 30, 7);
+    Pause(kPassingMessageMs);
     con.setActivePage(0);
     DrawInstallerScreen(config);
     con.setActivePage(1);
@@ -80,6 +84,7 @@ void ShowExistingDirectoryWelcome(InstallerState& state) {
     Print(15, 16, "***", 4, 7);
     Print(15, 60, "***", 4, 7);
     Print(15, 19, " Please wait, getting system information ", 30, 0);
+    Pause(kPassingMessageMs);
     state.Origin = dos::files().currentDirectory();
     Blank(15, 16, 47, 0, 7);
     Print(18, 23, "Origin Drive/Directory:  " + state.Origin, 0, 7);

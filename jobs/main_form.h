@@ -338,6 +338,7 @@ class Korv2 : public tk::Form, public core::MainScreen {
     void ShowCompanyBanner() override;
     void WarnJobLimit() override;
     void Activate() override { SetFocus(); }
+    void FollowClientRenumbering(const std::function<int(int)>& newNumberOf) override;
 
     // ---- Event handlers. ----
     void Nextbutton_Click();

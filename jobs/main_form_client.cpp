@@ -87,6 +87,22 @@ void Korv2::TakeClientIntoNewJob(const core::ClientRecord& rec, int clientNo) {
     AcceptClient(rec);
 }
 
+void Korv2::FollowClientRenumbering(const std::function<int(int)>& newNumberOf) {
+    if (core::appState().NewJobFlag != 1 || Clientnobox.Text().empty()) {
+        return;
+    }
+    const double typed = dos::basic::roundHalfEven(dos::basic::val(Clientnobox.Text()));
+    const int renumbered = typed >= 1 && typed <= 32767 ? newNumberOf(static_cast<int>(typed)) : 0;
+    if (renumbered > 0) {
+        Clientnobox.SetText(dos::basic::ltrim(dos::basic::str(renumbered)));
+        return;
+    }
+    // The client is gone from the file: the job needs a client again.
+    Billinglbl.SetCaption("");
+    Clientnobox.SetEnabled(true);
+    ClearClient();
+}
+
 void Korv2::SetCompanyName(const std::string& companyName) {
     Label20.SetCaption(core::companyBanner(companyName));
 }

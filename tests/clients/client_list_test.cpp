@@ -251,11 +251,15 @@ TEST_F(Korv1Test, HelpShowsTheClientListSection) {
     EXPECT_TRUE(h.shows("The client list"));
 }
 
-TEST_F(Korv1Test, ThePrintItemsStandDisabled) {
+TEST_F(Korv1Test, ThePrintMenuHoldsBothPrintItemsEnabled) {
     clients({client("ACME")});
     openList();
-    EXPECT_FALSE(list().clientlistprint.Enabled());
-    EXPECT_FALSE(list().Clientsprint.Enabled());
+    EXPECT_TRUE(list().clientlistprint.Enabled());
+    EXPECT_TRUE(list().Clientsprint.Enabled());
+    h.press(dos::key::alt('P'));
+    EXPECT_TRUE(h.shows("Print Client Numbers"));
+    EXPECT_TRUE(h.shows("Print Client List"));
+    h.press(dos::key::Esc);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The DOS file system on a temporary directory: drives, case-blind names, patterns, the current
 // directory in DOS form, file operations, atomic replaces and the error kinds.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +9,12 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dos/faults.h"
@@ -402,6 +406,98 @@ TEST_F(FilesTest, AFailedReplaceOrCopyLeavesNoHalfFile) {
         }
         return failed;
     });
+}
+
+// Names of the entries of a host directory, sorted.
+std::vector<std::string> entriesOf(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(FilesTest, ACopyOverAFileThatFailsHalfWayLeavesTheOlderFile) {
+    tmp.write("c/home/office/data/BIG.EXE", std::string(300000, 'n'));
+    const auto older = tmp.write("a/BIG.EXE", std::string(2000, 'o'));
+    ::chmod(older.c_str(), 0750);
+    korvtest::withFileSizeLimit(100000, [&] {
+        int failed = 0;
+        if (errorOf([&] { fs->copy("BIG.EXE", "A:\\BIG.EXE"); }) != ErrorKind::DiskFull) {
+            failed |= 1;
+        }
+        if (readHost(older) != std::string(2000, 'o')) {
+            failed |= 2;
+        }
+        if (entriesOf(tmp / "a") != std::vector<std::string>{"BIG.EXE"}) {
+            failed |= 4;  // a temporary left beside it
+        }
+        return failed;
+    });
+    // A whole copy replaces it and keeps its permissions.
+    fs->copy("BIG.EXE", "A:\\big.exe");
+    EXPECT_EQ(readHost(older), std::string(300000, 'n'));
+    struct stat st {};
+    ::stat(older.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0750U);
+    EXPECT_EQ(entriesOf(tmp / "a"), std::vector<std::string>{"BIG.EXE"});
+}
+
+volatile std::sig_atomic_t g_terminated = 0;
+void onTerminate(int) {
+    g_terminated = 1;
+}
+
+TEST_F(FilesTest, ACopyCutShortByAnEndingSignalRemovesItsTemporaryFirst) {
+    // The source is a pipe fed by a thread, which sends the signal to the copying thread in the
+    // middle of the copy, once the temporary is there.
+    const auto fifo = data("SLOW.DAT");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto older = tmp.write("a/SLOW.DAT", "the older copy");
+    struct sigaction mine {
+    }, before{}, pipeBefore{};
+    mine.sa_handler = onTerminate;
+    sigemptyset(&mine.sa_mask);
+    ::sigaction(SIGTERM, &mine, &before);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &pipeBefore);
+    g_terminated = 0;
+    const pthread_t copier = ::pthread_self();
+    std::thread feeder([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        const std::string chunk(65536, 'n');
+        bool signalled = false;
+        for (int i = 0; i < 2000 && fd >= 0; ++i) {
+            if (::write(fd, chunk.data(), chunk.size()) < 0) {
+                break;  // the copy has let go of the pipe
+            }
+            if (!signalled && entriesOf(tmp / "a").size() == 2) {
+                ::pthread_kill(copier, SIGTERM);
+                signalled = true;
+            }
+        }
+        ::close(fd);
+    });
+    const ErrorKind kind = errorOf([&] { fs->copy("SLOW.DAT", "A:\\SLOW.DAT"); });
+    feeder.join();
+    ::sigaction(SIGTERM, &before, nullptr);
+    ::sigaction(SIGPIPE, &pipeBefore, nullptr);
+    EXPECT_EQ(kind, ErrorKind::DeviceIO);
+    EXPECT_EQ(g_terminated, 1);  // the signal went on to its handler
+    EXPECT_EQ(readHost(older), "the older copy");
+    EXPECT_EQ(entriesOf(tmp / "a"), std::vector<std::string>{"SLOW.DAT"});
+}
+
+TEST_F(FilesTest, StaleTemporariesAreRemovedFromADosDirectory) {
+    // 99999999 is above any process id; the parent of this test runs.
+    const std::string live = ".B.DAT." + std::to_string(::getppid()) + "-1.tmp";
+    tmp.write("a/.A.EXE.99999999-1.tmp", "half a copy");
+    tmp.write("a/" + live, "a copy being written");
+    fs->removeStaleTemporaries("A:\\");
+    EXPECT_EQ(entriesOf(tmp / "a"), std::vector<std::string>{live});
+    EXPECT_NO_THROW(fs->removeStaleTemporaries("A:\\NO\\SUCH"));
 }
 
 TEST(ErrnoKinds, OperatingSystemErrorsMapToDosKinds) {

@@ -104,9 +104,11 @@ e2e_setup() {
     cat >"$work/run.sh" <<'EOF'
 #!/bin/sh
 # run.sh WORK NAME DIR TERM ERR GROUP DATE PROGRAM [ARG...]: runs PROGRAM in the pane, in DIR
-# when not empty; its status lands in WORK/NAME.rc and the pane stays open to be read.
+# when not empty, with TERM (unset when it is "-"); its status lands in WORK/NAME.rc and the
+# pane stays open to be read.
 work=$1 name=$2 dir=$3 err=$5 group=$6 date=$7
 export TERM="$4" LC_ALL=C.UTF-8
+[ "$TERM" != - ] || unset TERM
 shift 7
 [ -z "$dir" ] || cd "$dir" || exit 1
 if [ -n "$date" ]; then
@@ -164,8 +166,8 @@ expect_no_terminal() {
 
 # launch NAME [-C DIR] [-t TERM] [-e] [-g] [-T DATE] PROGRAM [ARG...]: a tmux session NAME of
 # 80 x 25 running PROGRAM; its exit status lands in $work/NAME.rc. -C: run in DIR; -t: the
-# terminal type (xterm-256color); -e: error output to $work/NAME.err; -g: a process group of
-# its own, pid in $work/NAME.pid (needs perl); -T: under faketime at DATE.
+# terminal type (xterm-256color; "-": TERM unset); -e: error output to $work/NAME.err; -g: a
+# process group of its own, pid in $work/NAME.pid (needs perl); -T: under faketime at DATE.
 launch() {
     local name=$1 dir="" term=xterm-256color err=0 group=0 date=""
     shift

@@ -25,7 +25,7 @@ class ButtonBoxTest : public PlacoTest {
 
     // Shows a box and answers it with keys; the box as it stood while waiting is kept on
     // page 1 of `seen`.
-    char answer(const BoxLines& lines, int top, int bottom, int kind, int shadow,
+    char answer(const BoxLines& lines, int top, int bottom, ButtonKind kind, BoxShadow shadow,
                 std::vector<int> script) {
         con_.onIdle = [this, script] {
             seen_.setActivePage(1);
@@ -56,7 +56,7 @@ TEST_F(ButtonBoxTest, LinesAreCentredHalvesToEven) {
                    Case{40, 20}}) {
         BoxLines lines{};
         lines[0] = std::string(c.length, 'X');
-        answer(lines, 8, 11, kOkButton, kWithShadow, {dos::key::Enter});
+        answer(lines, 8, 11, ButtonKind::Ok, BoxShadow::Drawn, {dos::key::Enter});
         EXPECT_TRUE(showsOn(seen_, 1, 8, c.col, lines[0], 15, 4)) << "length " << c.length;
         EXPECT_NE(seen_.cell(1, 8, c.col - 1).ch, 'X') << "length " << c.length;
         EXPECT_EQ(seen_.cell(1, 8, c.col).ch, 'X') << "length " << c.length;
@@ -69,7 +69,7 @@ TEST_F(ButtonBoxTest, FrameAndShadowOfAFourRowBox) {
     BoxLines lines{};
     lines[0] = "Line one";
     lines[1] = "Line two";
-    answer(lines, 8, 11, kOkButton, kWithShadow, {dos::key::Enter});
+    answer(lines, 8, 11, ButtonKind::Ok, BoxShadow::Drawn, {dos::key::Enter});
     EXPECT_EQ(shownWhileWaiting_, 1);
     // Frame on rows 7 and 12, sides at columns 20 and 60.
     EXPECT_EQ(seen_.cell(1, 7, 20).ch, 218);
@@ -106,14 +106,14 @@ TEST_F(ButtonBoxTest, FrameAndShadowOfAFourRowBox) {
 
 TEST_F(ButtonBoxTest, NoShadowWhenSwitchedOff) {
     BoxLines lines{};
-    answer(lines, 8, 11, kOkButton, kNoShadow, {dos::key::Enter});
+    answer(lines, 8, 11, ButtonKind::Ok, BoxShadow::None, {dos::key::Enter});
     EXPECT_EQ(seen_.cell(1, 9, 61), con_.cell(0, 9, 61));
     EXPECT_EQ(seen_.cell(1, 13, 30), con_.cell(0, 13, 30));
 }
 
 TEST_F(ButtonBoxTest, RaisedButtonsStandOnTheBottomRowWithShadowOnTheFrame) {
     BoxLines lines{};
-    answer(lines, 8, 15, kYesNoButtons, kWithShadow, {'y'});
+    answer(lines, 8, 15, ButtonKind::YesNo, BoxShadow::Drawn, {'y'});
     // "[Y]es" at column 30: 17, blank, caption, blank, 16 in 7 on 8; w = 9.
     std::string yes = "\x11 [Y]es \x10";
     EXPECT_TRUE(showsOn(seen_, 1, 15, 30, yes, 7, 8));
@@ -137,36 +137,40 @@ TEST_F(ButtonBoxTest, RaisedButtonsStandOnTheBottomRowWithShadowOnTheFrame) {
 
 TEST_F(ButtonBoxTest, SingleButtonCaption) {
     BoxLines lines{};
-    answer(lines, 8, 11, kOkButton, kWithShadow, {'n'});
+    answer(lines, 8, 11, ButtonKind::Ok, BoxShadow::Drawn, {'n'});
     EXPECT_TRUE(showsOn(seen_, 1, 11, 37, "\x11 OK? \x10", 7, 8));
     EXPECT_EQ(seen_.cell(1, 11, 37 + 7).ch, 220);
 }
 
 TEST_F(ButtonBoxTest, Answers) {
     struct Case {
-        int kind;
+        ButtonKind kind;
         std::vector<int> keys;
         char expected;
         std::size_t left;  // keys still unread after the answer
     };
     const std::vector<Case> cases = {
-        {kYesNoButtons, {'y'}, 'Y', 0},
-        {kYesNoButtons, {'Y'}, 'Y', 0},
-        {kYesNoButtons, {'n'}, 'N', 0},
-        {kYesNoButtons, {'N'}, 'N', 0},
-        {kYesNoButtons, {dos::key::Enter}, 'Y', 0},
-        {kYesNoButtons, {'x', dos::key::Esc, ' ', dos::key::F1, dos::key::alt('N'), 'n'}, 'N', 0},
-        {kYesNoButtons, {'n', 'y'}, 'N', 1},
-        {kOkButton, {'n'}, 'Y', 0},
-        {kOkButton, {'N'}, 'Y', 0},
-        {kOkButton, {dos::key::Enter}, 'Y', 0},
-        {kOkButton, {'q', dos::key::Esc, dos::key::Tab, 'y'}, 'Y', 0},
+        {ButtonKind::YesNo, {'y'}, 'Y', 0},
+        {ButtonKind::YesNo, {'Y'}, 'Y', 0},
+        {ButtonKind::YesNo, {'n'}, 'N', 0},
+        {ButtonKind::YesNo, {'N'}, 'N', 0},
+        {ButtonKind::YesNo, {dos::key::Enter}, 'Y', 0},
+        {ButtonKind::YesNo,
+         {'x', dos::key::Esc, ' ', dos::key::F1, dos::key::alt('N'), 'n'},
+         'N',
+         0},
+        {ButtonKind::YesNo, {'n', 'y'}, 'N', 1},
+        {ButtonKind::Ok, {'n'}, 'Y', 0},
+        {ButtonKind::Ok, {'N'}, 'Y', 0},
+        {ButtonKind::Ok, {dos::key::Enter}, 'Y', 0},
+        {ButtonKind::Ok, {'q', dos::key::Esc, dos::key::Tab, 'y'}, 'Y', 0},
     };
     for (const Case& c : cases) {
         BoxLines lines{};
         lines[0] = "Question";
-        EXPECT_EQ(answer(lines, 8, 11, c.kind, kWithShadow, c.keys), c.expected)
-            << "kind " << c.kind << ", first key " << c.keys.front();
+        EXPECT_EQ(answer(lines, 8, 11, c.kind, BoxShadow::Drawn, c.keys), c.expected)
+            << (c.kind == ButtonKind::YesNo ? "Yes and No" : "OK") << ", first key "
+            << c.keys.front();
         EXPECT_EQ(con_.pending(), c.left);
         while (con_.pending() > 0) {
             con_.waitKey();
@@ -184,7 +188,7 @@ TEST_F(ButtonBoxTest, ScreenIsGivenBackAndToneSounded) {
     BoxLines lines{};
     lines[0] = "Please format name as in";
     lines[1] = "default name above.";
-    answer(lines, 13, 16, kYesNoButtons, kWithShadow, {'y'});
+    answer(lines, 13, 16, ButtonKind::YesNo, BoxShadow::Drawn, {'y'});
     std::size_t i = 0;
     for (int row = 1; row <= 25; ++row) {
         for (int col = 1; col <= 80; ++col) {
@@ -202,7 +206,7 @@ TEST_F(ButtonBoxTest, PressedButtonMovesRightAndWipesItsShadow) {
     for (int row = 1; row <= 3; ++row) {
         con_.write(row, 1, std::string(80, ' '), 7, 4);
     }
-    DrawButton(1, 10, "OK?", 4, 7, 14, 0, 1, 1);
+    DrawButton(1, 10, "OK?", 4, 7, 14, 0, ButtonState::Pressed, PressPause::Skip);
     EXPECT_EQ(con_.cell(0, 1, 10).ch, 219);  // the surface where the face stood
     EXPECT_EQ(con_.cell(0, 1, 10).fg, 4);
     EXPECT_TRUE(shows(0, 1, 11, "\x11 OK? \x10", 14, 7));

@@ -2,14 +2,29 @@
 // box, the VBRUN200.DLL pass and the completion; failures through the error hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "dos/faults.h"
 #include "installer/maker.h"
 #include "tests/installer/placo_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace placo::test {
 namespace {
+
+// Names in a host directory, sorted.
+std::vector<std::string> entriesOf(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class CopyStageTest : public PlacoTest {
   protected:
@@ -84,10 +99,10 @@ TEST_F(CopyStageTest, DestinationFailures) {
     struct Case {
         const char* what;
         const char* mode;
-        const char* typed;
+        std::string typed;
         std::string line1, line2;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"new directory that exists", "N", "D:\\", " Directory already exists or ",
          " invalid name. Choose another "},
         {"new directory that exists, other case", "N", "c:\\setup", " Directory already exists or ",
@@ -100,6 +115,13 @@ TEST_F(CopyStageTest, DestinationFailures) {
          " The drive has no disk in it ", ""},
         {"unmapped drive", "N", "Q:\\PROG", " The drive has no disk in it ", ""},
     };
+    // New directories whose names a DOS disk cannot hold.
+    for (const char* name :
+         {"NINECHARS", "PROG.EXTN", "A.B.C", "MY PROG", "A+B", "A;B", ".X", "NUL", "CON", "PRN",
+          "AUX", "COM1", "COM4", "LPT1", "LPT3", "NUL.TXT", "PROG\\..\\AUX"}) {
+        cases.push_back({name, "N", std::string("C:\\") + name, " Directory already exists or ",
+                         " invalid name. Choose another "});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeInstallation(c.mode, {"A.EXE"});
@@ -112,9 +134,21 @@ TEST_F(CopyStageTest, DestinationFailures) {
         ASSERT_EQ(con_.tones().size(), 2u);
         EXPECT_EQ(con_.tones()[0], (dos::VirtualConsole::Tone{100, dos::kTickMs}));
         EXPECT_EQ(con_.tones()[1], (dos::VirtualConsole::Tone{150, dos::kTickMs}));
-        EXPECT_FALSE(hostExists("c/TWO"));
+        EXPECT_EQ(entriesOf(host("c")), std::vector<std::string>{"SETUP"});
         EXPECT_FALSE(hostExists("no-disk"));
         EXPECT_FALSE(completed());
+    }
+}
+
+TEST_F(CopyStageTest, NewDirectoriesOfNamesADosDiskCanHoldAreMade) {
+    for (const char* name : {"EIGHTCHR.EXT", "A", "COM5", "LPT4", "NULL", "CONS.X", "A-B_C$~!"}) {
+        SCOPED_TRACE(name);
+        writeInstallation("N", {"A.EXE"});
+        destination(std::string("C:\\") + name);
+        key('\r');
+        RunResult r = run();
+        EXPECT_EQ(r.status, 0) << r.report;
+        EXPECT_TRUE(hostExists(std::string("c/") + name + "/A.EXE"));
     }
 }
 
@@ -226,6 +260,37 @@ TEST_F(CopyStageTest, FailedCopyOfOneOfTheFourClassesGoesBackToThePrompt) {
     EXPECT_EQ(r.status, 0) << r.report;
     EXPECT_FALSE(completed());
     EXPECT_FALSE(hostExists("c/FULL/B.DAT"));
+}
+
+TEST_F(CopyStageTest, ACopyOverAFileThatRunsOutOfSpaceKeepsTheOlderFile) {
+    writeInstallation("E", {"A.EXE", "B.DAT"});
+    writeFile("c/SETUP/B.DAT", std::string(300000, 'n'));
+    writeFile("d/APPS/A.EXE", "older A");
+    writeFile("d/APPS/B.DAT", "older B");
+    destination("D:\\APPS");
+    expectBoxThenLeave("Not enough space on Drive", "");
+    // The run goes on in a child whose files cannot grow beyond 100000 bytes, as on a full disk.
+    korvtest::withFileSizeLimit(100000, [&] {
+        RunResult r = run();
+        int failed = r.status == 0 ? 0 : 1;
+        failed |= readFile("d/APPS/A.EXE") == "contents of A.EXE\r\n" ? 0 : 2;
+        failed |= readFile("d/APPS/B.DAT") == "older B" ? 0 : 4;
+        failed |= entriesOf(host("d/APPS")) == std::vector<std::string>{"A.EXE", "B.DAT"} ? 0 : 8;
+        failed |= completed() ? 16 : 0;
+        return failed;
+    });
+}
+
+TEST_F(CopyStageTest, ATemporaryLeftByAKilledRunIsRemovedByTheNext) {
+    writeInstallation("E", {"A.EXE"});
+    writeFile("d/APPS/A.EXE", "older A");
+    writeFile("d/APPS/.A.EXE.99999999-1.tmp", "half a copy");  // of a process that is gone
+    destination("D:\\APPS");
+    key('\r');
+    RunResult r = run();
+    EXPECT_EQ(r.status, 0) << r.report;
+    EXPECT_EQ(readFile("d/APPS/A.EXE"), "contents of A.EXE\r\n");
+    EXPECT_EQ(entriesOf(host("d/APPS")), std::vector<std::string>{"A.EXE"});
 }
 
 TEST_F(CopyStageTest, FailedCopyOfAnotherKindEndsTheRunNamingTheFile) {

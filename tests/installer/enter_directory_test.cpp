@@ -91,7 +91,9 @@ TEST_F(EnterDirectoryTest, EchoAndCursor) {
         },
         {dos::key::Enter});
     EXPECT_EQ(EnterDirectory(), "");
+    // The normal cursor again after Enter: a visible underline.
     EXPECT_EQ(con_.cursorShape(), dos::CursorShape::Underline);
+    EXPECT_TRUE(con_.cursorVisible());
 }
 
 TEST_F(EnterDirectoryTest, TheThirtyFirstCharacterWipesTheField) {

@@ -313,6 +313,39 @@ TEST_F(PathUpdateTest, DiskFullWhileWritingKeepsTheOldFileAsXxx) {
     RunResult r = run();
     EXPECT_EQ(r.status, 0) << r.report;
     EXPECT_EQ(readFile("c/AUTOEXEC.XXX"), kAutoexec);
+    // The machine still starts with the old file, and no temporary is left beside it.
+    EXPECT_EQ(readFile("c/AUTOEXEC.BAT"), kAutoexec);
+    for (const auto& e : std::filesystem::directory_iterator(host("c"))) {
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+    }
+}
+
+TEST_F(PathUpdateTest, AutoexecBatStandsWholeWhileTheOldOneIsSavedAndTheNewOneWritten) {
+    // Stopped before the new file is in place (the old one saved, or not even that):
+    // AUTOEXEC.BAT is the old file.
+    for (dos::FileOp op : {dos::FileOp::Copy, dos::FileOp::Write}) {
+        SCOPED_TRACE(op == dos::FileOp::Copy ? "saving" : "writing");
+        reset();
+        writeFile("c/AUTOEXEC.BAT", kAutoexec);
+        install("C:\\PROG", 0);
+        stage([&] { dos::failNext(op, dos::ErrorKind::DiskFull); }, "y");
+        stage(nullptr, "\r");
+        stage(nullptr, {dos::key::Esc});
+        RunResult r = run();
+        EXPECT_EQ(r.status, 0) << r.report;
+        EXPECT_EQ(readFile("c/AUTOEXEC.BAT"), kAutoexec);
+        EXPECT_EQ(hostExists("c/AUTOEXEC.XXX"), op == dos::FileOp::Write);
+    }
+    // A temporary left by a run that was killed while writing goes with the next update.
+    reset();
+    writeFile("c/AUTOEXEC.BAT", kAutoexec);
+    writeFile("c/.AUTOEXEC.BAT.99999999-1.tmp", "PATH C:\\HALF");
+    install("C:\\PROG", 'y');
+    key('\r');
+    RunResult r = run();
+    EXPECT_EQ(r.status, 0) << r.report;
+    EXPECT_FALSE(hostExists("c/.AUTOEXEC.BAT.99999999-1.tmp"));
+    EXPECT_EQ(readFile("c/AUTOEXEC.XXX"), kAutoexec);
 }
 
 }  // namespace

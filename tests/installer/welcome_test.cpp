@@ -1,6 +1,9 @@
 // The welcome screens on page 1, with the installer screen built behind them on page 0.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "installer/maker.h"
 #include "tests/installer/placo_fixture.h"
 
@@ -83,6 +86,36 @@ TEST_F(WelcomeTest, ExistingDirectory) {
         "N");
     RunResult r = run();
     EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(WelcomeTest, ThePassingMessagesEachReachTheScreen) {
+    // The messages that the next step overwrites are each presented on the shown page, in
+    // the order they come, before the welcome waits for its key.
+    for (const char* mode : {"N", "E"}) {
+        SCOPED_TRACE(mode);
+        writeInstallation(mode, {"A.EXE"});
+        std::vector<std::string> seen;
+        bool waited = false;
+        con_.onPresent = [&] {
+            if (waited || con_.visualPage() != 1) {
+                return;
+            }
+            if (shows(1, 15, 19, " Please wait, getting system information ", 14, 0, true) &&
+                (seen.empty() || seen.back() != "system")) {
+                seen.emplace_back("system");
+            }
+            if (shows(1, 22, 35, "One Moment...", 14, 7, true) &&
+                (seen.empty() || seen.back() != "moment")) {
+                seen.emplace_back("moment");
+            }
+        };
+        stage([&] { waited = true; }, "n");
+        RunResult r = run();
+        EXPECT_EQ(r.status, 0);
+        con_.onPresent = nullptr;
+        EXPECT_EQ(seen, (mode == std::string("E") ? std::vector<std::string>{"system", "moment"}
+                                                  : std::vector<std::string>{"moment"}));
+    }
 }
 
 TEST_F(WelcomeTest, AnyOtherKeyGoesOnToTheInstallerScreen) {

@@ -15,7 +15,7 @@ using korvtest::job;
 using korvtest::jobAt;
 using korvtest::MenuTest;
 
-enum class Effect { Accounts, Print, Load, Initialize, Exit, Help, Utility, Report, Disabled };
+enum class Effect { Accounts, Print, Load, Initialize, Exit, Help, Utility, Report, Compress };
 
 struct Entry {
     const char* name;
@@ -43,7 +43,7 @@ const Entry kEntries[] = {
     {"JobInputHelp", 'H', "Help", 'J', "Job Input", Effect::Help},
     {"ReportHelp", 'H', "Help", 'R', "Report Help", Effect::Help},
     {"FileHelp", 'H', "Help", 'F', "File Help", Effect::Help},
-    {"CompressDatafile", 'U', "Utility", 'C', "Compress Datafile", Effect::Disabled},
+    {"CompressDatafile", 'U', "Utility", 'C', "Compress Datafile", Effect::Compress},
     {"Setup", 'U', "Utility", 'S', "Setup", Effect::Utility, "Setup"},
     {"Calculator", 'C', "Calculator", 0, nullptr, Effect::Utility, "frmCalc"},
     {"Calendar", 'D', "CalenDar", 0, nullptr, Effect::Utility, "Calendar"},
@@ -144,15 +144,13 @@ TEST_P(MenuEntryTest, TheEntryDoesItsWork) {
             }
             EXPECT_EQ(tk::loadedForms().size(), 1u);
             break;
-        case Effect::Disabled:
-            // Shown in its menu, dimmed; choosing it does nothing.
-            if (e.itemShown != nullptr) {
-                EXPECT_NE(where(e.itemShown, 3).first, 0) << h.screenText();
-            }
+        case Effect::Compress:
+            // The warning first; Cancel leaves the client file alone.
+            ASSERT_TRUE(h.openMessage().has_value());
+            EXPECT_EQ(h.openMessage()->title, "WARNING!");
+            EXPECT_EQ(h.openMessage()->buttons, tk::MbOkCancel);
             h.press(dos::key::Esc);
-            EXPECT_TRUE(h.messages().empty());
-            EXPECT_EQ(tk::loadedForms().size(), 1u);
-            EXPECT_EQ(h.printed("LPT1"), "");
+            EXPECT_FALSE(h.dir().exists("CLIENT.OLD"));
             break;
     }
     EXPECT_TRUE(h.running());
@@ -177,17 +175,15 @@ INSTANTIATE_TEST_SUITE_P(Entries, MenuEntryTest, ::testing::ValuesIn(allReaches(
                                     (param.param.mouse ? "ByMouse" : "ByAltLetter");
                          });
 
-TEST_F(MenuTest, TheEntriesOfLaterFormsStandDisabled) {
+TEST_F(MenuTest, EveryEntryIsEnabled) {
     show();
-    for (tk::Menu* m : {&form().comprmnu}) {
-        EXPECT_FALSE(m->Enabled()) << m->Name();
-    }
     for (tk::Menu* m :
          {&form().filemnu,     &form().acctchoice,  &form().printjobmnu,   &form().loadmnu,
           &form().initfilemnu, &form().exitmnu,     &form().helpmnuchoice, &form().Maingenhelp,
           &form().jobinphlp,   &form().repthelp,    &form().filehlpmnu,    &form().invmnu,
           &form().backupmnu,   &form().reportmnu,   &form().utilmnu,       &form().selfiles,
-          &form().buselect,    &form().printenvmnu, &form().billrept,      &form().Courreport}) {
+          &form().buselect,    &form().printenvmnu, &form().billrept,      &form().Courreport,
+          &form().comprmnu}) {
         EXPECT_TRUE(m->Enabled()) << m->Name();
     }
 }
