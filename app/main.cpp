@@ -67,6 +67,7 @@ int runKorvane() {
     }
     dos::setFiles(&*files);
     dos::Printers printers(config, dataDir.string());
+    printers.setKeepPrinted(false);
     dos::setPrinters(&printers);
 
     int status = 0;

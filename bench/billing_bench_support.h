@@ -51,6 +51,7 @@ class BenchDir {
         files_ = std::make_unique<dos::FileSystem>(config, dir_);
         dos::setFiles(files_.get());
         printers_ = std::make_unique<dos::Printers>(config, dir_.string());
+        printers_->setKeepPrinted(false);  // as in the program
         dos::setPrinters(printers_.get());
     }
     ~BenchDir() {
@@ -68,6 +69,7 @@ class BenchDir {
         dos::setPrinters(nullptr);
         dos::DeviceConfig config = files_->config();
         printers_ = std::make_unique<dos::Printers>(config, dir_.string());
+        printers_->setKeepPrinted(false);  // as in the program
         dos::setPrinters(printers_.get());
     }
 

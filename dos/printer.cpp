@@ -202,7 +202,9 @@ void Printers::send(std::string_view bytes) {
                                (err == ECANCELED ? "printing abandoned" : std::strerror(err)));
         }
     }
-    printed_[static_cast<std::size_t>(i)] += bytes;
+    if (keepPrinted_) {
+        printed_[static_cast<std::size_t>(i)] += bytes;
+    }
 }
 
 void Printers::abandonRun() {

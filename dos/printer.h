@@ -69,8 +69,11 @@ class Printers {
     // The path of the last PDF file a pdf: port finished ("" before the first).
     const std::string& lastPdf() const { return lastPdf_; }
 
-    // Test support: every byte printed on a port since start (kept for all target kinds).
+    // Test support: every byte printed on a port since start (kept for all target kinds),
+    // while keepPrinted is on (the default). The program turns it off: a long run's bytes are
+    // not held in memory.
     const std::string& printed(std::string_view port) const;
+    void setKeepPrinted(bool keep) { keepPrinted_ = keep; }
 
   private:
     int index(std::string_view port) const;
@@ -85,6 +88,7 @@ class Printers {
     std::string port_ = "LPT1";
     std::string run_;  // bytes of the run not yet delivered
     std::array<std::string, 3> printed_;
+    bool keepPrinted_ = true;
     int runPort_ = -1;                  // the port of the run in progress (0-2), -1 when none
     int fd_ = -1;                       // the open file or device of that run
     std::unique_ptr<PdfDocument> pdf_;  // the document of a pdf: run
