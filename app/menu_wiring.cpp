@@ -1,11 +1,12 @@
 // The main form's menu bar: Print This Job, the help entries, Exit, Accounts, the job file
-// commands, the file selection of Invoicing and Backup and the compression of the client file;
-// the entries of forms not in this program yet stand disabled.
+// commands, the file selection of Invoicing and Backup, the compression of the client file and
+// the printed reports of billing.
 #include "app/menu_wiring.h"
 
 #include <string_view>
 
 #include "billing/billing_menu.h"
+#include "billing/reports_menu.h"
 #include "clients/compression.h"
 #include "core/app_state.h"
 #include "core/form_links.h"
@@ -106,12 +107,12 @@ void WireKorv2Menus(Korv2& main) {
     main.calmnu.Click = utilities::ShowCalendar;
     main.comprmnu.Click = clients::CompressDatafile;
 
-    // Entries whose forms come later: shown with their captions, disabled until connected.
     // Invoicing and Backup > Select Files: the file selection in billing or backup mode.
     main.selfiles.Click = billing::ShowBillingSelection;
     main.buselect.Click = billing::ShowBackupSelection;
 
-    for (tk::Menu* entry : {&main.printenvmnu, &main.billrept, &main.Courreport}) {
-        entry->SetEnabled(false);
-    }
+    // Invoicing > Print Envelopes, Reports > Billing and Courier: the printed reports of billing.
+    main.printenvmnu.Click = billing::PrintEnvelopes;
+    main.billrept.Click = billing::PrintBillingReport;
+    main.Courreport.Click = billing::ShowCourierReport;
 }

@@ -25,6 +25,10 @@ ClientRecord ClientRecord::fromBytes(std::span<const std::uint8_t, kSize> bytes)
     return layout::decode<ClientRecord>(bytes);
 }
 
+ClientRecord ClientRecord::fromPartialBytes(std::span<const std::uint8_t> bytes) {
+    return layout::decodePartial<ClientRecord>(bytes);
+}
+
 ClientRecord ClientRecord::vacant() {
     ClientRecord rec;
     rec.Name = std::string(1, kVacantMark) + " EMPTY";

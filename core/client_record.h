@@ -38,6 +38,9 @@ struct ClientRecord {
     using Bytes = std::array<std::uint8_t, kSize>;
     Bytes toBytes() const;
     static ClientRecord fromBytes(std::span<const std::uint8_t, kSize> bytes);
+    // A record of which only the first bytes.size() bytes exist (the partial last record of a
+    // file): missing text reads as blanks, missing numbers as 0.
+    static ClientRecord fromPartialBytes(std::span<const std::uint8_t> bytes);
 
     // The record that marks a removed client: the mark, " EMPTY", blanks; billing code 0.
     static ClientRecord vacant();

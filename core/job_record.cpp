@@ -10,4 +10,8 @@ JobRecord JobRecord::fromBytes(std::span<const std::uint8_t, kSize> bytes) {
     return layout::decode<JobRecord>(bytes);
 }
 
+JobRecord JobRecord::fromPartialBytes(std::span<const std::uint8_t> bytes) {
+    return layout::decodePartial<JobRecord>(bytes);
+}
+
 }  // namespace core

@@ -42,6 +42,9 @@ struct JobRecord {
     using Bytes = std::array<std::uint8_t, kSize>;
     Bytes toBytes() const;
     static JobRecord fromBytes(std::span<const std::uint8_t, kSize> bytes);
+    // A record of which only the first bytes.size() bytes exist (the partial last record of a
+    // file): missing text reads as blanks, missing numbers as 0.
+    static JobRecord fromPartialBytes(std::span<const std::uint8_t> bytes);
 
     friend bool operator==(const JobRecord&, const JobRecord&) = default;
 };

@@ -128,4 +128,18 @@ Rec decode(std::span<const std::uint8_t, recordWidth<Rec>()> bytes) {
     return rec;
 }
 
+// A record of which only the first have.size() bytes exist (a partial last record of a file,
+// or a short one), decoded as the record files read it (blankFrom). Bytes past the record's
+// width are ignored.
+template <class Rec>
+Rec decodePartial(std::span<const std::uint8_t> have) {
+    std::array<std::uint8_t, recordWidth<Rec>()> bytes{};
+    const std::size_t n = have.size() < bytes.size() ? have.size() : bytes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        bytes[i] = have[i];
+    }
+    blankFrom<Rec>(bytes, n);
+    return decode<Rec>(bytes);
+}
+
 }  // namespace core::layout

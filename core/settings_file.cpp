@@ -54,9 +54,14 @@ SettingsFile::Result SettingsFile::read(dos::FileSystem& fs) {
 }
 
 std::string SettingsFile::format(const Settings& settings) {
-    std::string name = settings.CompanyName;
-    std::replace(name.begin(), name.end(), '"', '\'');
-    return "\"" + name + "\",\"" + settings.PrinterPort + "\"\r\n";
+    // A double quote could not be read back inside the quotes: it is written as a single one,
+    // in the name and in a port name read as written from a hand-made file alike.
+    const auto quotable = [](std::string text) {
+        std::replace(text.begin(), text.end(), '"', '\'');
+        return text;
+    };
+    return "\"" + quotable(settings.CompanyName) + "\",\"" + quotable(settings.PrinterPort) +
+           "\"\r\n";
 }
 
 void SettingsFile::write(const Settings& settings, dos::FileSystem& fs) {

@@ -37,12 +37,13 @@ class SettingsFile {
     // Corrupted result.
     static Result read(dos::FileSystem& fs = dos::files());
     // The free-format reading of the file's bytes: the first two items. An empty port is
-    // LPT1. Control bytes (other than line ends, tabs and a closing Ctrl+Z), a port that is
-    // not LPT1 to LPT3, or a company name running over a line end make the file Corrupted.
+    // LPT1; any other port is kept as written, upper-cased. A value running over a line end
+    // (a quote left open), or fewer than two items, make the file Corrupted.
     static Result parse(std::string_view bytes);
 
     // The bytes of the file for these settings: "name","port" CR LF. A double quote in the
-    // name, which could not be read back as part of it, is written as a single quote.
+    // name or the port, which could not be read back as part of it, is written as a single
+    // quote.
     static std::string format(const Settings& settings);
     // Replaces korv.cfg whole (temporary file, synced, renamed). Throws dos::DosError.
     static void write(const Settings& settings, dos::FileSystem& fs = dos::files());

@@ -38,6 +38,8 @@ std::string rtrim(std::string_view text);
 std::string ltrim(std::string_view text);
 // UCASE$ of ASCII letters (CP437 bytes above 127 unchanged).
 std::string upper(std::string_view text);
+// One byte by the same rule.
+char upper(char c);
 
 // The currency type: fixed point with four decimals, exact sums of cents.
 class Currency {

@@ -22,6 +22,10 @@ std::string ltrim(std::string_view text) {
     return begin == std::string_view::npos ? std::string() : std::string(text.substr(begin));
 }
 
+char upper(char c) {
+    return scan::upperChar(c);
+}
+
 std::string upper(std::string_view text) {
     std::string out(text.size(), '\0');
     scan::upperInto(text, out.data());

@@ -1,6 +1,8 @@
 // devices.cfg: reading the machine's drive letters, printer ports, sound and DOS PATH.
 #include "dos/devices.h"
 
+#include "dos/basic.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -27,16 +29,6 @@ std::string trim(std::string_view s) {
         --e;
     }
     return std::string(s.substr(b, e - b));
-}
-
-std::string upperAscii(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return r;
 }
 
 // The components of a normalised absolute path, without the root.
@@ -178,7 +170,7 @@ std::string hostToDos(const std::map<char, fs::path>& drives, const fs::path& ho
         if (i > bestLen) {
             out += '\\';
         }
-        out += upperAscii(hostParts[i]);
+        out += basic::upper(hostParts[i]);
     }
     return out;
 }
@@ -244,7 +236,7 @@ DeviceConfig parse(std::string_view text, const std::string& fileName, std::stri
         if (eq == std::string::npos) {
             throw bad();
         }
-        const std::string key = upperAscii(trim(std::string_view(line).substr(0, eq)));
+        const std::string key = basic::upper(trim(std::string_view(line).substr(0, eq)));
         const std::string value = trim(std::string_view(line).substr(eq + 1));
         if (key.size() == 2 && key[1] == ':' && key[0] >= 'A' && key[0] <= 'Z') {
             if (value.empty()) {
@@ -262,7 +254,7 @@ DeviceConfig parse(std::string_view text, const std::string& fileName, std::stri
             }
             c.lpt[static_cast<std::size_t>(key[3] - '1')] = value;
         } else if (key == "SOUND") {
-            const std::string v = upperAscii(value);
+            const std::string v = basic::upper(value);
             if (v == "BELL") {
                 c.sound = true;
             } else if (v == "OFF") {
@@ -303,7 +295,7 @@ DeviceConfig loadDeviceConfig(const fs::path& dir, const char* hostPath) {
         file = dir / "devices.cfg";
     } else {
         for (const auto& entry : fs::directory_iterator(dir, ec)) {
-            if (upperAscii(entry.path().filename().string()) == "DEVICES.CFG") {
+            if (basic::upper(entry.path().filename().string()) == "DEVICES.CFG") {
                 file = entry.path();
                 break;
             }

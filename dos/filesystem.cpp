@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "dos/basic.h"
 #include "dos/faults.h"
 #include "dos/fs_dospath.h"
 #include "dos/fs_util.h"
@@ -89,7 +90,7 @@ std::string dosFormOn(char drive, const fs::path& root, const fs::path& host) {
         if (!first) {
             out += '\\';
         }
-        out += fsutil::upperAscii(s);
+        out += basic::upper(s);
         first = false;
     }
     return out;

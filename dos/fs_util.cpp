@@ -1,6 +1,8 @@
 // Helpers of the file layer shared by the file system, record files and printers.
 #include "dos/fs_util.h"
 
+#include "dos/scan_text.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -111,19 +113,9 @@ int syncDirectory(const std::filesystem::path& dir) {
     return 0;
 }
 
-std::string upperAscii(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return r;
-}
-
 namespace {
 char fold(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return scan::upperChar(c);
 }
 }  // namespace
 

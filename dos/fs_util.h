@@ -58,8 +58,8 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsig
 // middle of a save); those of running processes stay. Errors are ignored.
 void removeLeftoverTemporaries(const std::filesystem::path& dir);
 
-// ASCII letters folded to upper case; other bytes (CP437 above 127 too) unchanged.
-std::string upperAscii(std::string_view s);
+// Names compared with ASCII letters folded to upper case (dos::basic::upper); other bytes, CP437
+// above 127 too, as they are.
 bool equalCaseBlind(std::string_view a, std::string_view b);
 // Case-blind order; names equal without case are ordered by their bytes.
 bool lessCaseBlind(std::string_view a, std::string_view b);

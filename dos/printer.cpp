@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "dos/basic.h"
 #include "dos/clock.h"
 #include "dos/error.h"
 #include "dos/faults.h"
@@ -98,7 +99,7 @@ Printers::~Printers() {
 }
 
 int Printers::index(std::string_view port) const {
-    const std::string p = fsutil::upperAscii(port);
+    const std::string p = basic::upper(port);
     if (p == "LPT1") {
         return 0;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dos/basic.h"
+#include "dos/error.h"
 #include "dos/textfile.h"
 
 namespace placo {
@@ -39,7 +40,17 @@ InstallerConfig ParseInstallerConfig(std::string bytes) {
         settings[i] = reader.readLine();
     }
     InstallerConfig config;
-    config.FileCount = ReadCount(settings[0]);
+    try {
+        config.FileCount = ReadCount(settings[0]);
+    } catch (const dos::DosError& e) {
+        // A count beyond the range of numbers overflows, which ends the run; it is reported
+        // with the file and line rather than as a bare overflow.
+        if (e.kind() != dos::ErrorKind::Overflow) {
+            throw;
+        }
+        throw EndProgram(
+            1, std::string(kConfigReadName) + ": the file count on line 1 is too large a number");
+    }
     config.InstallRuntime = settings[1];
     config.ProgramName = settings[2];
     config.DefaultDirectory = dos::basic::upper(settings[3]);

@@ -20,8 +20,9 @@ int ReadCount(std::string_view line);
 // Whether placoset.CFG is present in the current directory with at least one byte.
 bool InstallerConfigPresent(dos::FileSystem& fs);
 
-// Parses the text of the file. Fewer than seven lines: EndProgram with a report of the short
-// file. Every line from the eighth on is a file name, whatever FileCount says.
+// Parses the text of the file. Fewer than seven lines, or a count on line 1 beyond the range
+// of numbers: EndProgram with a report of the file. Every line from the eighth on is a file name,
+// whatever FileCount says.
 InstallerConfig ParseInstallerConfig(std::string bytes);
 
 // Reads placoset.cfg from the current directory (ParseInstallerConfig).

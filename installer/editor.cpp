@@ -56,7 +56,11 @@ void AskCount(Answers& a) {
     for (;;) {
         Say("");
         a.countLine = Ask("How many files to install? ");
-        a.count = ReadCount(a.countLine);
+        try {
+            a.count = ReadCount(a.countLine);
+        } catch (const dos::DosError&) {
+            a.count = 0;  // beyond the range of numbers (1E999): out of range like any other
+        }
         if (a.count >= 1 && a.count <= 50) {
             return;
         }

@@ -1,6 +1,8 @@
 // The file picker: its load, the name box, the lists and the OK and Cancel buttons.
 #include "jobs/file_picker.h"
 
+#include "dos/dospath.h"
+
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "dos/basic.h"
@@ -15,14 +17,6 @@ std::string shortDirectoryLabel(std::string_view dosPath) {
     const std::size_t cut = dosPath.rfind('\\');
     const std::string_view last = cut == std::string_view::npos ? dosPath : dosPath.substr(cut + 1);
     return std::string(dosPath.substr(0, 3)) + "...\\" + std::string(last);
-}
-
-std::string joinDosPath(std::string_view dir, std::string_view name) {
-    std::string path(dir);
-    if (path.empty() || path.back() != '\\') {
-        path += '\\';
-    }
-    return path + std::string(name);
 }
 
 Getfile::Getfile() : Form("Getfile", "Select a File", {0, 0, 21, 66}) {
@@ -107,9 +101,9 @@ void Getfile::File1_DblClick() {
     }
     core::AppState& app = core::appState();
     if (PickState != TypedName && !applyingTypedName_) {
-        app.PickedFile = joinDosPath(Dir1.Path(), Text1.Text());
+        app.PickedFile = dos::joinDosPath(Dir1.Path(), Text1.Text());
     } else {
-        app.PickedFile = joinDosPath(File1.Path(), File1.FileName());
+        app.PickedFile = dos::joinDosPath(File1.Path(), File1.FileName());
     }
     app.PickedFlag = tk::True;
     Hide();
@@ -122,7 +116,7 @@ void Getfile::Dir1_Click() {
 void Getfile::Dir1_Change() {
     ShowDirectory();
     try {
-        File1.SetFileName(joinDosPath(Dir1.Path(), File1.Pattern()));
+        File1.SetFileName(dos::joinDosPath(Dir1.Path(), File1.Pattern()));
     } catch (const dos::DosError&) {
         tk::beep();  // an unreadable directory lists no files
     }
@@ -195,7 +189,7 @@ void Getfile::Command1_Click() {
             break;
         }
         case ClickedFile:
-            app.PickedFile = joinDosPath(Dir1.Path(), Text1.Text());
+            app.PickedFile = dos::joinDosPath(Dir1.Path(), Text1.Text());
             app.PickedFlag = tk::True;
             Unload();
             break;

@@ -12,8 +12,6 @@
 // A directory as the picker's label shows it: paths longer than 30 characters become their
 // drive and root, "...\" and the last directory name ("C:\...\DATA").
 std::string shortDirectoryLabel(std::string_view dosPath);
-// dir + "\" + name, without doubling the "\" of a root ("C:\").
-std::string joinDosPath(std::string_view dir, std::string_view name);
 
 class Getfile : public tk::Form {
   public:

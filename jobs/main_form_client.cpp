@@ -20,7 +20,15 @@ LookUp lookUpClient(const std::string& text, int& n, core::ClientRecord& rec) {
     try {
         file.open();
         app.ClientCount = file.count();
-        const double value = dos::basic::val(text);
+        double value = 0;
+        try {
+            value = dos::basic::val(text);
+        } catch (const dos::DosError& e) {
+            if (e.kind() != dos::ErrorKind::Overflow) {
+                throw;
+            }
+            return LookUp::Invalid;  // a number too large for any client
+        }
         if (!(value >= 1 && value <= app.ClientCount && value == static_cast<int>(value))) {
             return LookUp::Invalid;
         }
@@ -91,7 +99,12 @@ void Korv2::FollowClientRenumbering(const std::function<int(int)>& newNumberOf) 
     if (core::appState().NewJobFlag != 1 || Clientnobox.Text().empty()) {
         return;
     }
-    const double typed = dos::basic::roundHalfEven(dos::basic::val(Clientnobox.Text()));
+    double typed = 0;
+    try {
+        typed = dos::basic::roundHalfEven(dos::basic::val(Clientnobox.Text()));
+    } catch (const dos::DosError&) {
+        return;  // a number too large for any client names none to follow
+    }
     const int renumbered = typed >= 1 && typed <= 32767 ? newNumberOf(static_cast<int>(typed)) : 0;
     if (renumbered > 0) {
         Clientnobox.SetText(dos::basic::ltrim(dos::basic::str(renumbered)));

@@ -17,9 +17,19 @@ bool isClientNumber(double n, int count) {
     return n <= count && dos::basic::roundHalfEven(n) >= 1;
 }
 
+// The number a box's text reads as; 0 for a number too large for any (VAL's overflow), which
+// no check takes for a client.
+double numberIn(const std::string& text) {
+    try {
+        return dos::basic::val(text);
+    } catch (const dos::DosError&) {
+        return 0;
+    }
+}
+
 // A number read from a label or box, rounded into 16 bits (0 when it does not fit).
 std::int16_t recordNumber(const std::string& text) {
-    const double value = dos::basic::roundHalfEven(dos::basic::val(text));
+    const double value = dos::basic::roundHalfEven(numberIn(text));
     if (value < -32768 || value > 32767) {
         return 0;
     }
@@ -40,7 +50,7 @@ void Korv2::SaveJob() {
     if (Clientnobox.Enabled()) {
         // No client accepted for this new job: the typed number must name a client.
         const std::string& typed = Clientnobox.Text();
-        if (typed.empty() || !isClientNumber(dos::basic::val(typed), app.ClientCount)) {
+        if (typed.empty() || !isClientNumber(numberIn(typed), app.ClientCount)) {
             tk::MsgBox("Invalid Client Number, Input\rclient # or go to Accounts", tk::MbOk, "");
             return;
         }

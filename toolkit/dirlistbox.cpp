@@ -1,16 +1,17 @@
 #include "toolkit/dirlistbox.h"
 
+#include "dos/basic.h"
+#include "dos/dospath.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "toolkit/application.h"
-#include "toolkit/dospath.h"
 
 namespace tk {
 
 DirListBox::DirListBox(Form& form, std::string name, Design design)
     : ListBox(form, std::move(name), design) {
     try {
-        path_ = upperDos(dos::files().currentDirectory());
+        path_ = dos::basic::upper(dos::files().currentDirectory());
         reload();
     } catch (const dos::DosError&) {
         // No readable current directory: an empty list.
@@ -31,13 +32,13 @@ void DirListBox::reload() {
         auto slash = rest.find('\\');
         std::string part = rest.substr(0, slash);
         rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-        at = joinDosPath(at, part);
+        at = dos::joinDosPath(at, part);
         paths.push_back(at);
         depth_.push_back(++depth);
     }
     int current = static_cast<int>(paths.size()) - 1;
     for (const std::string& sub : dos::files().listDirectories(path_)) {
-        paths.push_back(joinDosPath(path_, upperDos(sub)));
+        paths.push_back(dos::joinDosPath(path_, dos::basic::upper(sub)));
         depth_.push_back(depth + 1);
     }
     setItems(std::move(paths), current);
@@ -46,12 +47,12 @@ void DirListBox::reload() {
 std::string DirListBox::shown(int i) const {
     std::string full = List(i);
     auto d = static_cast<std::size_t>(depth_.at(static_cast<std::size_t>(i)));
-    std::string name = d == 0 ? full : splitDosPath(full).second;
+    std::string name = d == 0 ? full : dos::splitDosPath(full).second;
     return std::string(d, ' ') + name;
 }
 
 void DirListBox::SetPath(std::string dosPath) {
-    std::string canonical = canonicalDirectory(dosPath);
+    std::string canonical = dos::canonicalDirectory(dosPath);
     std::string old = path_;
     path_ = canonical;
     try {

@@ -1,4 +1,5 @@
 #include "toolkit/drivelistbox.h"
+#include "dos/basic.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,7 +59,7 @@ void DriveListBox::SetListIndex(int i) {
 void DriveListBox::SetDrive(std::string_view text) {
     if (text.empty())
         return;
-    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    char letter = dos::basic::upper(text[0]);
     auto it = std::find(drives_.begin(), drives_.end(), letter);
     if (it == drives_.end()) {
         throw dos::DosError(dos::ErrorKind::DeviceUnavailable, std::string(text), letter);
@@ -125,7 +126,7 @@ bool DriveListBox::key(int k) {
             return true;
         default:
             if (k > 32 && k < 256) {
-                char letter = static_cast<char>(std::toupper(k));
+                char letter = dos::basic::upper(static_cast<char>(k));
                 auto it = std::find(drives_.begin(), drives_.end(), letter);
                 if (it != drives_.end())
                     SetListIndex(static_cast<int>(it - drives_.begin()));

@@ -1,9 +1,10 @@
 #include "toolkit/filelistbox.h"
 
+#include "dos/basic.h"
+#include "dos/dospath.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "toolkit/application.h"
-#include "toolkit/dospath.h"
 
 namespace tk {
 
@@ -19,22 +20,22 @@ FileListBox::FileListBox(Form& form, std::string name, Design design)
 
 void FileListBox::reload() {
     std::vector<std::string> names;
-    for (const std::string& n : dos::files().listFiles(joinDosPath(path_, pattern_))) {
-        names.push_back(upperDos(n));
+    for (const std::string& n : dos::files().listFiles(dos::joinDosPath(path_, pattern_))) {
+        names.push_back(dos::basic::upper(n));
     }
     setItems(std::move(names), -1);
 }
 
 int FileListBox::find(std::string_view name) const {
     for (int i = 0; i < ListCount(); ++i) {
-        if (sameDosName(List(i), name))
+        if (dos::sameDosName(List(i), name))
             return i;
     }
     return -1;
 }
 
 void FileListBox::SetPath(std::string dosPath) {
-    std::string canonical = canonicalDirectory(dosPath);
+    std::string canonical = dos::canonicalDirectory(dosPath);
     bool changed = canonical != path_;
     path_ = canonical;
     try {
@@ -69,10 +70,11 @@ void FileListBox::Refresh() {
 void FileListBox::SetFileName(std::string name) {
     if (name.empty())
         return;
-    auto [dir, last] = splitDosPath(name);
+    auto [dir, last] = dos::splitDosPath(name);
     dos::FileSystem& fs = dos::files();
     if (!last.empty() && last.find_first_of("*?") == std::string::npos) {
-        std::string whole = dir.empty() ? joinDosPath(path_, last) : joinDosPath(dir, last);
+        std::string whole =
+            dir.empty() ? dos::joinDosPath(path_, last) : dos::joinDosPath(dir, last);
         if (fs.directoryExists(whole)) {
             SetPath(whole);
             return;
@@ -80,9 +82,9 @@ void FileListBox::SetFileName(std::string name) {
         if (!dir.empty())
             SetPath(dir);
         int i = find(last);
-        if (i < 0 && fs.exists(joinDosPath(path_, last))) {
+        if (i < 0 && fs.exists(dos::joinDosPath(path_, last))) {
             // An existing file the pattern hides: the list shows it alone.
-            SetPattern(upperDos(last));
+            SetPattern(dos::basic::upper(last));
             i = find(last);
         }
         if (i >= 0) {

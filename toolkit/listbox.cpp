@@ -1,4 +1,5 @@
 #include "toolkit/listbox.h"
+#include "dos/basic.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +11,8 @@ namespace {
 int compareNoCase(std::string_view a, std::string_view b) {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        int ca = std::toupper(static_cast<unsigned char>(a[i]));
-        int cb = std::toupper(static_cast<unsigned char>(b[i]));
+        int ca = static_cast<unsigned char>(dos::basic::upper(a[i]));
+        int cb = static_cast<unsigned char>(dos::basic::upper(b[i]));
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -213,13 +214,13 @@ bool ListBox::key(int k) {
         default:
             if (k > 32 && k < 256) {
                 // The next line starting with the typed letter.
-                int want = std::toupper(k);
+                int want = static_cast<unsigned char>(dos::basic::upper(static_cast<char>(k)));
                 for (int step = 1; step <= count; ++step) {
                     int i = (std::max(cur, -1) + step) % count;
                     std::string text = List(i);
                     auto pos = text.find_first_not_of(' ');
                     if (pos != std::string::npos &&
-                        std::toupper(static_cast<unsigned char>(text[pos])) == want) {
+                        static_cast<unsigned char>(dos::basic::upper(text[pos])) == want) {
                         selectByUser(i);
                         return true;
                     }

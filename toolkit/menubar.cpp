@@ -1,4 +1,5 @@
 #include "toolkit/menubar.h"
+#include "dos/basic.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,7 +51,7 @@ char itemKey(const Menu& m) {
     std::string plain = stripAccess(m.Caption());
     for (char ch : plain) {
         if (ch != ' ')
-            return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            return dos::basic::upper(ch);
     }
     return 0;
 }
@@ -246,7 +247,7 @@ void dispatch(const dos::Event& e) {
             return;
         }
         if (k > 0 && k < 256) {
-            char letter = static_cast<char>(std::toupper(k));
+            char letter = dos::basic::upper(static_cast<char>(k));
             for (int i = 0; i < n; ++i) {
                 if (places[static_cast<std::size_t>(i)].menu->accessKey() == letter) {
                     chooseTitle(i);
@@ -277,7 +278,7 @@ void dispatch(const dos::Event& e) {
         return;
     }
     if (k > 0 && k < 256) {
-        char letter = static_cast<char>(std::toupper(k));
+        char letter = dos::basic::upper(static_cast<char>(k));
         for (Menu* m : items) {
             if (selectable(m) && itemKey(*m) == letter) {
                 choose(m);

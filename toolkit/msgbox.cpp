@@ -1,4 +1,5 @@
 #include "toolkit/msgbox.h"
+#include "dos/basic.h"
 
 #include <algorithm>
 #include <cctype>
@@ -173,7 +174,7 @@ class DialogWindow : public Form {
             return;  // letters are typed into the edit line
         }
         if (k > 32 && k < 128) {
-            char letter = static_cast<char>(std::toupper(k));
+            char letter = dos::basic::upper(static_cast<char>(k));
             for (auto& [key, b] : letters_) {
                 if (key == letter) {
                     k = 0;

@@ -1,4 +1,5 @@
 #include "toolkit/painter.h"
+#include "dos/basic.h"
 
 #include <algorithm>
 #include <cctype>
@@ -130,7 +131,7 @@ char accessKeyOf(std::string_view text) {
                 ++i;
                 continue;
             }
-            return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+            return dos::basic::upper(text[i + 1]);
         }
     }
     return 0;

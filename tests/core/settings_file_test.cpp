@@ -111,6 +111,19 @@ TEST(SettingsFile, WritesTheQuotedLine) {
     EXPECT_EQ(SettingsFile::format({"Acme", "LPT2"}).size(), 15u);
 }
 
+// Found by fuzzing: a port read as written from a hand-made file ("",*") was written back
+// with its quote, so the file Setup wrote read back as another port ("*").
+TEST(SettingsFile, WhatIsReadIsWrittenSoThatItReadsBackTheSame) {
+    for (const char* file : {"\"\",*\"\r\n", "ab\"c,LPT2\r\n", "\"Acme\",\"lpt9\"\r\n"}) {
+        const auto first = SettingsFile::parse(file);
+        ASSERT_EQ(first.status, Status::Ok) << file;
+        const auto again = SettingsFile::parse(SettingsFile::format(first.values));
+        EXPECT_EQ(again.status, Status::Ok) << file;
+        EXPECT_EQ(SettingsFile::format(again.values), SettingsFile::format(first.values)) << file;
+        EXPECT_EQ(again.values.PrinterPort.find('"'), std::string::npos) << file;
+    }
+}
+
 TEST(SettingsFile, ANameWithACommaComesBackWhole) {
     korvtest::DataDir dir;
     SettingsFile::write({"Smith, Jones and Co", "LPT2"}, dir.fs());

@@ -1,6 +1,8 @@
 // Reading placoset.cfg, and the run's answer to a missing, empty or short file.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "installer/config.h"
 #include "tests/installer/placo_fixture.h"
 
@@ -55,6 +57,21 @@ TEST(ParseInstallerConfig, ShortFileIsReported) {
                 << e.report();
         }
     }
+}
+
+// Found by fuzzing: a count too large for a number escaped as a bare overflow.
+TEST(ParseInstallerConfig, ACountBeyondTheRangeOfNumbersIsReported) {
+    for (const char* count : {"1E999", "10E12222222222222"}) {
+        try {
+            ParseInstallerConfig(std::string(count) + "\r\nN\r\nP\r\nC:\\P\r\nN\r\nN\r\nN\r\n");
+            ADD_FAILURE() << "no report for " << count;
+        } catch (const EndProgram& e) {
+            EXPECT_EQ(e.status(), 1);
+            EXPECT_EQ(e.report(), "placoset.cfg: the file count on line 1 is too large a number");
+        }
+    }
+    // A large count that is still a number is kept, at the largest count there is.
+    EXPECT_EQ(ReadCount("1E300"), INT_MAX);
 }
 
 class ConfigRunTest : public PlacoTest {};

@@ -81,9 +81,11 @@ TEST_F(EditorTest, DialogueWithEveryRefusalWritesTheFile) {
             EXPECT_TRUE(line("Number of files must be between 1 and 50"));
             EXPECT_TRUE(shows(1, 3, 1, "How many files to install? 0", 7, 0));
         },
-        "51\r2abc\r");
+        "51\r1E999\r2abc\r");
     stage(
         [&] {
+            // A count beyond the range of numbers is refused like any other.
+            EXPECT_TRUE(line("How many files to install? 1E999"));
             EXPECT_TRUE(line("How many files to install? 2abc"));
             EXPECT_TRUE(line("Complete name of default destination path\\directory:"));
         },

@@ -32,8 +32,8 @@ TEST_F(Korv2ClientTest, TheLookUpTable) {
         {"3abc", Outcome::Live, "GAMMA", " 2"}, {"3.5", Outcome::Invalid, "", ""},
         {"0", Outcome::Invalid, "", ""},        {"-1", Outcome::Invalid, "", ""},
         {"abc", Outcome::Invalid, "", ""},      {"6", Outcome::Invalid, "", ""},
-        {"40000", Outcome::Invalid, "", ""},    {"4", Outcome::Vacant, "", ""},
-        {"5", Outcome::Vacant, "", ""},
+        {"40000", Outcome::Invalid, "", ""},    {"1E999", Outcome::Invalid, "", ""},
+        {"4", Outcome::Vacant, "", ""},         {"5", Outcome::Vacant, "", ""},
     };
     show();
     for (const auto& t : table) {

@@ -210,6 +210,12 @@ TEST_F(Korv2SaveTest, EachRefusalOfSave) {
              f.destnamebox.SetText("DEST");
          },
          "Invalid Client Number, Input\rclient # or go to Accounts", ""},
+        {"number too large for any",
+         [](Korv2& f) {
+             f.Clientnobox.SetText("1E999");
+             f.destnamebox.SetText("DEST");
+         },
+         "Invalid Client Number, Input\rclient # or go to Accounts", ""},
         {"fraction that rounds to zero",
          [](Korv2& f) {
              f.Clientnobox.SetText("0.4");

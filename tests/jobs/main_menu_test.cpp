@@ -15,7 +15,7 @@ using korvtest::job;
 using korvtest::jobAt;
 using korvtest::MenuTest;
 
-enum class Effect { Accounts, Print, Load, Initialize, Exit, Help, Utility, Compress, Disabled };
+enum class Effect { Accounts, Print, Load, Initialize, Exit, Help, Utility, Report, Compress };
 
 struct Entry {
     const char* name;
@@ -24,7 +24,8 @@ struct Entry {
     char itemKey;            // 0: a title that acts on its own
     const char* itemShown;   // in the drop-down
     Effect effect;
-    const char* formName = nullptr;  // utilities: the form the entry opens
+    const char* formName = nullptr;    // utilities: the form the entry opens
+    const char* firstTitle = nullptr;  // reports: the title of the first box the run shows
 };
 
 const Entry kEntries[] = {
@@ -34,10 +35,10 @@ const Entry kEntries[] = {
     {"InitializeFile", 'F', "File", 'I', "Initialize File", Effect::Initialize},
     {"Exit", 'F', "File", 'X', "EXit", Effect::Exit},
     {"SelectFilesForBilling", 'I', "Invoicing", 'S', "Select Files", Effect::Utility, "Filesel"},
-    {"PrintEnvelopes", 'I', "Invoicing", 'P', "Print Envelopes", Effect::Disabled},
+    {"PrintEnvelopes", 'I', "Invoicing", 'P', "Print Envelopes", Effect::Report, nullptr, "Error!"},
     {"SelectFilesForBackup", 'K', "BacKup", 'S', "Select Files", Effect::Utility, "Filesel"},
-    {"BillingReport", 'R', "Reports", 'B', "Billing", Effect::Disabled},
-    {"CourierReport", 'R', "Reports", 'C', "Courier", Effect::Disabled},
+    {"BillingReport", 'R', "Reports", 'B', "Billing", Effect::Report, nullptr, "Ready Printer"},
+    {"CourierReport", 'R', "Reports", 'C', "Courier", Effect::Report, nullptr, "No Rate"},
     {"GeneralHelp", 'H', "Help", 'G', "General", Effect::Help},
     {"JobInputHelp", 'H', "Help", 'J', "Job Input", Effect::Help},
     {"ReportHelp", 'H', "Help", 'R', "Report Help", Effect::Help},
@@ -130,6 +131,19 @@ TEST_P(MenuEntryTest, TheEntryDoesItsWork) {
             EXPECT_EQ(tk::activeForm()->Name(), e.formName);
             EXPECT_TRUE(h.running());
             return;
+        case Effect::Report:
+            // Connected by billing: the run starts with its first box; the boxes answered, a
+            // window the run shows is closed with Esc.
+            ASSERT_TRUE(h.openMessage().has_value());
+            EXPECT_EQ(h.openMessage()->title, e.firstTitle);
+            while (h.openMessage().has_value()) {
+                h.press(dos::key::Enter);
+            }
+            if (tk::loadedForms().size() > 1) {
+                h.press(dos::key::Esc);
+            }
+            EXPECT_EQ(tk::loadedForms().size(), 1u);
+            break;
         case Effect::Compress:
             // The warning first; Cancel leaves the client file alone.
             ASSERT_TRUE(h.openMessage().has_value());
@@ -137,16 +151,6 @@ TEST_P(MenuEntryTest, TheEntryDoesItsWork) {
             EXPECT_EQ(h.openMessage()->buttons, tk::MbOkCancel);
             h.press(dos::key::Esc);
             EXPECT_FALSE(h.dir().exists("CLIENT.OLD"));
-            break;
-        case Effect::Disabled:
-            // Shown in its menu, dimmed; choosing it does nothing.
-            if (e.itemShown != nullptr) {
-                EXPECT_NE(where(e.itemShown, 3).first, 0) << h.screenText();
-            }
-            h.press(dos::key::Esc);
-            EXPECT_TRUE(h.messages().empty());
-            EXPECT_EQ(tk::loadedForms().size(), 1u);
-            EXPECT_EQ(h.printed("LPT1"), "");
             break;
     }
     EXPECT_TRUE(h.running());
@@ -171,16 +175,15 @@ INSTANTIATE_TEST_SUITE_P(Entries, MenuEntryTest, ::testing::ValuesIn(allReaches(
                                     (param.param.mouse ? "ByMouse" : "ByAltLetter");
                          });
 
-TEST_F(MenuTest, TheEntriesOfLaterFormsStandDisabled) {
+TEST_F(MenuTest, EveryEntryIsEnabled) {
     show();
-    for (tk::Menu* m : {&form().printenvmnu, &form().billrept, &form().Courreport}) {
-        EXPECT_FALSE(m->Enabled()) << m->Name();
-    }
-    for (tk::Menu* m : {&form().filemnu, &form().acctchoice, &form().printjobmnu, &form().loadmnu,
-                        &form().initfilemnu, &form().exitmnu, &form().helpmnuchoice,
-                        &form().Maingenhelp, &form().jobinphlp, &form().repthelp,
-                        &form().filehlpmnu, &form().invmnu, &form().backupmnu, &form().reportmnu,
-                        &form().utilmnu, &form().selfiles, &form().buselect, &form().comprmnu}) {
+    for (tk::Menu* m :
+         {&form().filemnu,     &form().acctchoice,  &form().printjobmnu,   &form().loadmnu,
+          &form().initfilemnu, &form().exitmnu,     &form().helpmnuchoice, &form().Maingenhelp,
+          &form().jobinphlp,   &form().repthelp,    &form().filehlpmnu,    &form().invmnu,
+          &form().backupmnu,   &form().reportmnu,   &form().utilmnu,       &form().selfiles,
+          &form().buselect,    &form().printenvmnu, &form().billrept,      &form().Courreport,
+          &form().comprmnu}) {
         EXPECT_TRUE(m->Enabled()) << m->Name();
     }
 }

@@ -1,11 +1,10 @@
-#include "toolkit/dospath.h"
+#include "dos/dospath.h"
 
-#include <cctype>
-
+#include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 
-namespace tk {
+namespace dos {
 
 std::string joinDosPath(std::string_view dir, std::string_view name) {
     std::string out(dir);
@@ -29,31 +28,22 @@ std::pair<std::string, std::string> splitDosPath(std::string_view path) {
     return {"", std::string(path)};
 }
 
-std::string upperDos(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool sameDosName(std::string_view a, std::string_view b) {
-    return upperDos(a) == upperDos(b);
+    return basic::upper(a) == basic::upper(b);
 }
 
 std::string canonicalDirectory(std::string_view dosPath) {
-    dos::FileSystem& fs = dos::files();
+    dos::FileSystem& fs = files();
     if (dosPath.size() == 2 && dosPath[1] == ':')
         return fs.currentDirectory(dosPath[0]);
     if (!fs.directoryExists(dosPath)) {
-        throw dos::DosError(dos::ErrorKind::PathNotFound, std::string(dosPath),
-                            fs.driveOf(dosPath));
+        throw DosError(ErrorKind::PathNotFound, std::string(dosPath), fs.driveOf(dosPath));
     }
     std::string dos = fs.toDos(fs.resolve(dosPath));
     if (dos.empty()) {
-        throw dos::DosError(dos::ErrorKind::PathNotFound, std::string(dosPath),
-                            fs.driveOf(dosPath));
+        throw DosError(ErrorKind::PathNotFound, std::string(dosPath), fs.driveOf(dosPath));
     }
-    return upperDos(dos);
+    return basic::upper(dos);
 }
 
-}  // namespace tk
+}  // namespace dos

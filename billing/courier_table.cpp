@@ -1,0 +1,141 @@
+#include "billing/courier_table.h"
+
+#include <cstring>
+
+#include "core/job_data_file.h"
+#include "core/record_layout.h"
+#include "core/record_scan.h"
+#include "dos/basic.h"
+#include "dos/filesystem.h"
+
+namespace billing {
+
+namespace {
+
+constexpr std::size_t kChargeWidth = 8;
+static_assert(core::layout::fieldOf(&core::JobRecord::CourierCharge).width == kChargeWidth);
+
+}  // namespace
+
+std::size_t CourierTable::Hash::operator()(std::string_view s) const noexcept {
+    return std::hash<std::string_view>{}(s);
+}
+
+bool CourierTable::add(std::string_view name, double charge) {
+    std::size_t i = 0;
+    if (const auto seen = spellings_.find(name); seen != spellings_.end()) {
+        i = seen->second;
+    } else {
+        key_ = dos::basic::upper(name);
+        if (const auto it = index_.find(key_); it != index_.end()) {
+            i = it->second;
+        } else {
+            if (couriers_.size() == kCapacity) {
+                return false;
+            }
+            i = couriers_.size();
+            couriers_.push_back({std::string(name), 0});
+            index_.emplace(key_, i);
+        }
+        spellings_.emplace(std::string(name), i);
+    }
+    // The sum is a single; the charge is added to it as read and rounded back.
+    CourierSum& c = couriers_[i];
+    c.sum = static_cast<float>(static_cast<double>(c.sum) + charge);
+    return true;
+}
+
+std::string courierListLine(const CourierSum& c) {
+    return c.name + std::string(11, ' ') + dos::basic::formatUsingSingle("$#####0.00", c.sum);
+}
+
+namespace {
+
+// The courier charges as read by the text-to-number rule; a day holds few different ones.
+static_assert(kChargeWidth == sizeof(std::uint64_t));
+class ChargeValues {
+  public:
+    double operator()(std::string_view charge) {
+        std::uint64_t key = 0;
+        std::memcpy(&key, charge.data(), sizeof key);
+        if (const auto it = values_.find(key); it != values_.end()) {
+            return it->second;
+        }
+        const double v = dos::basic::val(charge);
+        values_.emplace(key, v);
+        return v;
+    }
+
+  private:
+    std::unordered_map<std::uint64_t, double> values_;
+};
+
+// A line of Courier.RPT: the courier and the charge in quotes with their padding, the job.
+void appendEntry(std::string& out, std::string_view courier, std::string_view charge, int job) {
+    char line[64];
+    std::size_t n = 0;
+    line[n++] = '"';
+    std::memcpy(line + n, courier.data(), courier.size());
+    n += courier.size();
+    std::memcpy(line + n, "\",\"", 3);
+    n += 3;
+    std::memcpy(line + n, charge.data(), charge.size());
+    n += charge.size();
+    std::memcpy(line + n, "\",", 2);
+    n += 2;
+    char digits[12];
+    int d = 0;
+    for (int v = job; v > 0 || d == 0; v /= 10) {
+        digits[d++] = static_cast<char>('0' + v % 10);
+    }
+    while (d > 0) {
+        line[n++] = digits[--d];
+    }
+    line[n++] = '\r';
+    line[n++] = '\n';
+    out.append(line, n);
+}
+
+}  // namespace
+
+CourierTally buildCourierTally(core::JobDataFile& file, int count,
+                               const std::function<void(std::string_view, int)>& rateMissing) {
+    struct Unrated {
+        std::string courier;
+        int job;
+    };
+    CourierTally tally;
+    std::vector<Unrated> unrated;
+    std::string report;
+    report.reserve(static_cast<std::size_t>(count > 0 ? count : 0) * 40);
+    ChargeValues charges;
+
+    // A day without jobs is not read at all (the main form may have no file open then).
+    if (count > 0) {
+        core::RecordScan<core::JobRecord> scan(file, 1, count);
+        while (scan.next()) {
+            const int n = scan.number();
+            const std::string_view courier = scan.text<&core::JobRecord::Courier>();
+            const std::string_view charge = scan.text<&core::JobRecord::CourierCharge>();
+            appendEntry(report, courier, charge, n);
+            if (tally.tooMany) {
+                continue;  // the file is written whole; the tally stopped at the 500th courier
+            }
+            const double value = charges(charge);
+            if (value == 0) {
+                unrated.push_back({std::string(courier), n});
+            }
+            if (!tally.table.add(courier, value)) {
+                tally.tooMany = true;
+            }
+        }
+    }
+    dos::files().replaceAll(kCourierWorkFile, report);
+
+    for (const Unrated& u : unrated) {
+        rateMissing(u.courier, u.job);
+    }
+    return tally;
+}
+
+}  // namespace billing

@@ -1,0 +1,58 @@
+// What the printed reports of billing share: the printer of PrinterPort, the sheets a hand-fed
+// printer needs and the messages of a failed print or a failed work file.
+#pragma once
+
+#include <string_view>
+
+#include "dos/error.h"
+
+namespace billing {
+
+// The kinds that mean the printer is not ready: out of paper, device fault, device I/O error,
+// device unavailable.
+bool isPrinterFailure(dos::ErrorKind kind);
+
+// A 175 Hz tone of one tick and " Printer is not Ready - Check and try again.  " under title.
+void showPrinterNotReady(std::string_view title);
+// A work file that could not be read or written: a full disk beeps and shows "Not enough
+// space on Drive ", anything else "Error accessing Drive ", with the drive of the failure.
+void showDiskFailure(const dos::DosError& e);
+
+// A failure of a work file inside a print run, told apart from the printer's own failures
+// (the two share error kinds such as device I/O error).
+struct WorkFileFailure {
+    dos::DosError error;
+};
+// Runs read, turning its DosError into a WorkFileFailure.
+template <class F>
+auto fromWorkFile(F&& read) {
+    try {
+        return read();
+    } catch (const dos::DosError& e) {
+        throw WorkFileFailure{e};
+    }
+}
+// A work file that cannot be read: the disk's message, except for a file that is not of the
+// work file's form (ended inside an entry, a number out of range), which ends silently.
+void showWorkFileFailure(const WorkFileFailure& f);
+
+// One print run on the printer of PrinterPort, sheet by sheet. A run begins with the port
+// chosen; ending a sheet or the run tells the printer only when something was printed on
+// the sheet since its last end.
+class ReportPrinter {
+  public:
+    ReportPrinter();  // directs the printer to PrinterPort (LPT1 when none is set)
+    void line(std::string_view text);
+    void blankLines(int n);
+    // The sheet is done: a hand-fed printer needs a new one now.
+    void endSheet();
+    // Whether the operator needs to be asked for a new sheet (the printer does not feed itself).
+    bool asksForSheets() const;
+    // The last sheet ends and the run goes to the printer.
+    void finish();
+
+  private:
+    bool sheetUsed_ = false;
+};
+
+}  // namespace billing

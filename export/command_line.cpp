@@ -1,0 +1,212 @@
+#include "export/command_line.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "dos/basic.h"
+#include "dos/error.h"
+#include "dos/fs_util.h"
+#include "export/input_file.h"
+#include "export/sources.h"
+#include "export/table.h"
+
+namespace korvexport {
+
+namespace {
+
+constexpr std::string_view kProgram = "korvane-export";
+
+struct Command {
+    std::string_view word;
+    Source source;
+};
+constexpr std::array<Command, 4> kCommands = {{
+    {"clients", Source::Clients},
+    {"jobs", Source::Jobs},
+    {"invoices", Source::Invoices},
+    {"billing", Source::Billing},
+}};
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    Format format = Format::Csv;
+    std::optional<std::string> output;
+    std::vector<std::string> words;  // the command and its files
+};
+
+// Fills options from the arguments; returns "" or what is wrong with them.
+std::string parse(const std::vector<std::string>& args, Options& options) {
+    bool onlyWords = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (onlyWords || a.empty() || a[0] != '-' || a == "-") {
+            options.words.push_back(a);
+        } else if (a == "--") {
+            onlyWords = true;
+        } else if (a == "-h" || a == "--help") {
+            options.help = true;
+        } else if (a == "--version") {
+            options.version = true;
+        } else if (a == "--json") {
+            options.format = Format::JsonLines;
+        } else if (a == "-o" || a == "--output") {
+            if (i + 1 == args.size()) {
+                return "option " + a + " needs a file name";
+            }
+            options.output = args[++i];
+        } else if (a.starts_with("--output=")) {
+            options.output = a.substr(9);
+        } else if (a.starts_with("-o")) {
+            options.output = a.substr(2);
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    if (options.output && options.output->empty()) {
+        return "the output file name is empty";
+    }
+    return {};
+}
+
+// Whether a file name is one of the data files of korvane, which an export never writes.
+bool isDataFileName(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name =
+        dos::basic::upper(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    static constexpr std::array<std::string_view, 10> kNames = {
+        "CLIENT.DAT",  "CLIENT.OLD",  "CLIENT.TMP",  "KORV.CFG", "KORV1.INV",
+        "BILLING.TMP", "BILLING.RPT", "COURIER.RPT", "KORV.HLP", "DEVICES.CFG"};
+    for (const std::string_view n : kNames) {
+        if (name == n) {
+            return true;
+        }
+    }
+    return name.ends_with(".KRV");
+}
+
+void message(std::ostream& err, std::string_view text) {
+    err << kProgram << ": " << text << '\n';
+}
+
+int usageError(std::ostream& err, std::string_view text) {
+    message(err, text);
+    err << "Try '" << kProgram << " --help'.\n";
+    return 2;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "Usage: korvane-export [--json] [-o FILE] clients [CLIENT.DAT]\n"
+           "       korvane-export [--json] [-o FILE] jobs FILE.KRV...\n"
+           "       korvane-export [--json] [-o FILE] invoices [BILLING.RPT]\n"
+           "       korvane-export [--json] [-o FILE] billing [BILLING.TMP]\n"
+           "\n"
+           "Writes the records of a korvane data file as CSV in UTF-8 (a header row, then one\n"
+           "row per record) to standard output. Text loses its padding; each charge or sum\n"
+           "comes as stored and, in the column after it (NAME_value), as the number korvane\n"
+           "reads from it. The files are only read: korvane may keep working meanwhile.\n"
+           "\n"
+           "  clients   the client accounts (removed clients are left out)\n"
+           "  jobs      the jobs of day files, one row per job with its file and tracer number\n"
+           "  invoices  the invoice summaries of the last billing run\n"
+           "  billing   the jobs taken by the last billing run\n"
+           "\n"
+           "  --json          JSON Lines (one object per record) instead of CSV\n"
+           "  -o, --output FILE  write to FILE (replaced whole) instead of standard output\n"
+           "  -h, --help      show this text\n"
+           "  --version       show the version\n"
+           "\n"
+           "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong command line.\n";
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const std::filesystem::path& dir) {
+    Options options;
+    if (const std::string problem = parse(args, options); !problem.empty()) {
+        return usageError(err, problem);
+    }
+    if (options.help) {
+        out << usageText();
+        return 0;
+    }
+    if (options.version) {
+        out << kProgram << " " << KORVANE_VERSION << "\n";
+        return 0;
+    }
+    if (options.words.empty()) {
+        return usageError(err, "no command: clients, jobs, invoices or billing");
+    }
+    const Command* command = nullptr;
+    for (const Command& c : kCommands) {
+        if (options.words[0] == c.word) {
+            command = &c;
+        }
+    }
+    if (command == nullptr) {
+        return usageError(err, "unknown command " + options.words[0]);
+    }
+    std::vector<std::string> names(options.words.begin() + 1, options.words.end());
+    if (command->source == Source::Jobs) {
+        if (names.empty()) {
+            return usageError(err, "jobs needs at least one job file (such as 05-01-95.KRV)");
+        }
+    } else if (names.size() > 1) {
+        return usageError(err, std::string(command->word) + " reads one file");
+    } else if (names.empty()) {
+        names.emplace_back(defaultFileName(command->source));
+    }
+    if (options.output && isDataFileName(*options.output)) {
+        return usageError(err, "will not write over a data file: " + *options.output);
+    }
+
+    // Everything is read before anything is written, so that an unreadable file leaves no
+    // half-made output behind.
+    std::vector<InputFile> inputs;
+    bool failed = false;
+    for (const std::string& name : names) {
+        std::string error;
+        if (auto file = readInput(name, dir, error)) {
+            inputs.push_back(std::move(*file));
+        } else {
+            message(err, name + ": " + error);
+            failed = true;
+        }
+    }
+    if (failed) {
+        return 1;
+    }
+
+    TableWriter table(options.format, columnsOf(command->source));
+    std::vector<std::string> notes;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        try {
+            exportFile(command->source, inputs[i].bytes, names[i], table, notes);
+        } catch (const dos::DosError& e) {
+            message(err, names[i] + ": " + e.what());
+            return 1;
+        }
+    }
+    for (const std::string& note : notes) {
+        message(err, note);
+    }
+    if (options.output) {
+        if (const std::string error = writeOutput(*options.output, dir, table.bytes());
+            !error.empty()) {
+            message(err, *options.output + ": " + error);
+            return 1;
+        }
+        return 0;
+    }
+    out << table.bytes();
+    out.flush();
+    if (!out) {
+        message(err, "standard output: write error");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace korvexport

@@ -1,0 +1,208 @@
+// Invoicing > Print Envelopes: one envelope per client of BILLING.TMP, the operator's answers,
+// and the failures.
+#include "billing/envelopes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "billing/reports_menu.h"
+#include "tests/billing/reports_fixture.h"
+
+namespace {
+
+using reportstest::entryLine;
+using reportstest::padded;
+
+const std::string kReplace =
+    " After current env. is printed \rRemove / replace env. in printer\r"
+    "and press ENTER for next client\r      or Cancel to Quit       ";
+
+std::string question(const std::string& client) {
+    return "Print Envelope for \r" + padded(client, 30) + " ?";
+}
+
+std::string envelope(const std::string& client, const std::string& address,
+                     const std::string& city) {
+    const std::string m(36, ' ');
+    std::vector<std::string> ls(10);
+    ls.push_back(m + padded(client, 30));
+    ls.push_back(m + "ATTN: Accounts Payable");
+    ls.push_back(m + padded(address, 30));
+    ls.push_back(m + padded(city, 30));
+    ls.resize(19);
+    return reportstest::lines(ls);
+}
+
+class EnvelopesTest : public reportstest::BillingTest {
+  protected:
+    // ACME has two jobs (the address of the first is the one printed), then BETA one.
+    void twoClients() {
+        h.dir().write("BILLING.TMP", entryLine("ACME", "1 FIRST ST", "BOSTON MA", 1) +
+                                         entryLine("BETA", "2 SECOND AVE", "SALEM MA", 2) +
+                                         entryLine("ACME", "9 LATER RD", "LYNN MA", 3));
+    }
+    void start() {
+        h.start([] { billing::PrintEnvelopes(); });
+    }
+    const std::string acme = envelope("ACME", "1 FIRST ST", "BOSTON MA");
+    const std::string beta = envelope("BETA", "2 SECOND AVE", "SALEM MA");
+};
+
+// Each way through the questions: the answers given in order and the envelopes printed.
+struct AnswerCase {
+    const char* name;
+    std::vector<int> keys;
+    std::vector<std::string> dialogs;  // "ACME"/"BETA" for a client's question, "-" for replace
+    bool acme, beta;
+};
+
+class EnvelopeAnswersTest : public EnvelopesTest,
+                            public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(EnvelopeAnswersTest, PrintsWhatTheOperatorChooses) {
+    const AnswerCase& c = GetParam();
+    twoClients();
+    start();
+    ASSERT_EQ(c.keys.size(), c.dialogs.size());
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (c.dialogs[i] == "-") {
+            answer(kReplace, "Continue?", c.keys[i]);
+        } else {
+            ASSERT_TRUE(h.openMessage().has_value());
+            EXPECT_EQ(h.openMessage()->buttons, tk::MbYesNoCancel);
+            answer(question(c.dialogs[i]), "Continue?", c.keys[i]);
+        }
+    }
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.messages().size(), c.keys.size());
+    EXPECT_EQ(h.printed("LPT1"), (c.acme ? acme : "") + (c.beta ? beta : ""));
+}
+
+constexpr int kYes = 'Y', kNo = 'N', kOk = dos::key::Enter, kCancel = dos::key::Esc;
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, EnvelopeAnswersTest,
+    ::testing::Values(
+        AnswerCase{"YesToBoth", {kYes, kOk, kYes, kOk}, {"ACME", "-", "BETA", "-"}, true, true},
+        AnswerCase{"NoToTheFirst", {kNo, kYes, kOk}, {"ACME", "BETA", "-"}, false, true},
+        AnswerCase{"NoToBoth", {kNo, kNo}, {"ACME", "BETA"}, false, false},
+        AnswerCase{"CancelAtTheFirstQuestion", {kCancel}, {"ACME"}, false, false},
+        AnswerCase{
+            "CancelAtTheSecondQuestion", {kYes, kOk, kCancel}, {"ACME", "-", "BETA"}, true, false},
+        AnswerCase{"CancelAtTheFirstReplace", {kYes, kCancel}, {"ACME", "-"}, true, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(EnvelopesTest, TrayPrinterAsksOnlyForEachClient) {
+    trayPrinter();
+    twoClients();
+    start();
+    answer(question("ACME"), "Continue?", kYes);
+    answer(question("BETA"), "Continue?", kYes);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.messages().size(), 2u);
+    EXPECT_EQ(h.printed("LPT1"), acme + "\f" + beta + "\f");
+}
+
+TEST_F(EnvelopesTest, MissingWorkFileIsAnError) {
+    start();
+    answer("BILLING.TMP file missing from last billing", "Error!", dos::key::Enter);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.printed("LPT1"), "");
+}
+
+TEST_F(EnvelopesTest, PrinterNotReadyEndsThePrinting) {
+    printerNotReady();
+    twoClients();
+    start();
+    answer(question("ACME"), "Continue?", kYes);
+    answer(reportstest::kNotReady, "Message", dos::key::Enter);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.tones(), (std::vector<dos::VirtualConsole::Tone>{reportstest::kPrinterTone}));
+}
+
+TEST_F(EnvelopesTest, UnreadableWorkFileShowsTheDiskMessage) {
+    twoClients();
+    h.start([] {
+        tk::MsgBox("start");  // the fault is armed while this box waits
+        billing::PrintEnvelopes();
+    });
+    dos::failNext(dos::FileOp::Read, dos::ErrorKind::DeviceIO);
+    h.press(dos::key::Enter);
+    answer("Error accessing Drive C:", "Error!", dos::key::Enter);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.printed("LPT1"), "");
+}
+
+TEST_F(EnvelopesTest, MoreThanFiveHundredAndOneClientsPrintNothing) {
+    std::string file;
+    for (int i = 1; i <= 502; ++i) {
+        file += entryLine("CLIENT " + std::to_string(i), "ADDR", "CITY", i);
+    }
+    h.dir().write("BILLING.TMP", file);
+    start();
+    EXPECT_FALSE(h.running());
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(h.printed("LPT1"), "");
+}
+
+TEST(BilledClients, OnePassKeepsFirstAppearanceAndFirstAddress) {
+    korvtest::Machine m;
+    // Names compared exactly: ACME and Acme are two clients; commas inside quotes belong to
+    // the item; a long file crosses the reader's blocks.
+    std::string file = entryLine("ACME", "1 FIRST ST, UNIT 2", "BOSTON, MA", 1) +
+                       entryLine("Acme", "ADDR 2", "CITY 2", 2);
+    for (int i = 0; i < 3000; ++i) {
+        file += entryLine(i % 2 == 0 ? "ACME" : "ZED", "LATER", "LATER", i + 3);
+    }
+    m.dir().write("BILLING.TMP", file);
+    const auto clients = billing::reports::readBilledClients("BILLING.TMP");
+    ASSERT_TRUE(clients.has_value());
+    ASSERT_EQ(clients->size(), 3u);
+    EXPECT_EQ((*clients)[0].name, padded("ACME", 30));
+    EXPECT_EQ((*clients)[0].address, padded("1 FIRST ST, UNIT 2", 30));
+    EXPECT_EQ((*clients)[0].city, padded("BOSTON, MA", 30));
+    EXPECT_EQ((*clients)[1].name, padded("Acme", 30));
+    EXPECT_EQ((*clients)[2].name, padded("ZED", 30));
+    EXPECT_EQ((*clients)[2].address, padded("LATER", 30));
+}
+
+TEST(BillingEntries, ReadBackItemByItem) {
+    korvtest::Machine m;
+    // The last line has no line end and a Ctrl+Z follows; blank lines are passed over.
+    m.dir().write("BILLING.TMP", entryLine("ACME", "A", "C", 7, "12.50") + "\r\n" +
+                                     "\"B\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"X\",-3"
+                                     "\x1A"
+                                     "garbage");
+    billing::reports::ItemReader in("BILLING.TMP");
+    billing::reports::BillingEntry e;
+    ASSERT_TRUE(billing::reports::readBillingEntry(in, e));
+    EXPECT_EQ(e.clientName, padded("ACME", 30));
+    EXPECT_EQ(e.destination, padded("DEST CO", 30));
+    EXPECT_EQ(e.refJob, padded("REF", 13));
+    EXPECT_EQ(e.totalCharge, padded("12.50", 8));
+    EXPECT_EQ(e.jobDate, "05-01-95");
+    EXPECT_EQ(e.jobNumber, 7);
+    ASSERT_TRUE(billing::reports::readBillingEntry(in, e));
+    EXPECT_EQ(e.clientName, "B");
+    EXPECT_EQ(e.jobDate, "X");
+    EXPECT_EQ(e.jobNumber, -3);
+    EXPECT_FALSE(billing::reports::readBillingEntry(in, e));
+}
+
+TEST(BillingEntries, FileEndingInsideAnEntryIsInputPastEnd) {
+    korvtest::Machine m;
+    m.dir().write("BILLING.TMP", "\"ACME\",\"ADDR\"\r\n");
+    billing::reports::ItemReader in("BILLING.TMP");
+    billing::reports::BillingEntry e;
+    try {
+        billing::reports::readBillingEntry(in, e);
+        FAIL() << "no error";
+    } catch (const dos::DosError& err) {
+        EXPECT_EQ(err.kind(), dos::ErrorKind::InputPastEnd);
+    }
+}
+
+}  // namespace
