@@ -9,7 +9,7 @@
 #include "core/job_record.h"
 #include "core/record_count.h"
 #include "dos/basic.h"
-#include "dos/console.h"
+#include "dos/cp437.h"
 #include "dos/error.h"
 #include "dos/textfile.h"
 
