@@ -49,7 +49,7 @@ struct ClientRecord {
 };
 
 template <class R, class F>
-requires std::same_as<std::remove_const_t<R>, ClientRecord>
+    requires std::same_as<std::remove_const_t<R>, ClientRecord>
 constexpr void visitFields(R& r, F&& f) {
     f(r.Name);
     f(r.Address);

@@ -51,7 +51,7 @@ struct JobRecord {
 
 // The fields of a job record in file order; the one definition of the layout.
 template <class R, class F>
-requires std::same_as<std::remove_const_t<R>, JobRecord>
+    requires std::same_as<std::remove_const_t<R>, JobRecord>
 constexpr void visitFields(R& r, F&& f) {
     f(r.ClientName);
     f(r.ClientAddress);

@@ -40,7 +40,9 @@ class RecordFileOf {
         path_ = std::string(dosPath);
     }
     // The same with the file's fixed name.
-    void open(dos::FileSystem& fs = dos::files()) requires(!Traits::kDefaultName.empty()) {
+    void open(dos::FileSystem& fs = dos::files())
+        requires(!Traits::kDefaultName.empty())
+    {
         open(Traits::kDefaultName, fs);
     }
     void close() {

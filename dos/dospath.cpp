@@ -8,8 +8,9 @@ namespace dos {
 
 std::string joinDosPath(std::string_view dir, std::string_view name) {
     std::string out(dir);
-    if (!out.empty() && out.back() != '\\' && out.back() != ':')
+    if (!out.empty() && out.back() != '\\' && out.back() != ':') {
         out += '\\';
+    }
     out += name;
     return out;
 }
@@ -18,8 +19,9 @@ std::pair<std::string, std::string> splitDosPath(std::string_view path) {
     auto slash = path.find_last_of('\\');
     if (slash != std::string_view::npos) {
         std::string dir(path.substr(0, slash));
-        if (dir.empty() || dir.back() == ':')
+        if (dir.empty() || dir.back() == ':') {
             dir += '\\';
+        }
         return {dir, std::string(path.substr(slash + 1))};
     }
     if (path.size() >= 2 && path[1] == ':') {
@@ -34,8 +36,9 @@ bool sameDosName(std::string_view a, std::string_view b) {
 
 std::string canonicalDirectory(std::string_view dosPath) {
     dos::FileSystem& fs = files();
-    if (dosPath.size() == 2 && dosPath[1] == ':')
+    if (dosPath.size() == 2 && dosPath[1] == ':') {
         return fs.currentDirectory(dosPath[0]);
+    }
     if (!fs.directoryExists(dosPath)) {
         throw DosError(ErrorKind::PathNotFound, std::string(dosPath), fs.driveOf(dosPath));
     }

@@ -48,28 +48,32 @@ void flushGraveyard() {
 int topModal() {
     const auto& z = app().z;
     for (int i = static_cast<int>(z.size()) - 1; i >= 0; --i) {
-        if (z[static_cast<std::size_t>(i)]->isModal())
+        if (z[static_cast<std::size_t>(i)]->isModal()) {
             return i;
+        }
     }
     return -1;
 }
 
 Control* hitControl(Form& f, int row, int col) {
     Rect client = f.clientRect();
-    if (!client.contains(row, col))
+    if (!client.contains(row, col)) {
         return nullptr;
+    }
     int r = row - client.top, c = col - client.left;
     // The focused control first (a dropped list lies over others); then a control that takes
     // the focus, then a label or picture, then a frame, the later ones over the earlier.
-    if (Control* a = f.ActiveControl(); a && a->Visible() && a->extent().contains(r, c))
+    if (Control* a = f.ActiveControl(); a && a->Visible() && a->extent().contains(r, c)) {
         return a;
+    }
     Control* best = nullptr;
     int bestRank = 0;
     const auto& controls = f.controls();
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         Control* ctl = *it;
-        if (!ctl->Visible() || !ctl->extent().contains(r, c))
+        if (!ctl->Visible() || !ctl->extent().contains(r, c)) {
             continue;
+        }
         int rank = ctl->focusable() ? 3 : (ctl->holdsControls() ? 1 : 2);
         if (rank > bestRank) {
             best = ctl;
@@ -96,15 +100,17 @@ void mouse(const dos::Event& e) {
             break;
         }
     }
-    if (!target)
+    if (!target) {
         return;
+    }
     if (targetZ < modal) {
         beep();
         return;
     }
     auto alive = target->aliveToken();
-    if (a.z.back() != target)
+    if (a.z.back() != target) {
         bringToFront(*target);
+    }
     Rect r = target->screenRect();
     if (target->hasMenuBar() && row == r.top + 1) {
         const auto places = menubar::titles(*target);
@@ -121,19 +127,23 @@ void mouse(const dos::Event& e) {
     Control* c = hitControl(*target, row, col);
     const bool secondClick = e.type == dos::Event::Type::DoubleClick;
     const bool sameControl = prevClicked == c && prevAlive && *prevAlive;
-    if (!c || !c->Enabled())
+    if (!c || !c->Enabled()) {
         return;
+    }
     // A double-click whose first click closed a window or went elsewhere is not given to
     // what now lies under the mouse.
-    if (secondClick && !sameControl)
+    if (secondClick && !sameControl) {
         return;
+    }
     Rect client = target->clientRect();
     int r0 = row - client.top - c->Top(), c0 = col - client.left - c->Left();
     if (!secondClick) {
-        if (c->canFocus())
+        if (c->canFocus()) {
             target->focusControl(c);
-        if (!*alive)
+        }
+        if (!*alive) {
             return;
+        }
         a.lastClicked = c;
         a.lastClickedAlive = alive;
         c->click(r0, c0);
@@ -144,8 +154,9 @@ void mouse(const dos::Event& e) {
 
 Control* buttonWith(Form& f, bool wantDefault) {
     for (Control* c : f.controls()) {
-        if (c->Visible() && c->Enabled() && (wantDefault ? c->answersEnter() : c->answersEsc()))
+        if (c->Visible() && c->Enabled() && (wantDefault ? c->answersEnter() : c->answersEsc())) {
             return c;
+        }
     }
     return nullptr;
 }
@@ -158,8 +169,9 @@ Form* menuBarForm() {
     int lowest = std::max(topModal(), 0);
     for (int i = static_cast<int>(z.size()) - 1; i >= lowest; --i) {
         Form* f = z[static_cast<std::size_t>(i)];
-        if (f->hasMenuBar())
+        if (f->hasMenuBar()) {
             return f;
+        }
     }
     return nullptr;
 }
@@ -169,23 +181,27 @@ Form* menuBarForm() {
 // the focus on. While a modal form or a message box is open the windows stay as they are.
 void switchWindow(bool backwards) {
     auto& z = app().z;
-    if (z.size() < 2 || topModal() >= 0)
+    if (z.size() < 2 || topModal() >= 0) {
         return;
-    if (backwards)
+    }
+    if (backwards) {
         std::rotate(z.begin(), z.end() - 1, z.end());
-    else
+    } else {
         std::rotate(z.begin(), z.begin() + 1, z.end());
+    }
     z.back()->ensureFocus();
 }
 
 void keyEvent(int k) {
     Form* f = activeForm();
-    if (!f)
+    if (!f) {
         return;
+    }
     auto alive = f->aliveToken();
     if (k == dos::key::F10) {
-        if (Form* bar = menuBarForm())
+        if (Form* bar = menuBarForm()) {
             menubar::open(*bar, 0, false);
+        }
         return;
     }
     if (k == dos::key::F6 || k == dos::key::ShiftF6) {
@@ -194,8 +210,9 @@ void keyEvent(int k) {
     }
     if (dos::key::isAlt(k)) {
         char letter = dos::key::altLetter(k);
-        if (f->hasMenuBar() && menubar::openByAccess(*f, letter))
+        if (f->hasMenuBar() && menubar::openByAccess(*f, letter)) {
             return;
+        }
         for (Control* c : f->tabOrder()) {
             if (c->Visible() && c->Enabled() && c->accessKey() == letter) {
                 c->accessKeyPressed();
@@ -207,16 +224,18 @@ void keyEvent(int k) {
         const auto& z = app().z;
         for (int i = static_cast<int>(z.size()) - 1; i >= std::max(topModal(), 0); --i) {
             Form* behind = z[static_cast<std::size_t>(i)];
-            if (behind != f && behind->hasMenuBar() && menubar::openByAccess(*behind, letter))
+            if (behind != f && behind->hasMenuBar() && menubar::openByAccess(*behind, letter)) {
                 return;
+            }
         }
         return;
     }
     if (f->KeyPreview && f->KeyPress && k < 256) {
         HandlerScope scope;
         f->KeyPress(k);
-        if (k == 0 || !*alive)
+        if (k == 0 || !*alive) {
             return;
+        }
     }
     f->ensureFocus();
     Control* c = f->ActiveControl();
@@ -224,13 +243,16 @@ void keyEvent(int k) {
         HandlerScope scope;
         c->KeyPress(k);
         // Swallowed, or the handler moved on (another control, another form): done.
-        if (k == 0 || !*alive || f->ActiveControl() != c || activeForm() != f)
+        if (k == 0 || !*alive || f->ActiveControl() != c || activeForm() != f) {
             return;
+        }
     }
-    if (c && c->key(k))
+    if (c && c->key(k)) {
         return;
-    if (!*alive)
+    }
+    if (!*alive) {
         return;
+    }
     switch (k) {
         case dos::key::Tab:
             f->focusNext(false);
@@ -239,12 +261,14 @@ void keyEvent(int k) {
             f->focusNext(true);
             break;
         case dos::key::Enter:
-            if (Control* b = buttonWith(*f, true))
+            if (Control* b = buttonWith(*f, true)) {
                 b->pressFromForm();
+            }
             break;
         case dos::key::Esc:
-            if (Control* b = buttonWith(*f, false))
+            if (Control* b = buttonWith(*f, false)) {
                 b->pressFromForm();
+            }
             break;
         default:
             break;
@@ -283,12 +307,14 @@ bool ending() {
 void runUntil(const std::function<bool()>& done) {
     for (;;) {
         flushGraveyard();
-        if (app().ending || done())
+        if (app().ending || done()) {
             return;
+        }
         render();
         std::optional<dos::Event> e = dos::console().waitEvent(std::nullopt);
-        if (e)
+        if (e) {
             dispatch(*e);
+        }
     }
 }
 
@@ -300,8 +326,9 @@ void render() {
              dos::Cell{sc.desktopFillChar, static_cast<std::uint8_t>(sc.desktopForeColor & 15),
                        static_cast<std::uint8_t>(sc.desktopBackColor & 15), false});
     Form* active = activeForm();
-    for (Form* f : app().z)
+    for (Form* f : app().z) {
         drawForm(*f, con, f == active && !menubar::isOpen());
+    }
     menubar::draw(con);
 }
 
@@ -333,8 +360,9 @@ void bringToFront(Form& f) {
     int modal = topModal();
     if (it != a.z.end()) {
         // A form below a modal one stays where it is.
-        if (modal >= 0 && it - a.z.begin() < modal && !f.isModal())
+        if (modal >= 0 && it - a.z.begin() < modal && !f.isModal()) {
             return;
+        }
         a.z.erase(it);
     }
     a.z.push_back(&f);

@@ -17,8 +17,9 @@ int CommandButton::defaultBackColor() const {
 }
 
 void CommandButton::SetValue(bool on) {
-    if (on)
+    if (on) {
         press();
+    }
 }
 
 void CommandButton::press() {
@@ -27,8 +28,9 @@ void CommandButton::press() {
 
 void CommandButton::draw(Painter& p, bool focused) const {
     int fg = ForeColor(), bg = BackColor();
-    if (focused)
+    if (focused) {
         std::swap(fg, bg);
+    }
     int textFg = Enabled() ? fg : 8;
     int accessFg = !Enabled() ? textFg : (focused ? 14 : 4);
     int w = Width(), h = Height();
@@ -70,10 +72,12 @@ char CommandButton::accessKey() const {
 }
 
 void CommandButton::accessKeyPressed() {
-    if (!Enabled())
+    if (!Enabled()) {
         return;
-    if (canFocus())
+    }
+    if (canFocus()) {
         SetFocus();
+    }
     press();
 }
 

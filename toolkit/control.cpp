@@ -41,14 +41,16 @@ void Control::Move(int top, int left, int height, int width) {
 
 void Control::SetEnabled(bool on) {
     enabled_ = on;
-    if (!on && HasFocus())
+    if (!on && HasFocus()) {
         form_.focusNext(false);
+    }
 }
 
 void Control::SetVisible(bool on) {
     visible_ = on;
-    if (!on && HasFocus())
+    if (!on && HasFocus()) {
         form_.focusNext(false);
+    }
 }
 
 int Control::ForeColor() const {
@@ -70,8 +72,9 @@ void Control::SetTabIndex(int i) {
 
 void Control::SetFocus() {
     form_.focusControl(this);
-    if (form_.Visible())
+    if (form_.Visible()) {
         form_.SetFocus();
+    }
 }
 
 bool Control::HasFocus() const {

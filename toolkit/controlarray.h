@@ -26,8 +26,9 @@ class ControlArray {
 
     // A new element at run time, copied from the lowest-indexed one, not visible.
     T& Load(int index) {
-        if (elements_.empty())
+        if (elements_.empty()) {
             throw std::logic_error(name_ + ": Load with no element");
+        }
         Design d = elements_.begin()->second->snapshot();
         d.visible = false;
         d.tabIndex = -1;
@@ -55,29 +56,34 @@ class ControlArray {
   private:
     T& at(int index) const {
         auto it = elements_.find(index);
-        if (it == elements_.end())
+        if (it == elements_.end()) {
             throw std::out_of_range(name_ + "(" + std::to_string(index) + ") does not exist");
+        }
         return *it->second;
     }
     T& make(int index, Design d) {
         auto element = std::make_unique<T>(form_, name_, std::move(d));
         element->setIndex(index);
         element->Click = [this, index] {
-            if (Click)
+            if (Click) {
                 Click(index);
+            }
         };
         element->DblClick = [this, index] {
-            if (DblClick)
+            if (DblClick) {
                 DblClick(index);
+            }
         };
         element->KeyPress = [this, index](int& k) {
-            if (KeyPress)
+            if (KeyPress) {
                 KeyPress(index, k);
+            }
         };
         if constexpr (requires { element->Change; }) {
             element->Change = [this, index] {
-                if (Change)
+                if (Change) {
                     Change(index);
+                }
             };
         }
         T& ref = *element;

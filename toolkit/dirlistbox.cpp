@@ -74,8 +74,9 @@ void DirListBox::Refresh() {
 
 bool DirListBox::key(int k) {
     if (k == dos::key::Enter) {
-        if (ListIndex() >= 0)
+        if (ListIndex() >= 0) {
             SetPath(List(ListIndex()));
+        }
         return true;
     }
     return ListBox::key(k);
@@ -83,10 +84,12 @@ bool DirListBox::key(int k) {
 
 void DirListBox::doubleClick(int row, int col) {
     int line = TopIndex() + row;
-    if (col == Width() - 1 && ListCount() > rows())
+    if (col == Width() - 1 && ListCount() > rows()) {
         return;
-    if (line < 0 || line >= ListCount())
+    }
+    if (line < 0 || line >= ListCount()) {
         return;
+    }
     raiseDblClick();
     SetPath(List(line));
 }

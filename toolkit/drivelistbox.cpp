@@ -35,8 +35,9 @@ void DriveListBox::Refresh() {
 }
 
 std::string DriveListBox::List(int i) const {
-    if (i < 0 || i >= ListCount())
+    if (i < 0 || i >= ListCount()) {
         return {};
+    }
     char d = static_cast<char>(
         std::tolower(static_cast<unsigned char>(drives_[static_cast<std::size_t>(i)])));
     return std::string{d, ':'};
@@ -47,8 +48,9 @@ std::string DriveListBox::Drive() const {
 }
 
 void DriveListBox::SetListIndex(int i) {
-    if (i < 0 || i >= ListCount() || i == index_)
+    if (i < 0 || i >= ListCount() || i == index_) {
         return;
+    }
     index_ = i;
     if (Change) {
         HandlerScope scope;
@@ -57,8 +59,9 @@ void DriveListBox::SetListIndex(int i) {
 }
 
 void DriveListBox::SetDrive(std::string_view text) {
-    if (text.empty())
+    if (text.empty()) {
         return;
+    }
     char letter = dos::basic::upper(text[0]);
     auto it = std::find(drives_.begin(), drives_.end(), letter);
     if (it == drives_.end()) {
@@ -69,21 +72,24 @@ void DriveListBox::SetDrive(std::string_view text) {
 
 Rect DriveListBox::extent() const {
     Rect r = rect();
-    if (dropped_)
+    if (dropped_) {
         r.height += ListCount();
+    }
     return r;
 }
 
 void DriveListBox::draw(Painter& p, bool focused) const {
-    if (!focused)
+    if (!focused) {
         dropped_ = false;
+    }
     int fg = ForeColor(), bg = BackColor();
     int w = Width();
     int lfg = focused ? 15 : fg, lbg = focused ? 0 : bg;
     p.field(0, 0, w - 1, Drive(), lfg, lbg);
     p.put(0, w - 1, 25, 0, 7);
-    if (!dropped_)
+    if (!dropped_) {
         return;
+    }
     for (int i = 0; i < ListCount(); ++i) {
         bool hi = i == highlight_;
         p.field(1 + i, 0, w, List(i), hi ? 15 : fg, hi ? 0 : 7);
@@ -128,8 +134,9 @@ bool DriveListBox::key(int k) {
             if (k > 32 && k < 256) {
                 char letter = dos::basic::upper(static_cast<char>(k));
                 auto it = std::find(drives_.begin(), drives_.end(), letter);
-                if (it != drives_.end())
+                if (it != drives_.end()) {
                     SetListIndex(static_cast<int>(it - drives_.begin()));
+                }
                 return true;
             }
             return false;
@@ -144,8 +151,9 @@ void DriveListBox::click(int row, int) {
         return;
     }
     dropped_ = false;
-    if (row >= 1 && row <= ListCount())
+    if (row >= 1 && row <= ListCount()) {
         SetListIndex(row - 1);
+    }
 }
 
 }  // namespace tk

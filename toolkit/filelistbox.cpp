@@ -28,8 +28,9 @@ void FileListBox::reload() {
 
 int FileListBox::find(std::string_view name) const {
     for (int i = 0; i < ListCount(); ++i) {
-        if (dos::sameDosName(List(i), name))
+        if (dos::sameDosName(List(i), name)) {
             return i;
+        }
     }
     return -1;
 }
@@ -63,13 +64,15 @@ void FileListBox::SetPattern(std::string pattern) {
 void FileListBox::Refresh() {
     std::string name = FileName();
     reload();
-    if (!name.empty())
+    if (!name.empty()) {
         selectSilently(find(name));
+    }
 }
 
 void FileListBox::SetFileName(std::string name) {
-    if (name.empty())
+    if (name.empty()) {
         return;
+    }
     auto [dir, last] = dos::splitDosPath(name);
     dos::FileSystem& fs = dos::files();
     if (!last.empty() && last.find_first_of("*?") == std::string::npos) {
@@ -79,8 +82,9 @@ void FileListBox::SetFileName(std::string name) {
             SetPath(whole);
             return;
         }
-        if (!dir.empty())
+        if (!dir.empty()) {
             SetPath(dir);
+        }
         int i = find(last);
         if (i < 0 && fs.exists(dos::joinDosPath(path_, last))) {
             // An existing file the pattern hides: the list shows it alone.
@@ -97,10 +101,12 @@ void FileListBox::SetFileName(std::string name) {
         SetPattern(last);
         return;
     }
-    if (!dir.empty())
+    if (!dir.empty()) {
         SetPath(dir);
-    if (!last.empty())
+    }
+    if (!last.empty()) {
         SetPattern(last);
+    }
 }
 
 }  // namespace tk

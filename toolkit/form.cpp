@@ -19,8 +19,9 @@ Form::~Form() {
 }
 
 Rect Form::screenRect() const {
-    if (state_ == Maximized)
+    if (state_ == Maximized) {
         return {0, 0, dos::Console::kRows, dos::Console::kCols};
+    }
     return rect_;
 }
 
@@ -31,23 +32,26 @@ Rect Form::clientRect() const {
 }
 
 void Form::Show() {
-    if (unloaded_)
+    if (unloaded_) {
         return;
+    }
     visible_ = true;
     bringToFront(*this);
     ensureFocus();
 }
 
 void Form::ShowModal() {
-    if (unloaded_)
+    if (unloaded_) {
         return;
+    }
     auto alive = alive_;
     bool wasModal = modal_;
     modal_ = true;
     Show();
     runUntil([this, alive] { return !*alive || !visible_; });
-    if (*alive)
+    if (*alive) {
         modal_ = wasModal;
+    }
 }
 
 void Form::Hide() {
@@ -56,8 +60,9 @@ void Form::Hide() {
 }
 
 void Form::Unload() {
-    if (unloaded_)
+    if (unloaded_) {
         return;
+    }
     unloaded_ = true;
     {
         HandlerScope scope;
@@ -73,8 +78,9 @@ void Form::Unload() {
 }
 
 void Form::SetFocus() {
-    if (!visible_)
+    if (!visible_) {
         return;
+    }
     bringToFront(*this);
     ensureFocus();
 }
@@ -91,19 +97,22 @@ Control* Form::findControl(std::string_view name) const {
         index = std::stoi(std::string(name.substr(open + 1, name.size() - open - 2)));
     }
     for (Control* c : controls_) {
-        if (c->Name() == base && c->Index() == index)
+        if (c->Name() == base && c->Index() == index) {
             return c;
+        }
     }
     return nullptr;
 }
 
 Menu* Form::findMenu(std::string_view name) const {
     for (Menu* m : menus_) {
-        if (m->Name() == name)
+        if (m->Name() == name) {
             return m;
+        }
         for (Menu* item : m->items()) {
-            if (item->Name() == name)
+            if (item->Name() == name) {
                 return item;
+            }
         }
     }
     return nullptr;
@@ -119,8 +128,9 @@ void Form::registerControl(Control& c) {
 
 void Form::unregisterControl(Control& c) {
     std::erase(controls_, &c);
-    if (active_ == &c)
+    if (active_ == &c) {
         active_ = nullptr;
+    }
 }
 
 void Form::registerMenu(Menu& m) {
@@ -136,18 +146,21 @@ std::vector<Control*> Form::tabOrder() const {
     std::stable_sort(order.begin(), order.end(), [](Control* a, Control* b) {
         int ka = a->TabIndex() < 0 ? INT_MAX : a->TabIndex();
         int kb = b->TabIndex() < 0 ? INT_MAX : b->TabIndex();
-        if (ka != kb)
+        if (ka != kb) {
             return ka < kb;
+        }
         return a->order() < b->order();
     });
     return order;
 }
 
 void Form::focusControl(Control* c) {
-    if (c == active_)
+    if (c == active_) {
         return;
-    if (c && (&c->Parent() != this || !c->canFocus()))
+    }
+    if (c && (&c->Parent() != this || !c->canFocus())) {
         return;
+    }
     Control* old = active_;
     active_ = c;
     if (old && old->LostFocus) {
@@ -164,12 +177,14 @@ void Form::focusNext(bool backwards) {
     std::vector<Control*> order = tabOrder();
     std::vector<Control*> stops;
     for (Control* c : order) {
-        if (c->canFocus() && (c->TabStop() || c == active_))
+        if (c->canFocus() && (c->TabStop() || c == active_)) {
             stops.push_back(c);
+        }
     }
     if (stops.empty()) {
-        if (active_ && !active_->canFocus())
+        if (active_ && !active_->canFocus()) {
             focusControl(nullptr);
+        }
         return;
     }
     auto it = std::find(stops.begin(), stops.end(), active_);
@@ -180,12 +195,14 @@ void Form::focusNext(bool backwards) {
         if (active_) {
             auto pos = std::find(order.begin(), order.end(), active_);
             for (auto p = pos; p != order.end() && !next; ++p) {
-                if (std::find(stops.begin(), stops.end(), *p) != stops.end())
+                if (std::find(stops.begin(), stops.end(), *p) != stops.end()) {
                     next = *p;
+                }
             }
         }
-        if (!next)
+        if (!next) {
             next = backwards ? stops.back() : stops.front();
+        }
     } else {
         auto i = static_cast<std::size_t>(it - stops.begin());
         std::size_t n = stops.size();
@@ -195,8 +212,9 @@ void Form::focusNext(bool backwards) {
 }
 
 void Form::ensureFocus() {
-    if (active_ && active_->canFocus())
+    if (active_ && active_->canFocus()) {
         return;
+    }
     for (Control* c : tabOrder()) {
         if (c->canFocus() && c->TabStop()) {
             focusControl(c);

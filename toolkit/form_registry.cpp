@@ -25,15 +25,17 @@ namespace detail {
 
 Form& touchForm(std::type_index type, FormFactory make) {
     Registry& r = registry();
-    if (auto it = r.forms.find(type); it != r.forms.end())
+    if (auto it = r.forms.find(type); it != r.forms.end()) {
         return *it->second;
+    }
     std::unique_ptr<Form> made = make();
     Form& form = *made;
     form.onUnload = [type] {
         Registry& reg = registry();
         auto it = reg.forms.find(type);
-        if (it == reg.forms.end())
+        if (it == reg.forms.end()) {
             return;
+        }
         std::unique_ptr<Form> gone = std::move(it->second);
         reg.forms.erase(it);
         std::erase(reg.order, type);
@@ -59,8 +61,9 @@ void forgetForms() {
         std::type_index type = r.order.back();
         r.order.pop_back();
         auto it = r.forms.find(type);
-        if (it == r.forms.end())
+        if (it == r.forms.end()) {
             continue;
+        }
         std::unique_ptr<Form> gone = std::move(it->second);
         r.forms.erase(it);
         gone->onUnload = nullptr;
@@ -72,15 +75,17 @@ void forgetForms() {
 
 std::vector<Form*> loadedForms() {
     std::vector<Form*> out;
-    for (const auto& type : registry().order)
+    for (const auto& type : registry().order) {
         out.push_back(registry().forms.at(type).get());
+    }
     return out;
 }
 
 Form* findForm(std::string_view name) {
     for (Form* f : loadedForms()) {
-        if (f->Name() == name)
+        if (f->Name() == name) {
             return f;
+        }
     }
     return nullptr;
 }

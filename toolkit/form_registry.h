@@ -37,8 +37,9 @@ bool isLoaded() {
 // Unloads F when it is loaded (without loading it first).
 template <class F>
 void unload() {
-    if (Form* f = detail::loadedForm(typeid(F)))
+    if (Form* f = detail::loadedForm(typeid(F))) {
         f->Unload();
+    }
 }
 
 // Every loaded program form, in load order.

@@ -28,8 +28,9 @@ void HScrollBar::SetMax(int v) {
 
 void HScrollBar::SetValue(int v) {
     v = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
-    if (v == value_)
+    if (v == value_) {
         return;
+    }
     value_ = v;
     if (Change) {
         HandlerScope scope;
@@ -39,8 +40,9 @@ void HScrollBar::SetValue(int v) {
 
 int HScrollBar::thumbColumn() const {
     int track = Width() - 2;
-    if (track <= 1 || max_ == min_)
+    if (track <= 1 || max_ == min_) {
         return 1;
+    }
     long pos = static_cast<long>(value_ - min_) * (track - 1) / (max_ - min_);
     return 1 + static_cast<int>(pos);
 }
@@ -50,10 +52,12 @@ void HScrollBar::draw(Painter& p, bool focused) const {
     int w = Width();
     p.put(0, 0, 17, fg, bg);
     p.put(0, w - 1, 16, fg, bg);
-    for (int c = 1; c < w - 1; ++c)
+    for (int c = 1; c < w - 1; ++c) {
         p.put(0, c, 176, fg, bg);
-    if (w > 2)
+    }
+    if (w > 2) {
         p.put(0, thumbColumn(), 219, focused ? 15 : fg, focused ? 1 : bg);
+    }
 }
 
 bool HScrollBar::key(int k) {

@@ -26,12 +26,15 @@ void Label::draw(Painter& p, bool) const {
         std::string line = lines[static_cast<std::size_t>(i)];
         int len = static_cast<int>(line.size());
         int at = 0;
-        if (align_ == Alignment::Right)
+        if (align_ == Alignment::Right) {
             at = std::max(0, area.width - len);
-        if (align_ == Alignment::Center)
+        }
+        if (align_ == Alignment::Center) {
             at = std::max(0, (area.width - len) / 2);
-        if (len > area.width)
+        }
+        if (len > area.width) {
             line.resize(static_cast<std::size_t>(area.width));
+        }
         p.text(area.top + i, area.left + at, line, fg, bg);
     }
 }

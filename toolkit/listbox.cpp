@@ -13,11 +13,13 @@ int compareNoCase(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < n; ++i) {
         int ca = static_cast<unsigned char>(dos::basic::upper(a[i]));
         int cb = static_cast<unsigned char>(dos::basic::upper(b[i]));
-        if (ca != cb)
+        if (ca != cb) {
             return ca < cb ? -1 : 1;
+        }
     }
-    if (a.size() == b.size())
+    if (a.size() == b.size()) {
         return 0;
+    }
     return a.size() < b.size() ? -1 : 1;
 }
 
@@ -49,19 +51,22 @@ void ListBox::AddItem(std::string text, int index) {
                                   items_.begin());
         } else {
             at = 0;
-            while (at < count && smaller(items_[static_cast<std::size_t>(at)], text))
+            while (at < count && smaller(items_[static_cast<std::size_t>(at)], text)) {
                 ++at;
+            }
         }
     }
     ordered_ = ordered_ && fitsAt(static_cast<std::size_t>(at), text, false);
     items_.insert(items_.begin() + at, std::move(text));
-    if (index_ >= at)
+    if (index_ >= at) {
         ++index_;
+    }
 }
 
 void ListBox::RemoveItem(int index) {
-    if (index < 0 || index >= ListCount())
+    if (index < 0 || index >= ListCount()) {
         return;
+    }
     items_.erase(items_.begin() + index);
     if (index_ == index) {
         index_ = -1;
@@ -72,8 +77,9 @@ void ListBox::RemoveItem(int index) {
 }
 
 bool ListBox::fitsAt(std::size_t at, std::string_view text, bool replacing) const {
-    if (at > 0 && compareNoCase(items_[at - 1], text) > 0)
+    if (at > 0 && compareNoCase(items_[at - 1], text) > 0) {
         return false;
+    }
     const std::size_t after = replacing ? at + 1 : at;
     return after >= items_.size() || compareNoCase(text, items_[after]) <= 0;
 }
@@ -86,14 +92,16 @@ void ListBox::Clear() {
 }
 
 std::string ListBox::List(int i) const {
-    if (i < 0 || i >= ListCount())
+    if (i < 0 || i >= ListCount()) {
         return {};
+    }
     return items_[static_cast<std::size_t>(i)];
 }
 
 void ListBox::SetList(int i, std::string text) {
-    if (i < 0)
+    if (i < 0) {
         return;
+    }
     if (i >= ListCount()) {
         AddItem(std::move(text));
         return;
@@ -103,11 +111,13 @@ void ListBox::SetList(int i, std::string text) {
 }
 
 void ListBox::SetListIndex(int i) {
-    if (i < -1 || i >= ListCount())
+    if (i < -1 || i >= ListCount()) {
         return;
+    }
     index_ = i;
-    if (i < 0)
+    if (i < 0) {
         return;
+    }
     keepSelectionVisible();
     raiseClick();
 }
@@ -137,10 +147,12 @@ int ListBox::rows() const {
 void ListBox::keepSelectionVisible() {
     int r = rows();
     if (index_ >= 0) {
-        if (index_ < top_)
+        if (index_ < top_) {
             top_ = index_;
-        if (index_ >= top_ + r)
+        }
+        if (index_ >= top_ + r) {
             top_ = index_ - r + 1;
+        }
     }
     top_ = std::clamp(top_, 0, std::max(0, ListCount() - r));
 }
@@ -157,8 +169,9 @@ void ListBox::draw(Painter& p, bool focused) const {
     p.fill({0, 0, Height(), Width()}, ' ', fg, bg);
     for (int i = 0; i < r; ++i) {
         int line = top_ + i;
-        if (line >= ListCount())
+        if (line >= ListCount()) {
             break;
+        }
         int lfg = fg, lbg = bg;
         if (line == index_) {
             lfg = focused ? 15 : fg;
@@ -174,8 +187,9 @@ void ListBox::draw(Painter& p, bool focused) const {
         int x = Width() - 1;
         p.put(0, x, 30, fg, 7);
         p.put(r - 1, x, 31, fg, 7);
-        for (int i = 1; i < r - 1; ++i)
+        for (int i = 1; i < r - 1; ++i) {
             p.put(i, x, 176, fg, 7);
+        }
         if (r > 2) {
             int span = r - 2;
             int maxTop = std::max(1, ListCount() - r);
@@ -187,8 +201,9 @@ void ListBox::draw(Painter& p, bool focused) const {
 
 bool ListBox::key(int k) {
     int count = ListCount();
-    if (count == 0)
+    if (count == 0) {
         return false;
+    }
     int r = rows();
     int cur = index_;
     int next = cur;
@@ -229,8 +244,9 @@ bool ListBox::key(int k) {
             }
             return false;
     }
-    if (next != cur)
+    if (next != cur) {
         selectByUser(next);
+    }
     return true;
 }
 
@@ -249,8 +265,9 @@ void ListBox::click(int row, int col) {
         return;
     }
     int line = top_ + row;
-    if (line >= 0 && line < ListCount())
+    if (line >= 0 && line < ListCount()) {
         selectByUser(line);
+    }
 }
 
 void ListBox::doubleClick(int row, int col) {
@@ -259,8 +276,9 @@ void ListBox::doubleClick(int row, int col) {
         click(row, col);  // on the scroll indicator: scrolls again
         return;
     }
-    if (line >= 0 && line < ListCount())
+    if (line >= 0 && line < ListCount()) {
         raiseDblClick();
+    }
 }
 
 }  // namespace tk

@@ -29,8 +29,9 @@ Menu::~Menu() {
 std::vector<Menu*> Menu::shownItems() const {
     std::vector<Menu*> out;
     for (Menu* m : items_) {
-        if (m->Visible())
+        if (m->Visible()) {
             out.push_back(m);
+        }
     }
     return out;
 }

@@ -35,8 +35,9 @@ bool valid() {
 
 Menu* titleAt(int i) {
     auto places = titles(*state().form);
-    if (i < 0 || i >= static_cast<int>(places.size()))
+    if (i < 0 || i >= static_cast<int>(places.size())) {
         return nullptr;
+    }
     return places[static_cast<std::size_t>(i)].menu;
 }
 
@@ -46,12 +47,14 @@ bool selectable(const Menu* m) {
 
 char itemKey(const Menu& m) {
     char k = m.accessKey();
-    if (k)
+    if (k) {
         return k;
+    }
     std::string plain = stripAccess(m.Caption());
     for (char ch : plain) {
-        if (ch != ' ')
+        if (ch != ' ') {
             return dos::basic::upper(ch);
+        }
     }
     return 0;
 }
@@ -59,13 +62,15 @@ char itemKey(const Menu& m) {
 // The first selectable item from i going by step, or -1.
 int nextItem(const std::vector<Menu*>& items, int from, int step) {
     int n = static_cast<int>(items.size());
-    if (n == 0)
+    if (n == 0) {
         return -1;
+    }
     int i = from;
     for (int tries = 0; tries < n; ++tries) {
         i = ((i + step) % n + n) % n;
-        if (selectable(items[static_cast<std::size_t>(i)]))
+        if (selectable(items[static_cast<std::size_t>(i)])) {
             return i;
+        }
     }
     return -1;
 }
@@ -76,8 +81,9 @@ void drop(int title) {
     s.dropped = false;
     s.item = -1;
     Menu* t = titleAt(title);
-    if (!t)
+    if (!t) {
         return;
+    }
     if (t->hasItems()) {
         s.dropped = true;
         s.item = nextItem(t->shownItems(), -1, 1);
@@ -88,16 +94,18 @@ void drop(int title) {
 
 // Closes the menu and runs the chosen entry's Click.
 void choose(Menu* m) {
-    if (!m || !m->Enabled() || m->isSeparator())
+    if (!m || !m->Enabled() || m->isSeparator()) {
         return;
+    }
     close();
     m->raiseClick();
 }
 
 void chooseTitle(int title) {
     Menu* t = titleAt(title);
-    if (!t || !t->Enabled())
+    if (!t || !t->Enabled()) {
         return;
+    }
     if (t->hasItems()) {
         drop(title);
     } else {
@@ -114,8 +122,9 @@ DropPlace dropPlace(const Form& f, int title) {
     const TitlePlace& p = places.at(static_cast<std::size_t>(title));
     auto items = p.menu->shownItems();
     int width = 0;
-    for (Menu* m : items)
+    for (Menu* m : items) {
         width = std::max(width, static_cast<int>(captionLength(m->Caption())));
+    }
     width += 4;  // border and a blank each side (the check mark sits in the left blank)
     int height = static_cast<int>(items.size()) + 2;
     int top = f.screenRect().top + 2;
@@ -130,8 +139,9 @@ std::vector<TitlePlace> titles(const Form& f) {
     Rect r = f.screenRect();
     int col = r.left + 2;
     for (Menu* m : f.menus()) {
-        if (!m->Visible())
+        if (!m->Visible()) {
             continue;
+        }
         int width = static_cast<int>(captionLength(m->Caption())) + 2;
         out.push_back({m, col, width});
         col += width;
@@ -140,21 +150,24 @@ std::vector<TitlePlace> titles(const Form& f) {
 }
 
 bool isOpen() {
-    if (state().form && !valid())
+    if (state().form && !valid()) {
         state() = State{};
+    }
     return state().form != nullptr;
 }
 
 void open(Form& f, int title, bool dropped) {
-    if (titles(f).empty())
+    if (titles(f).empty()) {
         return;
+    }
     State& s = state();
     s = State{};
     s.form = &f;
     s.alive = f.aliveToken();
     s.title = title;
-    if (dropped)
+    if (dropped) {
         drop(title);
+    }
 }
 
 bool openByAccess(Form& f, char letter) {
@@ -175,13 +188,15 @@ void close() {
 }
 
 void forget(const Form& f) {
-    if (state().form == &f)
+    if (state().form == &f) {
         close();
+    }
 }
 
 void dispatch(const dos::Event& e) {
-    if (!isOpen())
+    if (!isOpen()) {
         return;
+    }
     State& s = state();
     Form& f = *s.form;
     auto places = titles(f);
@@ -220,16 +235,18 @@ void dispatch(const dos::Event& e) {
         close();
         return;
     }
-    if (e.type != dos::Event::Type::Key)
+    if (e.type != dos::Event::Type::Key) {
         return;
+    }
     int k = e.key;
     if (k == dos::key::Esc || k == dos::key::F10) {
         close();
         return;
     }
     if (dos::key::isAlt(k)) {
-        if (!openByAccess(f, dos::key::altLetter(k)))
+        if (!openByAccess(f, dos::key::altLetter(k))) {
             close();
+        }
         return;
     }
     if (k == dos::key::Left || k == dos::key::Right) {
@@ -260,8 +277,9 @@ void dispatch(const dos::Event& e) {
     if (k == dos::key::Down || k == dos::key::Up) {
         int from = s.item < 0 ? (k == dos::key::Down ? -1 : 0) : s.item;
         int next = nextItem(items, from, k == dos::key::Down ? 1 : -1);
-        if (next >= 0)
+        if (next >= 0) {
             s.item = next;
+        }
         return;
     }
     if (k == dos::key::Home) {
@@ -273,8 +291,9 @@ void dispatch(const dos::Event& e) {
         return;
     }
     if (k == dos::key::Enter) {
-        if (s.item >= 0 && s.item < static_cast<int>(items.size()))
+        if (s.item >= 0 && s.item < static_cast<int>(items.size())) {
             choose(items[static_cast<std::size_t>(s.item)]);
+        }
         return;
     }
     if (k > 0 && k < 256) {
@@ -289,8 +308,9 @@ void dispatch(const dos::Event& e) {
 }
 
 void draw(dos::Console& console) {
-    if (!isOpen())
+    if (!isOpen()) {
         return;
+    }
     State& s = state();
     const Form& f = *s.form;
     const Scheme& sc = screen();
@@ -304,11 +324,13 @@ void draw(dos::Console& console) {
         p.caption(barRow, tp.col + 1, tp.menu->Caption(), sc.menuSelectedForeColor,
                   sc.menuSelectedBackColor, sc.menuSelectedForeColor);
     }
-    if (!s.dropped)
+    if (!s.dropped) {
         return;
+    }
     Menu* t = titleAt(s.title);
-    if (!t)
+    if (!t) {
         return;
+    }
     auto items = t->shownItems();
     DropPlace d = dropPlace(f, s.title);
     p.fill({d.top, d.left, d.height, d.width}, ' ', sc.menuForeColor, sc.menuBackColor);
@@ -318,8 +340,9 @@ void draw(dos::Console& console) {
         const Menu* m = items[i];
         if (m->isSeparator()) {
             p.put(row, d.left, 195, sc.menuForeColor, sc.menuBackColor);
-            for (int c = d.left + 1; c < d.left + d.width - 1; ++c)
+            for (int c = d.left + 1; c < d.left + d.width - 1; ++c) {
                 p.put(row, c, 196, sc.menuForeColor, sc.menuBackColor);
+            }
             p.put(row, d.left + d.width - 1, 180, sc.menuForeColor, sc.menuBackColor);
             continue;
         }
@@ -330,8 +353,9 @@ void draw(dos::Console& console) {
         int access =
             m->Enabled() ? (selected ? sc.menuSelectedForeColor : sc.menuAccessForeColor) : fg;
         p.fill({row, d.left + 1, 1, d.width - 2}, ' ', fg, bg);
-        if (m->Checked())
+        if (m->Checked()) {
             p.put(row, d.left + 1, 251, fg, bg);
+        }
         p.caption(row, d.left + 2, m->Caption(), fg, bg, access);
     }
 }

@@ -34,16 +34,18 @@ class DialogScope {
     explicit DialogScope(Dialog d) {
         d.id = ++dialogs().shown;
         dialogs().open.push_back(std::move(d));
-        if (dialogs().observer.opened)
+        if (dialogs().observer.opened) {
             dialogs().observer.opened(dialogs().open.back());
+        }
     }
     ~DialogScope() { dialogs().open.pop_back(); }
     DialogScope(const DialogScope&) = delete;
     DialogScope& operator=(const DialogScope&) = delete;
     Dialog& dialog() { return dialogs().open.back(); }
     void close() {
-        if (dialogs().observer.closed)
+        if (dialogs().observer.closed) {
             dialogs().observer.closed(dialogs().open.back());
+        }
     }
 };
 
@@ -79,8 +81,9 @@ class DialogWindow : public Form {
         : Form("MsgBox", std::string(title), {0, 0, 5, 20}) {
         std::vector<std::string> lines;
         for (const auto& l : splitLines(text)) {
-            for (auto& w : wrapLines(l, kMaxText))
+            for (auto& w : wrapLines(l, kMaxText)) {
                 lines.push_back(w);
+            }
         }
         int buttonsWidth = 0;
         for (const auto& s : choices) {
@@ -88,8 +91,9 @@ class DialogWindow : public Form {
         }
         buttonsWidth -= 2;
         int textWidth = 0;
-        for (const auto& l : lines)
+        for (const auto& l : lines) {
             textWidth = std::max(textWidth, static_cast<int>(l.size()));
+        }
         int inner = std::max({textWidth, buttonsWidth, static_cast<int>(title.size()) + 2,
                               editText ? 40 : 0}) +
                     4;
@@ -146,8 +150,9 @@ class DialogWindow : public Form {
     std::string text() const { return edit_ ? edit_->Text() : std::string(); }
     CommandButton* button(int answer) {
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
-            if (answers_(i) == answer)
+            if (answers_(i) == answer) {
                 return buttons_[i].get();
+            }
         }
         return nullptr;
     }
@@ -249,8 +254,9 @@ void setDialogObserver(DialogObserver observer) {
 }
 
 std::optional<Dialog> openDialog() {
-    if (dialogs().open.empty())
+    if (dialogs().open.empty()) {
         return std::nullopt;
+    }
     return dialogs().open.back();
 }
 

@@ -19,10 +19,12 @@ const Frame* groupOf(const Control& c) {
     const Frame* best = nullptr;
     for (const Control* other : c.Parent().controls()) {
         const auto* f = dynamic_cast<const Frame*>(other);
-        if (!f || !inside(f->rect(), c.rect()))
+        if (!f || !inside(f->rect(), c.rect())) {
             continue;
-        if (!best || f->Width() * f->Height() < best->Width() * best->Height())
+        }
+        if (!best || f->Width() * f->Height() < best->Width() * best->Height()) {
             best = f;
+        }
     }
     return best;
 }
@@ -43,13 +45,15 @@ void OptionButton::SetValue(bool on) {
     }
     for (Control* c : Parent().controls()) {
         auto* o = dynamic_cast<OptionButton*>(c);
-        if (o && o != this && sameGroup(*o))
+        if (o && o != this && sameGroup(*o)) {
             o->value_ = false;
+        }
     }
     bool changed = !value_;
     value_ = true;
-    if (changed)
+    if (changed) {
         raiseClick();
+    }
 }
 
 void OptionButton::draw(Painter& p, bool focused) const {
@@ -57,14 +61,17 @@ void OptionButton::draw(Painter& p, bool focused) const {
     p.fill({0, 0, Height(), Width()}, ' ', fg, bg);
     int textFg = Enabled() ? fg : 8;
     p.text(0, 0, "( )", textFg, bg);
-    if (value_)
+    if (value_) {
         p.put(0, 1, 7, textFg, bg);
+    }
     int cfg = textFg, cbg = bg;
-    if (focused)
+    if (focused) {
         std::swap(cfg, cbg);
+    }
     int n = static_cast<int>(captionLength(caption_));
-    if (focused)
+    if (focused) {
         p.fill({0, 3, 1, n + 2}, ' ', cfg, cbg);
+    }
     p.caption(0, 4, caption_, cfg, cbg, Enabled() ? (focused ? 14 : 4) : cfg);
 }
 
@@ -75,17 +82,20 @@ bool OptionButton::key(int k) {
     }
     bool back = k == dos::key::Up || k == dos::key::Left;
     bool fwd = k == dos::key::Down || k == dos::key::Right;
-    if (!back && !fwd)
+    if (!back && !fwd) {
         return false;
+    }
     std::vector<OptionButton*> group;
     for (Control* c : Parent().tabOrder()) {
         auto* o = dynamic_cast<OptionButton*>(c);
-        if (o && (o == this || (sameGroup(*o) && o->canFocus())))
+        if (o && (o == this || (sameGroup(*o) && o->canFocus()))) {
             group.push_back(o);
+        }
     }
     auto it = std::find(group.begin(), group.end(), this);
-    if (group.size() < 2 || it == group.end())
+    if (group.size() < 2 || it == group.end()) {
         return true;
+    }
     auto i = static_cast<std::size_t>(it - group.begin());
     std::size_t n = group.size();
     OptionButton* next = group[back ? (i + n - 1) % n : (i + 1) % n];
@@ -103,10 +113,12 @@ char OptionButton::accessKey() const {
 }
 
 void OptionButton::accessKeyPressed() {
-    if (!Enabled())
+    if (!Enabled()) {
         return;
-    if (canFocus())
+    }
+    if (canFocus()) {
         SetFocus();
+    }
     SetValue(true);
 }
 

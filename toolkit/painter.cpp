@@ -36,8 +36,9 @@ Painter Painter::sub(Rect rect) const {
 void Painter::put(int row, int col, std::uint8_t ch, int fg, int bg) {
     int r = row0_ + row;
     int c = col0_ + col;
-    if (!clip_.contains(r, c))
+    if (!clip_.contains(r, c)) {
         return;
+    }
     console_.put(r + 1, c + 1, dos::Cell{ch, colour(fg), colour(bg), false});
 }
 
@@ -57,14 +58,16 @@ void Painter::field(int row, int col, int width, std::string_view cp437, int fg,
 
 void Painter::fill(Rect r, std::uint8_t ch, int fg, int bg) {
     for (int row = r.top; row <= r.bottom(); ++row) {
-        for (int col = r.left; col <= r.right(); ++col)
+        for (int col = r.left; col <= r.right(); ++col) {
             put(row, col, ch, fg, bg);
+        }
     }
 }
 
 void Painter::box(Rect r, int fg, int bg, bool doubleLine) {
-    if (r.height < 1 || r.width < 1)
+    if (r.height < 1 || r.width < 1) {
         return;
+    }
     const std::uint8_t h = doubleLine ? 205 : 196, v = doubleLine ? 186 : 179;
     const std::uint8_t tl = doubleLine ? 201 : 218, tr = doubleLine ? 187 : 191;
     const std::uint8_t bl = doubleLine ? 200 : 192, br = doubleLine ? 188 : 217;
@@ -92,8 +95,9 @@ int Painter::caption(int row, int col, std::string_view text, int fg, int bg, in
             ++i;
             ch = text[i];
             access = ch != '&' && !accessDone;
-            if (access)
+            if (access) {
                 accessDone = true;
+            }
         }
         put(row, col + drawn, static_cast<std::uint8_t>(ch), access ? accessFg : fg, bg);
         ++drawn;
@@ -104,8 +108,9 @@ int Painter::caption(int row, int col, std::string_view text, int fg, int bg, in
 void Painter::cursor(int row, int col) {
     int r = row0_ + row;
     int c = col0_ + col;
-    if (!clip_.contains(r, c))
+    if (!clip_.contains(r, c)) {
         return;
+    }
     console_.setCursor(r + 1, c + 1);
     console_.showCursor(true);
 }
@@ -113,8 +118,9 @@ void Painter::cursor(int row, int col) {
 std::string stripAccess(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size())
+        if (text[i] == '&' && i + 1 < text.size()) {
             ++i;
+        }
         out += text[i];
     }
     return out;

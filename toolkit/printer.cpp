@@ -166,8 +166,9 @@ void FormPrinter::PrintForm(const Form& form) {
             r.left < static_cast<int>(line.size())
                 ? line.substr(static_cast<std::size_t>(r.left), static_cast<std::size_t>(r.width))
                 : std::string();
-        while (!part.empty() && part.back() == ' ')
+        while (!part.empty() && part.back() == ' ') {
             part.pop_back();
+        }
         PrintLine(part);
     }
     EndDoc();

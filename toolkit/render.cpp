@@ -23,8 +23,9 @@ void drawForm(const Form& f, dos::Console& console, bool active) {
     p.fill({0, 0, 1, r.width}, ' ', sc.titleBarForeColor, sc.titleBarBackColor);
     std::string caption = f.Caption();
     int room = std::max(0, r.width - 2);
-    if (static_cast<int>(caption.size()) > room)
+    if (static_cast<int>(caption.size()) > room) {
         caption.resize(static_cast<std::size_t>(room));
+    }
     int at = (r.width - static_cast<int>(caption.size())) / 2;
     p.text(0, at, caption, sc.titleBarForeColor, sc.titleBarBackColor);
     if (f.hasMenuBar()) {
@@ -41,16 +42,19 @@ void drawForm(const Form& f, dos::Console& console, bool active) {
     // Frames first (they hold other controls), the focused control last (it may drop down).
     std::vector<const Control*> order;
     for (const Control* c : f.controls()) {
-        if (c->Visible() && c->holdsControls())
+        if (c->Visible() && c->holdsControls()) {
             order.push_back(c);
+        }
     }
     const Control* focused = active ? f.ActiveControl() : nullptr;
     for (const Control* c : f.controls()) {
-        if (c->Visible() && !c->holdsControls() && c != focused)
+        if (c->Visible() && !c->holdsControls() && c != focused) {
             order.push_back(c);
+        }
     }
-    if (focused && focused->Visible())
+    if (focused && focused->Visible()) {
         order.push_back(focused);
+    }
     for (const Control* c : order) {
         Rect e = c->extent();
         Painter sub = cp.sub(e);

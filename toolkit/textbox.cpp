@@ -28,16 +28,18 @@ int TextBox::defaultBackColor() const {
 }
 
 void TextBox::SetText(std::string text) {
-    if (maxLength_ > 0 && static_cast<int>(text.size()) > maxLength_)
+    if (maxLength_ > 0 && static_cast<int>(text.size()) > maxLength_) {
         text.resize(static_cast<std::size_t>(maxLength_));
+    }
     selectAll_ = false;
     bool changed = text != text_;
     text_ = std::move(text);
     cursor_ = static_cast<int>(text_.size());
     scroll_ = 0;
     keepCursorVisible();
-    if (changed)
+    if (changed) {
         edited();
+    }
 }
 
 void TextBox::SetSelStart(int pos) {
@@ -51,8 +53,9 @@ void TextBox::SelectAll() {
 }
 
 Rect TextBox::inner() const {
-    if (border_)
+    if (border_) {
         return {1, 1, std::max(0, Height() - 2), std::max(1, Width() - 2)};
+    }
     return {0, 0, Height(), std::max(1, Width())};
 }
 
@@ -81,16 +84,20 @@ void TextBox::keepCursorVisible() {
     if (multiLine_) {
         auto lines = wrapText(text_, in.width);
         int line = lineOf(lines, cursor_).first;
-        if (line < scroll_)
+        if (line < scroll_) {
             scroll_ = line;
-        if (line >= scroll_ + in.height)
+        }
+        if (line >= scroll_ + in.height) {
             scroll_ = line - in.height + 1;
+        }
         return;
     }
-    if (cursor_ < scroll_)
+    if (cursor_ < scroll_) {
         scroll_ = cursor_;
-    if (cursor_ >= scroll_ + in.width)
+    }
+    if (cursor_ >= scroll_ + in.width) {
         scroll_ = cursor_ - in.width + 1;
+    }
     scroll_ = std::max(0, scroll_);
 }
 
@@ -107,8 +114,9 @@ void TextBox::draw(Painter& p, bool focused) const {
         auto lines = wrapText(text_, in.width);
         for (int i = 0; i < in.height; ++i) {
             int li = scroll_ + i;
-            if (li >= static_cast<int>(lines.size()))
+            if (li >= static_cast<int>(lines.size())) {
                 break;
+            }
             const TextLine& l = lines[static_cast<std::size_t>(li)];
             p.text(in.top + i, in.left, std::string_view(text_).substr(l.start, l.length),
                    selectAll_ ? selFg : fg, selectAll_ ? selBg : bg);
@@ -121,16 +129,19 @@ void TextBox::draw(Painter& p, bool focused) const {
     }
     std::string_view shown =
         std::string_view(text_).substr(std::min(static_cast<std::size_t>(scroll_), text_.size()));
-    if (static_cast<int>(shown.size()) > in.width)
+    if (static_cast<int>(shown.size()) > in.width) {
         shown = shown.substr(0, static_cast<std::size_t>(in.width));
+    }
     p.text(in.top, in.left, shown, selectAll_ ? selFg : fg, selectAll_ ? selBg : bg);
-    if (focused)
+    if (focused) {
         p.cursor(in.top, in.left + cursor_ - scroll_);
+    }
 }
 
 bool TextBox::insert(std::string_view s) {
-    if (maxLength_ > 0 && static_cast<int>(text_.size() + s.size()) > maxLength_)
+    if (maxLength_ > 0 && static_cast<int>(text_.size() + s.size()) > maxLength_) {
         return false;
+    }
     text_.insert(static_cast<std::size_t>(cursor_), s);
     cursor_ += static_cast<int>(s.size());
     keepCursorVisible();
@@ -139,8 +150,9 @@ bool TextBox::insert(std::string_view s) {
 }
 
 bool TextBox::key(int k) {
-    if (!Enabled())
+    if (!Enabled()) {
         return false;
+    }
     const int len = static_cast<int>(text_.size());
     if (selectAll_) {
         selectAll_ = false;
@@ -152,8 +164,9 @@ bool TextBox::key(int k) {
                 edited();
                 return true;
             }
-            if (!insert(std::string(1, static_cast<char>(k))))
+            if (!insert(std::string(1, static_cast<char>(k)))) {
                 edited();
+            }
             return true;
         }
     }
@@ -166,8 +179,9 @@ bool TextBox::key(int k) {
             if (cursor_ > 0) {
                 int n = 1;
                 if (cursor_ >= 2 &&
-                    text_.compare(static_cast<std::size_t>(cursor_ - 2), 2, "\r\n") == 0)
+                    text_.compare(static_cast<std::size_t>(cursor_ - 2), 2, "\r\n") == 0) {
                     n = 2;
+                }
                 text_.erase(static_cast<std::size_t>(cursor_ - n), static_cast<std::size_t>(n));
                 cursor_ -= n;
                 keepCursorVisible();
@@ -215,8 +229,9 @@ bool TextBox::key(int k) {
         case dos::key::Down:
         case dos::key::PgUp:
         case dos::key::PgDn: {
-            if (!multiLine_)
+            if (!multiLine_) {
                 return false;
+            }
             auto lines = wrapText(text_, inner().width);
             auto [line, col] = lineOf(lines, cursor_);
             const int last = static_cast<int>(lines.size()) - 1;
@@ -226,16 +241,18 @@ bool TextBox::key(int k) {
                 const int page = std::max(1, inner().height);
                 target = std::clamp(line + (k == dos::key::PgUp ? -page : page), 0, last);
             }
-            if (target < 0 || target > last)
+            if (target < 0 || target > last) {
                 return true;
+            }
             const TextLine& l = lines[static_cast<std::size_t>(target)];
             cursor_ = static_cast<int>(l.start + std::min(static_cast<std::size_t>(col), l.length));
             keepCursorVisible();
             return true;
         }
         case dos::key::Enter:
-            if (!multiLine_)
+            if (!multiLine_) {
                 return false;
+            }
             insert("\r\n");
             return true;
         default:

@@ -8,8 +8,9 @@ namespace {
 // byte up in the set with a call of its own).
 std::size_t lineEndFrom(std::string_view text, std::size_t pos) {
     for (std::size_t i = pos; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n')
+        if (text[i] == '\r' || text[i] == '\n') {
             return i;
+        }
     }
     return std::string_view::npos;
 }
@@ -35,8 +36,9 @@ std::vector<TextLine> wrapText(std::string_view text, int width) {
             // The last blank of the room, looked for in the room only: a search back through
             // the whole line would make a long line without blanks take quadratic time.
             std::size_t cut = text.substr(start, w + 1).rfind(' ');
-            if (cut != std::string_view::npos)
+            if (cut != std::string_view::npos) {
                 cut += start;
+            }
             if (cut == std::string_view::npos || cut == start) {
                 out.push_back({start, w});
                 start += w;
@@ -45,19 +47,22 @@ std::vector<TextLine> wrapText(std::string_view text, int width) {
                 start = cut + 1;
             }
         } while (start < lineEnd);
-        if (eol == std::string_view::npos)
+        if (eol == std::string_view::npos) {
             break;
+        }
         pos = eol + 1;
-        if (text[eol] == '\r' && pos < text.size() && text[pos] == '\n')
+        if (text[eol] == '\r' && pos < text.size() && text[pos] == '\n') {
             ++pos;
+        }
     }
     return out;
 }
 
 std::vector<std::string> wrapLines(std::string_view text, int width) {
     std::vector<std::string> out;
-    for (const TextLine& l : wrapText(text, width))
+    for (const TextLine& l : wrapText(text, width)) {
         out.emplace_back(text.substr(l.start, l.length));
+    }
     return out;
 }
 

@@ -16,8 +16,9 @@ class DemoForm : public tk::Form {
         Fruits.SetSorted(true);
         Fruits.Click = [this] { Shownlbl.SetCaption("Selected: " + Fruits.Text()); };
         clearmnu.Click = [this] {
-            while (Fruits.ListCount() > 0)
+            while (Fruits.ListCount() > 0) {
                 Fruits.RemoveItem(0);
+            }
             Shownlbl.SetCaption("List cleared");
         };
         exitmnu.Click = [] { tk::end(0); };

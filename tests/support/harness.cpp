@@ -48,8 +48,9 @@ Harness::Harness(dos::DateTime today) : machine_(today) {
         [this](const tk::Dialog& d) { dialogs_.push_back(d); },
         [this](const tk::Dialog& d) {
             for (auto& shown : dialogs_) {
-                if (shown.id == d.id)
+                if (shown.id == d.id) {
                     shown = d;
+                }
             }
         },
     });
@@ -148,8 +149,9 @@ void Harness::rethrowProgramFailure() {
         std::lock_guard lock(mutex_);
         failure = std::exchange(failure_, nullptr);
     }
-    if (!failure)
+    if (!failure) {
         return;
+    }
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
@@ -160,8 +162,9 @@ void Harness::rethrowProgramFailure() {
 }
 
 void Harness::stop() {
-    if (!thread_.joinable())
+    if (!thread_.joinable()) {
         return;
+    }
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;

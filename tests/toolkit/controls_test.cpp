@@ -21,8 +21,9 @@ class PanelForm : public tk::Form {
     PanelForm() : Form("PanelForm", "Panel", {0, 0, 25, 80}) {
         SetWindowState(tk::Maximized);
         Savebutton.Click = [this] { log += "save;"; };
-        for (auto* o : {&Monthly, &Immediate, &Bimonthly, &Lpt1, &Lpt2})
+        for (auto* o : {&Monthly, &Immediate, &Bimonthly, &Lpt1, &Lpt2}) {
             o->Click = [this, o] { log += o->Name() + ";"; };
+        }
         Monthly.SetValue(true);
         Lpt1.SetValue(true);
         Month.SetMin(1);
@@ -153,8 +154,9 @@ TEST_F(ControlsTest, ScrollBarKeysAndMouseStayWithinMinAndMax) {
     };
     for (const Case& c : cases) {
         h.run([this] { form().Month.SetValue(6); });
-        for (int k : c.keys)
+        for (int k : c.keys) {
             h.press(k);
+        }
         EXPECT_EQ(form().Month.Value(), c.value);
     }
     h.run([this] { form().Month.SetValue(6); });
@@ -208,8 +210,9 @@ TEST(DoubleClickTest, SecondClickAfterAClosedBoxDoesNotReachTheFormBehind) {
     ASSERT_TRUE(h.openMessage());
     int row = 0;
     for (int r = 1; r <= 25 && !row; ++r) {
-        if (h.row(r).find(" OK ") != std::string::npos)
+        if (h.row(r).find(" OK ") != std::string::npos) {
             row = r;
+        }
     }
     ASSERT_NE(row, 0);
     h.doubleClick(row, static_cast<int>(h.row(row).find(" OK ")) + 2);

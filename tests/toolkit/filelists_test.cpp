@@ -31,8 +31,9 @@ class PickForm : public tk::Form {
 
 std::vector<std::string> lines(const tk::ListBox& l) {
     std::vector<std::string> out;
-    for (int i = 0; i < l.ListCount(); ++i)
+    for (int i = 0; i < l.ListCount(); ++i) {
         out.push_back(l.List(i));
+    }
     return out;
 }
 

@@ -40,8 +40,9 @@ class Dialog : public tk::Form {
         Askbutton.Click = [this] {
             int answer = tk::MsgBox("Sure?", tk::MbYesNoCancel, "Question");
             answers.push_back(answer);
-            if (answer == tk::IdYes)
+            if (answer == tk::IdYes) {
                 Unload();
+            }
         };
         Closebutton.Click = [this] { Hide(); };
     }

@@ -16,8 +16,9 @@ class CalcForm : public tk::Form {
     CalcForm() : Form("CalcForm", "Calc", {2, 10, 10, 30}) {
         KeyTrap.KeyPress = [this](int& k) {
             keys.push_back(k);
-            if (k == '1')
+            if (k == '1') {
                 One.SetValue(true);
+            }
         };
         One.Click = [this] {
             readout += "1";

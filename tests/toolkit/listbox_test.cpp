@@ -33,8 +33,9 @@ class ListForm : public tk::Form {
 
 std::vector<std::string> lines(const tk::ListBox& l) {
     std::vector<std::string> out;
-    for (int i = 0; i < l.ListCount(); ++i)
+    for (int i = 0; i < l.ListCount(); ++i) {
         out.push_back(l.List(i));
+    }
     return out;
 }
 
@@ -55,8 +56,9 @@ TEST(ListBoxSortTest, NewLineGoesBeforeTheFirstGreaterOrEqualLineIgnoringCase) {
     for (const Case& c : cases) {
         ListForm f;
         f.Names.SetSorted(true);
-        for (const auto& s : c.added)
+        for (const auto& s : c.added) {
             f.Names.AddItem(s);
+        }
         EXPECT_EQ(lines(f.Names), c.expected);
     }
 }
@@ -65,13 +67,15 @@ TEST(ListBoxSortTest, NewLineGoesBeforeTheFirstGreaterOrEqualLineIgnoringCase) {
 // smaller, letters compared without regard to case.
 void insertByRule(std::vector<std::string>& lines, const std::string& text) {
     const auto upper = [](std::string s) {
-        for (char& c : s)
+        for (char& c : s) {
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
         return s;
     };
     std::size_t at = 0;
-    while (at < lines.size() && upper(lines[at]) < upper(text))
+    while (at < lines.size() && upper(lines[at]) < upper(text)) {
         ++at;
+    }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), text);
 }
 
@@ -133,8 +137,9 @@ class ListBoxTest : public ::testing::Test {
     void SetUp() override {
         h.start([] {
             auto& f = tk::form<ListForm>();
-            for (const char* s : {"one", "two", "three", "four", "five", "six", "seven"})
+            for (const char* s : {"one", "two", "three", "four", "five", "six", "seven"}) {
                 f.Names.AddItem(s);
+            }
             f.Show();
             tk::run();
         });
@@ -173,8 +178,9 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndEachMoveClicks) {
             form().Names.SetListIndex(-1);
             form().clicks.clear();
         });
-        for (int k : c.keys)
+        for (int k : c.keys) {
             h.press(k);
+        }
         EXPECT_EQ(form().Names.ListIndex(), c.index);
         EXPECT_FALSE(form().clicks.empty());
     }
@@ -215,8 +221,9 @@ TEST_F(ListBoxTest, RemoveItemKeepsTheSelectionOnItsLine) {
     h.run([this] { form().Names.RemoveItem(form().Names.ListIndex()); });
     EXPECT_EQ(form().Names.ListIndex(), -1);
     h.run([this] {
-        while (form().Names.ListCount() > 0)
+        while (form().Names.ListCount() > 0) {
             form().Names.RemoveItem(0);
+        }
     });
     EXPECT_EQ(form().Names.ListCount(), 0);
     EXPECT_EQ(h.row(3).substr(3, 5), "     ");

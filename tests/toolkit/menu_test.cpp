@@ -19,8 +19,9 @@ class MenuForm : public tk::Form {
     MenuForm() : Form("MenuForm", "Menus", {0, 0, 25, 80}) {
         SetWindowState(tk::Maximized);
         for (tk::Menu* m : {&filemnu, &acctchoice, &printjobmnu, &exitmnu, &utilmnu, &setupmnu,
-                            &hiddenmnu, &calcmnu})
+                            &hiddenmnu, &calcmnu}) {
             m->Click = [this, m] { log += m->Name() + ";"; };
+        }
         hiddenmnu.SetVisible(false);
         printjobmnu.SetEnabled(false);
     }
@@ -73,8 +74,9 @@ TEST_F(MenuTest, KeyboardRoutesToTheRightEntry) {
     };
     for (const Case& c : cases) {
         form().log.clear();
-        for (int k : c.keys)
+        for (int k : c.keys) {
             h.press(k);
+        }
         EXPECT_EQ(form().log, c.log);
         h.press(Esc);  // leave any menu still open
     }
@@ -152,8 +154,9 @@ TEST_F(MenuTest, MainMenuBarReachableFromAModelessWindowNotFromAModalOne) {
             side.Findbox.SetText("");
             side.Findbox.SetFocus();
         });
-        for (int k : c.keys)
+        for (int k : c.keys) {
             h.press(k);
+        }
         EXPECT_EQ(form().log, c.menuLog);
         EXPECT_EQ(side.log, c.sideLog);
         EXPECT_EQ(side.Findbox.Text(), c.typed);
@@ -205,8 +208,9 @@ TEST_F(MenuTest, AltLetterNotOnAWindowsOwnMenuBarReachesTheMainMenuBar) {
     for (const Case& c : cases) {
         form().log.clear();
         side.log.clear();
-        for (int k : c.keys)
+        for (int k : c.keys) {
             h.press(k);
+        }
         EXPECT_EQ(form().log, c.menuLog);
         EXPECT_EQ(side.log, c.sideLog);
         EXPECT_EQ(tk::activeForm(), &side);

@@ -53,8 +53,9 @@ TEST_F(DialogTest, MessageBoxAnswersByKey) {
         answer = -99;
         ask("Question", c.buttons, "Title");
         ASSERT_TRUE(h.openMessage());
-        for (int k : c.keys)
+        for (int k : c.keys) {
             h.press(k);
+        }
         EXPECT_FALSE(h.openMessage());
         EXPECT_EQ(answer, c.answer) << "buttons " << c.buttons;
         EXPECT_EQ(h.lastMessage().result, c.answer);
@@ -66,8 +67,9 @@ TEST_F(DialogTest, MessageBoxIsCentredWithLinesAndButtons) {
     std::string screen = h.screenText();
     int textRow = 0;
     for (int r = 1; r <= 25; ++r) {
-        if (h.row(r).find("Maximum of 32000") != std::string::npos)
+        if (h.row(r).find("Maximum of 32000") != std::string::npos) {
             textRow = r;
+        }
     }
     ASSERT_GT(textRow, 0);
     EXPECT_EQ(h.picture(textRow - 1, 23, 7, 35), R"(║                                 ║
@@ -129,8 +131,9 @@ TEST_F(DialogTest, InputBoxGivesTheTypedTextOrEmptyOnCancel) {
         ASSERT_TRUE(h.openMessage());
         EXPECT_EQ(h.openMessage()->kind, tk::Dialog::Kind::Input);
         EXPECT_TRUE(h.shows("as a date Formatted as:"));
-        if (*c.typed)
+        if (*c.typed) {
             h.type(c.typed);
+        }
         h.press(c.finish);
         EXPECT_FALSE(h.openMessage());
         EXPECT_EQ(got, c.answer);
@@ -146,8 +149,9 @@ TEST_F(DialogTest, InputBoxButtonsByMouse) {
     h.type("acme");
     int row = 0;
     for (int r = 1; r <= 25; ++r) {
-        if (h.row(r).find("Cancel") != std::string::npos)
+        if (h.row(r).find("Cancel") != std::string::npos) {
             row = r;
+        }
     }
     ASSERT_GT(row, 0);
     h.click(row, static_cast<int>(h.row(row).find("OK")) + 1);

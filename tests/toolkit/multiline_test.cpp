@@ -117,8 +117,9 @@ TEST_F(MultiLineTest, LinesBeyondTheBoxScrollIntoView) {
 }
 
 TEST_F(MultiLineTest, PgUpAndPgDnMoveAPageOfTheBox) {
-    for (const char* line : {"one", "two", "three", "four", "five", "six", "seven"})
+    for (const char* line : {"one", "two", "three", "four", "five", "six", "seven"}) {
         h.type(std::string(line) + "\r");
+    }
     h.type("eight");
     struct Case {
         int key;

@@ -22,8 +22,9 @@ class EntryForm : public tk::Form {
   public:
     EntryForm() : Form("EntryForm", "Entry", {2, 10, 10, 40}) {
         Namebox.KeyPress = [this](int& k) {
-            if (KeyHook)
+            if (KeyHook) {
                 KeyHook(k);
+            }
         };
         Namebox.Change = [this] { ++changes; };
         Boxed.SetBorder(true);
@@ -72,8 +73,9 @@ TEST_F(TextBoxTest, TypingAndEditingKeys) {
     for (const Case& c : cases) {
         h.run([this] { form().Namebox.SetText(""); });
         h.type(c.typed);
-        for (int k : c.keys)
+        for (int k : c.keys) {
             h.press(k);
+        }
         EXPECT_EQ(form().Namebox.Text(), c.expected) << c.typed;
     }
 }
@@ -104,10 +106,12 @@ TEST_F(TextBoxTest, MaxLengthStopsTyping) {
 
 TEST_F(TextBoxTest, KeyPressReplacesOrSwallowsKeys) {
     form().KeyHook = [](int& k) {
-        if (k >= 'a' && k <= 'z')
+        if (k >= 'a' && k <= 'z') {
             k -= 32;  // upper case
-        if (k == '!')
+        }
+        if (k == '!') {
             k = 0;  // swallowed
+        }
     };
     h.type("ab!c");
     EXPECT_EQ(form().Namebox.Text(), "ABC");
@@ -119,8 +123,9 @@ TEST_F(TextBoxTest, TabMovesOnUnlessKeyPressSwallowsIt) {
     h.press(dos::key::ShiftTab);
     EXPECT_TRUE(form().Namebox.HasFocus());
     form().KeyHook = [](int& k) {
-        if (k == Tab)
+        if (k == Tab) {
             k = 0;
+        }
     };
     h.press(Tab);
     EXPECT_TRUE(form().Namebox.HasFocus());
@@ -128,8 +133,9 @@ TEST_F(TextBoxTest, TabMovesOnUnlessKeyPressSwallowsIt) {
 
 TEST_F(TextBoxTest, EnterTurnedIntoTabMovesTheFocus) {
     form().KeyHook = [](int& k) {
-        if (k == Enter)
+        if (k == Enter) {
             k = Tab;
+        }
     };
     h.type("x");
     h.press(Enter);

@@ -23,8 +23,9 @@ class Window : public tk::Form {
     }
     static tk::Rect place() {
         // The first one fills the screen; the others lie over it, apart from each other.
-        if (N == 1)
+        if (N == 1) {
             return {0, 0, 25, 80};
+        }
         return {N == 2 ? 14 : 3, N == 2 ? 0 : 40, 9, 32};
     }
     tk::TextBox First{
@@ -63,8 +64,9 @@ class WindowSwitchTest : public ::testing::Test {
     }
     std::vector<std::string> texts() {
         std::vector<std::string> out;
-        for (tk::TextBox* b : boxes())
+        for (tk::TextBox* b : boxes()) {
             out.push_back(b->Text());
+        }
         return out;
     }
     korvtest::Harness h;
@@ -110,16 +112,21 @@ TEST_F(WindowSwitchTest, F6AndShiftF6StepThroughTheWindowsAndTypingFollows) {
             tk::form<A>().Show();
             tk::form<B>().Show();
             tk::form<C>().Show();
-            for (auto* f : std::vector<tk::Form*>{&tk::form<A>(), &tk::form<B>(), &tk::form<C>()})
-                for (tk::Control* ctl : f->controls())
-                    if (auto* box = dynamic_cast<tk::TextBox*>(ctl))
+            for (auto* f : std::vector<tk::Form*>{&tk::form<A>(), &tk::form<B>(), &tk::form<C>()}) {
+                for (tk::Control* ctl : f->controls()) {
+                    if (auto* box = dynamic_cast<tk::TextBox*>(ctl)) {
                         box->SetText("");
+                    }
+                }
+            }
         });
-        for (int k : c.keys)
+        for (int k : c.keys) {
             h.press(k);
+        }
         std::vector<std::string> order;
-        for (tk::Form* f : tk::zOrder())
+        for (tk::Form* f : tk::zOrder()) {
             order.push_back(f->Caption());
+        }
         EXPECT_EQ(order, c.order);
         ASSERT_NE(tk::activeForm(), nullptr);
         EXPECT_EQ(tk::activeForm()->Caption(), c.front);
@@ -131,9 +138,11 @@ TEST_F(WindowSwitchTest, F6AndShiftF6StepThroughTheWindowsAndTypingFollows) {
         EXPECT_TRUE(h.shows("xy")) << h.screenText();  // typed into the window in front
     }
     // The boxes' handlers saw the typing and none of the window keys.
-    for (const auto* keys : {&tk::form<A>().keys, &tk::form<B>().keys, &tk::form<C>().keys})
-        for (int k : *keys)
+    for (const auto* keys : {&tk::form<A>().keys, &tk::form<B>().keys, &tk::form<C>().keys}) {
+        for (int k : *keys) {
             EXPECT_TRUE(k == 'x' || k == 'y') << k;
+        }
+    }
 }
 
 TEST_F(WindowSwitchTest, TheFullScreenWindowCoversTheOthersWhenBroughtToTheFront) {
