@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "billing/extraction.h"
-#include "billing_bench_support.h"
 #include "core/job_record.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::string dayName(int day) {
 }
 
 struct Office {
-    billingbench::BenchDir dir;
+    bench::DataDir dir{{bench::Place::Memory, true, true}};
     std::vector<std::string> selection;
     std::vector<std::filesystem::path> hostFiles;
 
@@ -74,7 +74,7 @@ void PlainRead(benchmark::State& state) {
     Office& o = office();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        bytes = billingbench::readSequentially(o.hostFiles);
+        bytes = bench::readSequentially(o.hostFiles);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
@@ -92,8 +92,8 @@ void PlainReadAndWrite(benchmark::State& state) {
     }
     const std::filesystem::path copy = o.dir.path() / "PLAIN.OUT";
     for (auto _ : state) {
-        billingbench::readSequentially(o.hostFiles);
-        billingbench::writeSequentially(copy, outBytes);
+        bench::readSequentially(o.hostFiles);
+        bench::writeSequentially(copy, outBytes);
     }
     std::filesystem::remove(copy, ec);
 }
@@ -121,21 +121,11 @@ BENCHMARK(PlainReadAndWrite)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    office();
-    billingbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio(
-        "Extraction of 31 day files into BILLING.TMP / sequential read of them "
-        "(aim: 1.5 or less)",
-        "Extraction", "PlainRead");
-    reporter.PrintRatio(
-        "The same beside the physical floor: the read plus a plain write of as "
-        "many bytes as BILLING.TMP holds",
-        "Extraction", "PlainReadAndWrite");
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter(
+        {{"Extraction of 31 day files into BILLING.TMP / sequential read of them",
+          {{"Extraction", "PlainRead", "1.5 or less"}}},
+         {"The same beside the physical floor: the read plus a plain write of as many bytes as "
+          "BILLING.TMP holds",
+          {{"Extraction", "PlainReadAndWrite"}}}});
+    return bench::runWithRatios(argc, argv, reporter, [] { office(); });
 }

@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "billing/invoices.h"
 #include "billing/work_files.h"
-#include "billing_bench_support.h"
 #include "toolkit/msgbox.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr int kLines = 1'000'000;
 constexpr int kClients = 500;
 
 struct Office {
-    billingbench::BenchDir dir;
+    bench::DataDir dir{{bench::Place::Memory, true, true}};
     std::filesystem::path tmp;
 
     Office() {
@@ -67,7 +67,7 @@ void PlainRead(benchmark::State& state) {
     Office& o = office();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        bytes = billingbench::readSequentially({o.tmp});
+        bytes = bench::readSequentially({o.tmp});
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
@@ -146,19 +146,10 @@ BENCHMARK(Invoices)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    office();
-    billingbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio(
-        "Invoices of 500 clients over 1,000,000 lines / one sequential read of "
-        "BILLING.TMP (aim: 2 or less)",
-        "Invoices", "PlainRead");
-    reporter.PrintRatio("The same beside reading each line where it lies, in invoice order",
-                        "Invoices", "LinesInInvoiceOrder");
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter(
+        {{"Invoices of 500 clients over 1,000,000 lines / one sequential read of BILLING.TMP",
+          {{"Invoices", "PlainRead", "2 or less"}}},
+         {"The same beside reading each line where it lies, in invoice order",
+          {{"Invoices", "LinesInInvoiceOrder"}}}});
+    return bench::runWithRatios(argc, argv, reporter, [] { office(); });
 }

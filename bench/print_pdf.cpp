@@ -2,21 +2,14 @@
 // to a pdf: port and to a file: port in the same run, and a large-block sequential read of
 // the bytes printed. After the runs the PDF time is printed as a ratio to the file port (and
 // both to the read). The PDF run must make one file of 500 pages.
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "dos/devices.h"
+#include "bench/bench_support.h"
 #include "dos/pdf_document.h"
-#include "dos/printer.h"
 
 namespace {
 
@@ -51,32 +44,19 @@ std::vector<std::string> invoiceLines(int number) {
     return lines;
 }
 
-// A directory of the benchmark, removed at the end of the program.
+// The data directory of the benchmark with the invoices' lines.
 class BenchDir {
   public:
     BenchDir() {
-        std::string pattern = (fs::temp_directory_path() / "korvbenchXXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        dir_ = pattern;
         for (int n = 0; n < kPages; ++n) {
             invoices_.push_back(invoiceLines(1000 + n));
         }
     }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    BenchDir(const BenchDir&) = delete;
-    BenchDir& operator=(const BenchDir&) = delete;
-
-    const fs::path& path() const { return dir_; }
+    const fs::path& path() const { return dir_.path(); }
     const std::vector<std::vector<std::string>>& invoices() const { return invoices_; }
 
   private:
-    fs::path dir_;
+    bench::DataDir dir_;
     std::vector<std::vector<std::string>> invoices_;
 };
 
@@ -165,17 +145,9 @@ void BaselineRead(benchmark::State& state) {
         dos::Printers p = portTo("file:baseline.prn feed=tray");
         printRun(p);
     }
-    std::vector<char> block(1 << 20);
     std::size_t total = 0;
     for (auto _ : state) {
-        const int fd = ::open(out.c_str(), O_RDONLY | O_CLOEXEC);
-        total = 0;
-        ssize_t n = 0;
-        while ((n = ::read(fd, block.data(), block.size())) > 0) {
-            total += static_cast<std::size_t>(n);
-            benchmark::DoNotOptimize(block.data());
-        }
-        ::close(fd);
+        total = bench::readSequentially({out});
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * total));
 }
@@ -184,49 +156,12 @@ BENCHMARK(BaselineRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilePort)->Unit(benchmark::kMillisecond);
 BENCHMARK(PdfPort)->Unit(benchmark::kMillisecond);
 
-// Shows the runs as usual and keeps their times for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        const auto time = [&](const char* name) {
-            const auto it = times_.find(name);
-            return it == times_.end() ? 0.0 : it->second;
-        };
-        const double pdf = time("PdfPort");
-        const double file = time("FilePort");
-        const double read = time("BaselineRead");
-        if (pdf > 0 && file > 0) {
-            std::printf("\n%d invoices: pdf: port / file: port  %.2f  (aim: 5 or less)\n", kPages,
-                        pdf / file);
-        }
-        if (read > 0) {
-            std::printf("  to a sequential read of the printed bytes: pdf: %.1f, file: %.1f\n",
-                        pdf / read, file / read);
-        }
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter({{std::to_string(kPages) + " invoices: pdf: port / file: port",
+                                    {{"PdfPort", "FilePort", "5 or less"}}},
+                                   {"The same to a sequential read of the printed bytes",
+                                    {{"PdfPort", "BaselineRead"}, {"FilePort", "BaselineRead"}}}});
+    return bench::runWithRatios(argc, argv, reporter);
 }
