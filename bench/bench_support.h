@@ -134,6 +134,16 @@ inline std::size_t readSequentially(const std::vector<std::filesystem::path>& fi
     return total;
 }
 
+// A baseline benchmark's loop: the files read whole in 1 MiB blocks on each iteration.
+inline void sequentialReadLoop(benchmark::State& state,
+                               const std::vector<std::filesystem::path>& files) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = readSequentially(files);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 // Reads a file of the data directory whole in 1 MiB records through the program's file layer.
 inline void readThroughFileLayer(const std::string& name) {
     static std::vector<std::uint8_t> block(kBlock);

@@ -71,12 +71,7 @@ Office& office() {
 }
 
 void PlainRead(benchmark::State& state) {
-    Office& o = office();
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        bytes = bench::readSequentially(o.hostFiles);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    bench::sequentialReadLoop(state, office().hostFiles);
 }
 
 // The physical floor of an extraction: the day files read and as many bytes as BILLING.TMP

@@ -64,12 +64,7 @@ Office& office() {
 }
 
 void PlainRead(benchmark::State& state) {
-    Office& o = office();
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        bytes = bench::readSequentially({o.tmp});
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    bench::sequentialReadLoop(state, {office().tmp});
 }
 
 // The floor of reading the lines in invoice order: each line of BILLING.TMP touched where it

@@ -75,10 +75,7 @@ void CopyFile(benchmark::State& state) {
 void PlainRead(benchmark::State& state) {
     BenchFiles& files = benchFiles();
     files.restore();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bench::readSequentially({files.path("CLIENT.DAT")}));
-    }
-    state.SetBytesProcessed(state.iterations() * kClients * 127);
+    bench::sequentialReadLoop(state, {files.path("CLIENT.DAT")});
 }
 
 void Compress(benchmark::State& state) {

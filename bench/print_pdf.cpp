@@ -145,11 +145,7 @@ void BaselineRead(benchmark::State& state) {
         dos::Printers p = portTo("file:baseline.prn feed=tray");
         printRun(p);
     }
-    std::size_t total = 0;
-    for (auto _ : state) {
-        total = bench::readSequentially({out});
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * total));
+    bench::sequentialReadLoop(state, {out});
 }
 
 BENCHMARK(BaselineRead)->Unit(benchmark::kMillisecond);
