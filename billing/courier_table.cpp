@@ -17,8 +17,18 @@ static_assert(core::layout::fieldOf(&core::JobRecord::CourierCharge).width == kC
 
 }  // namespace
 
+// A name of a courier field (15 bytes) is hashed from two words of it; a longer one as any
+// text.
 std::size_t CourierTable::Hash::operator()(std::string_view s) const noexcept {
-    return std::hash<std::string_view>{}(s);
+    if (s.size() < sizeof(std::uint64_t) || s.size() > 2 * sizeof(std::uint64_t)) {
+        return std::hash<std::string_view>{}(s);
+    }
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, s.data(), sizeof head);
+    std::memcpy(&tail, s.data() + s.size() - sizeof tail, sizeof tail);
+    const std::uint64_t mixed =
+        (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ s.size()) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(mixed ^ (mixed >> 29));
 }
 
 bool CourierTable::add(std::string_view name, double charge) {
@@ -130,7 +140,9 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
             }
         }
     }
-    dos::files().replaceAll(kCourierWorkFile, report);
+    // A work file the report rebuilds every time: put in place whole (never half written),
+    // not waited for on the disk.
+    dos::files().replaceAll(kCourierWorkFile, report, dos::FileSystem::Durability::WorkFile);
 
     for (const Unrated& u : unrated) {
         rateMissing(u.courier, u.job);

@@ -177,43 +177,66 @@ constexpr std::size_t canonicalTextLength() {
     return n;
 }
 
-// A line exactly as writeBillingEntry writes it, read by the places of its items (the result
-// is the one ItemCursor gives for such a line); false for any other line.
-bool readCanonicalEntry(std::string_view line, BillingEntryView& e) {
+// Where each text item of a line as writeBillingEntry writes it starts (after its opening
+// quote).
+constexpr std::array<std::size_t, 10> canonicalStarts() {
+    std::array<std::size_t, 10> starts{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kEntryWidths.size(); ++i) {
+        starts[i] = at + 1;
+        at += kEntryWidths[i] + 3;
+    }
+    return starts;
+}
+constexpr std::array<std::size_t, 10> kStarts = canonicalStarts();
+
+// Whether a line is exactly as writeBillingEntry writes it: the quotes and commas of the ten
+// text items at their places and the job number of plain digits after them.
+bool isCanonicalEntry(std::string_view line) {
     constexpr std::size_t kText = canonicalTextLength();
     if (line.size() <= kText || line.size() > kText + 9) {
         return false;
     }
-    std::string_view* texts[] = {&e.ClientName,  &e.ClientAddress, &e.ClientCity,    &e.DestName,
-                                 &e.RefJob,      &e.AirlineCharge, &e.CourierCharge, &e.AgentCharge,
-                                 &e.TotalCharge, &e.JobDate};
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < kEntryWidths.size(); ++i) {
-        const std::size_t w = kEntryWidths[i];
-        if (line[at] != '"' || line[at + w + 1] != '"' || line[at + w + 2] != ',') {
+    const char* const p = line.data();
+    bool marks = true;
+    for (std::size_t i = 0; i < kStarts.size(); ++i) {
+        const std::size_t close = kStarts[i] + kEntryWidths[i];
+        marks &= p[kStarts[i] - 1] == '"' && p[close] == '"' && p[close + 1] == ',';
+    }
+    if (!marks) {
+        return false;
+    }
+    for (std::size_t i = kText; i < line.size(); ++i) {
+        if (p[i] < '0' || p[i] > '9') {
             return false;
         }
-        *texts[i] = line.substr(at + 1, w);
-        at += w + 3;
     }
-    long long n = 0;
-    for (std::size_t i = at; i < line.size(); ++i) {
-        if (line[i] < '0' || line[i] > '9') {
-            return false;
-        }
-        n = n * 10 + (line[i] - '0');
-    }
-    e.JobNumber = n;
     return true;
+}
+
+// The items of a line isCanonicalEntry accepts, read by their places (the result is the one
+// ItemCursor gives for such a line).
+BillingEntryView canonicalEntry(std::string_view line) {
+    constexpr std::size_t kText = canonicalTextLength();
+    const char* const p = line.data();
+    const auto item = [p](std::size_t i) {
+        return std::string_view(p + kStarts[i], kEntryWidths[i]);
+    };
+    long long n = 0;
+    for (std::size_t i = kText; i < line.size(); ++i) {
+        n = n * 10 + (p[i] - '0');
+    }
+    return BillingEntryView{item(0), item(1), item(2), item(3), item(4), item(5),
+                            item(6), item(7), item(8), item(9), n};
 }
 
 }  // namespace
 
 BillingEntryView readBillingEntryView(std::string_view line) {
-    BillingEntryView e;
-    if (readCanonicalEntry(line, e)) {
-        return e;
+    if (isCanonicalEntry(line)) {
+        return canonicalEntry(line);
     }
+    BillingEntryView e;
     ItemCursor c(line);
     std::string_view* texts[] = {&e.ClientName,  &e.ClientAddress, &e.ClientCity,    &e.DestName,
                                  &e.RefJob,      &e.AirlineCharge, &e.CourierCharge, &e.AgentCharge,

@@ -61,8 +61,13 @@ class FileSystem {
 
     // Whole-file helpers for small text files.
     std::string readAll(std::string_view dosPath) const;
+    // How replaceAll leaves a file: synced to the disk before and after the rename, or (a work
+    // file rebuilt on every run, that a crash may lose but never leaves half written) only
+    // renamed into place.
+    enum class Durability { Synced, WorkFile };
     // Replaces the file atomically: temporary file beside it, written, synced, renamed.
-    void replaceAll(std::string_view dosPath, std::string_view bytes);
+    void replaceAll(std::string_view dosPath, std::string_view bytes,
+                    Durability durability = Durability::Synced);
     // Removes the temporaries of copies and replaces in a directory that a program ended
     // without a chance to clean up after (killed): those whose program no longer runs.
     void removeStaleTemporaries(std::string_view dosDir);

@@ -383,7 +383,8 @@ std::string FileSystem::readAll(std::string_view dosPath) const {
     return out;
 }
 
-void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes) {
+void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes,
+                            Durability durability) {
     checkFault(FileOp::Write, driveOf(dosPath));
     const Location loc = locate(dosPath);
     requireFileName(dosPath, loc.drive);
@@ -398,7 +399,8 @@ void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes) {
     if (const int err = fsutil::writeAll(fd.get(), bytes); err != 0) {
         abandon(err);
     }
-    if (::fsync(fd.get()) != 0) {
+    const bool synced = durability == Durability::Synced;
+    if (synced && ::fsync(fd.get()) != 0) {
         abandon(errno);
     }
     if (const int err = fd.close(); err != 0) {
@@ -407,7 +409,9 @@ void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes) {
     if (::rename(temp.c_str(), target.target.c_str()) != 0) {
         abandon(errno);
     }
-    syncParent(target.target, dosPath, loc.drive);
+    if (synced) {
+        syncParent(target.target, dosPath, loc.drive);
+    }
 }
 
 void FileSystem::appendAll(std::string_view dosPath, std::string_view bytes) {

@@ -331,12 +331,13 @@ TEST_F(FilesTest, ReplacesAFileAtomically) {
     ASSERT_GE(oldFd, 0);
 
     fs->replaceAll("KORV1.INV", "1042\r\n");
+    fs->replaceAll("KORV1.INV", "1043\r\n", dos::FileSystem::Durability::WorkFile);
 
     char buf[16] = {};
     EXPECT_EQ(::pread(oldFd, buf, sizeof buf, 0), 6);
     EXPECT_EQ(std::string(buf, 6), "1041\r\n");
     ::close(oldFd);
-    EXPECT_EQ(readHost(host), "1042\r\n");
+    EXPECT_EQ(readHost(host), "1043\r\n");
     struct stat st {};
     ::stat(host.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640U);
@@ -390,6 +391,14 @@ TEST_F(FilesTest, AFailedReplaceOrCopyLeavesNoHalfFile) {
         }
         if (readHost(cfg) != "1041\r\n") {
             failed |= 2;
+        }
+        // A work file, not waited for on the disk, is never left half written either.
+        if (errorOf([&] {
+                fs->replaceAll("KORV1.INV", std::string(5000, 'x'),
+                               dos::FileSystem::Durability::WorkFile);
+            }) != ErrorKind::DiskFull ||
+            readHost(cfg) != "1041\r\n") {
+            failed |= 32;
         }
         if (errorOf([&] { fs->copy("BIG.KRV", "A:\\BIG.KRV"); }) != ErrorKind::DiskFull) {
             failed |= 4;
