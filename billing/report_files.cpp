@@ -1,11 +1,13 @@
 #include "billing/report_files.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <span>
-#include <unordered_map>
 
+#include "billing/work_files.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 
@@ -34,6 +36,66 @@ dos::RecordFile openExisting(std::string_view dosPath) {
                             fs.driveOf(dosPath));
     }
     return dos::RecordFile(fs, dosPath, kBlockSize);
+}
+
+constexpr std::size_t kEntryItems = kBillingEntryWidths.size() + 1;
+
+// The ten text items of a line as the billing run writes it, with their quotes and commas.
+constexpr std::size_t writtenTextLength() {
+    std::size_t n = 0;
+    for (std::size_t w : kBillingEntryWidths) {
+        n += w + 3;
+    }
+    return n;
+}
+
+// Whether n bytes (8 or more) at p hold a double quote, looked at a word at a time.
+bool holdsQuote(const char* p, std::size_t n) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kQuotes = kOnes * '"';
+    std::uint64_t found = 0;
+    for (std::size_t at = 0; at < n; at += sizeof(std::uint64_t)) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p + std::min(at, n - sizeof w), sizeof w);
+        w ^= kQuotes;  // a quote is a zero byte now
+        found |= (w - kOnes) & ~w & (kOnes << 7);
+    }
+    return found != 0;
+}
+static_assert(*std::min_element(kBillingEntryWidths.begin(), kBillingEntryWidths.end()) >=
+              sizeof(std::uint64_t));
+
+// The usual entry of BILLING.TMP: a line at p exactly as the billing run writes it (each text
+// item in quotes at its width with no other quote in the text, a comma after each, the job
+// number of plain digits and CR LF), whole before end. Its items are the ones read item by
+// item would give; next is where the following line starts. False for any other text.
+bool writtenEntryAt(const char* p, const char* end, std::span<std::string_view> items,
+                    const char*& next) {
+    constexpr std::size_t kText = writtenTextLength();
+    if (items.size() != kEntryItems || end - p < static_cast<std::ptrdiff_t>(kText + 3)) {
+        return false;
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kBillingEntryWidths.size(); ++i) {
+        const std::size_t w = kBillingEntryWidths[i];
+        if (p[at] != '"' || p[at + w + 1] != '"' || p[at + w + 2] != ',' ||
+            holdsQuote(p + at + 1, w)) {
+            return false;
+        }
+        items[i] = std::string_view(p + at + 1, w);
+        at += w + 3;
+    }
+    const char* const digits = p + kText;
+    const char* q = digits;
+    while (q < end && *q >= '0' && *q <= '9') {
+        ++q;
+    }
+    if (q == digits || end - q < 2 || q[0] != '\r' || q[1] != '\n') {
+        return false;
+    }
+    items[kEntryItems - 1] = std::string_view(digits, static_cast<std::size_t>(q - digits));
+    next = q + 2;
+    return true;
 }
 
 }  // namespace
@@ -169,6 +231,10 @@ bool ItemReader::itemsInBlock(std::span<std::string_view> items) {
     const bool lastBlock =
         textEnded_ || static_cast<std::uint64_t>(nextBlock_ - 1) * kBlockSize >= length_;
     const char* p = data + pos_;
+    if (const char* next = nullptr; writtenEntryAt(p, end, items, next)) {
+        pos_ = static_cast<std::size_t>(next - data);
+        return true;
+    }
     for (std::string_view& item : items) {
         while (p < end && (isBlank(*p) || isLineEnd(*p))) {
             ++p;
@@ -259,27 +325,79 @@ bool readInvoiceSummary(ItemReader& in, InvoiceSummary& out) {
     return true;
 }
 
-std::optional<std::vector<BilledClient>> readBilledClients(std::string_view dosPath) {
-    constexpr int kItemsPerEntry = 11;
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view v) const noexcept {
+namespace {
+
+// The names of the billed clients met so far, each to its place in the table: open
+// addressing over twice as many slots as there may be names, each slot keeping the name's
+// hash so that only an equal hash is compared as text.
+class NameIndex {
+  public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The place of the name, or kNone; hash is kept for add.
+    std::size_t find(std::string_view name, const std::vector<BilledClient>& clients) {
+        hash_ = hashOf(name);
+        for (std::size_t s = hash_ & kMask;; s = (s + 1) & kMask) {
+            const Slot& slot = slots_[s];
+            if (slot.place == 0) {
+                free_ = s;
+                return kNone;
+            }
+            if (slot.hash == hash_ && clients[slot.place - 1].name == name) {
+                return slot.place - 1;
+            }
+        }
+    }
+    // Puts the place of the name that find did not find into the slot find stopped at.
+    void add(std::size_t place) {
+        slots_[free_] = Slot{hash_, static_cast<std::uint32_t>(place + 1)};
+    }
+
+  private:
+    static constexpr std::size_t kSlots = std::bit_ceil(2 * kMaxBilledClients);
+    static constexpr std::size_t kMask = kSlots - 1;
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t place = 0;  // 0: free; else the place + 1
+    };
+    // A name of 8 to 32 bytes (the usual 30) from four words of it, any other as text.
+    static std::uint64_t hashOf(std::string_view v) {
+        constexpr std::size_t kWord = sizeof(std::uint64_t);
+        if (v.size() < kWord || v.size() > 4 * kWord) {
             return std::hash<std::string_view>{}(v);
         }
-    };
+        std::uint64_t h = v.size();
+        for (const std::size_t at :
+             {std::size_t{0}, v.size() / 4, v.size() / 2, v.size() - kWord}) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, v.data() + std::min(at, v.size() - kWord), kWord);
+            h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    std::uint64_t hash_ = 0;
+    std::size_t free_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::vector<BilledClient>> readBilledClients(std::string_view dosPath) {
+    constexpr int kItemsPerEntry = 11;
     ItemReader in(dosPath);
     std::vector<BilledClient> clients;
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> seen;
+    NameIndex seen;
     // A new client's name with the address and city of its line; false when the table is full.
     auto add = [&](std::string_view name, std::string_view address, std::string_view city) {
-        if (seen.contains(name)) {
+        if (seen.find(name, clients) != NameIndex::kNone) {
             return true;
         }
         if (clients.size() == kMaxBilledClients) {
             return false;
         }
         clients.push_back({std::string(name), std::string(address), std::string(city)});
-        seen.emplace(std::string(name), clients.size() - 1);
+        seen.add(clients.size() - 1);
         return true;
     };
     std::array<std::string_view, kItemsPerEntry> items;

@@ -21,8 +21,7 @@ namespace billing {
 
 namespace {
 
-// The widths of the text items of a BillingEntry, in file order.
-constexpr std::array<std::size_t, 10> kEntryWidths = {30, 30, 30, 30, 13, 8, 8, 8, 8, 8};
+constexpr const std::array<std::size_t, 10>& kEntryWidths = kBillingEntryWidths;
 constexpr std::int32_t kLargestInvoiceNumber = 99'999'999;
 
 void appendQuoted(std::string& out, std::string_view text) {

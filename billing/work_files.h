@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,6 +23,9 @@ namespace billing {
 inline constexpr std::string_view kBillingTmp = "BILLING.TMP";
 inline constexpr std::string_view kBillingRpt = "BILLING.RPT";
 inline constexpr std::string_view kInvoiceCounter = "korv1.inv";
+// The widths of the ten text items of a BILLING.TMP line, in file order.
+inline constexpr std::array<std::size_t, 10> kBillingEntryWidths = {30, 30, 30, 30, 13,
+                                                                    8,  8,  8,  8,  8};
 
 // One billed job of BILLING.TMP, its items in file order. Texts are kept as read, padding
 // included.
