@@ -160,22 +160,15 @@ void copyToTarget(const std::string& name, const std::string& target) {
 }
 
 void reportFailure(const dos::DosError& e, const std::string& target) {
-    using dos::ErrorKind;
     const std::string drive = e.drive() != 0 ? core::driveText(e.drive()) : target;
-    switch (e.kind()) {
-        case ErrorKind::DeviceIO:
-        case ErrorKind::BadFileName:
-        case ErrorKind::DeviceUnavailable:
-        case ErrorKind::DiskNotReady:
-            core::ShowDriveError(drive);
-            break;
-        case ErrorKind::DiskFull:
-            tk::beep();
-            core::ShowDiskFull(drive);
-            break;
-        default:
-            break;  // the backup ends without a message
+    if (e.kind() == dos::ErrorKind::DiskFull) {
+        tk::beep();
+        core::ShowDiskFull(drive);
+        return;
     }
+    // Any other failure of a file (not ready, write-protected, a source gone since it was
+    // picked): the backup did not complete, and the operator is told where.
+    core::ShowDriveError(drive);
 }
 
 }  // namespace

@@ -37,11 +37,12 @@ bool runCancelledAtUnratedList(std::vector<std::string> lines) {
 
 }  // namespace
 
-void RunBilling(const std::vector<std::string>& selection, BillingType type) {
+void RunBilling(const std::vector<std::string>& selection, BillingType type,
+                const FileStarted& fileStarted) {
     showWorking();
     Extraction jobs;
     try {
-        jobs = extractJobs(selection, type);
+        jobs = extractJobs(selection, type, fileStarted);
     } catch (const dos::DosError& e) {
         tk::unload<Waitfr>();
         reportRunFileError(e);

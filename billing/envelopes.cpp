@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "billing/report_printing.h"
+#include "core/messages.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "toolkit/toolkit.h"
@@ -79,6 +80,10 @@ void PrintEnvelopes() {
     } catch (const dos::DosError& e) {
         if (isPrinterFailure(e.kind())) {
             showPrinterNotReady("Message");
+        } else if (e.kind() == dos::ErrorKind::DiskFull) {
+            // A printer port that writes to a file on a full disk.
+            tk::beep();
+            core::ShowDiskFull(core::workingDrive());
         }
         // Any other error ends the printing without a message.
     }

@@ -74,11 +74,16 @@ std::string unratedListLine(std::string_view clientName, std::string_view jobDat
            std::string(7, ' ') + dos::basic::str(jobNumber);
 }
 
-Extraction extractJobs(const std::vector<std::string>& selection, BillingType type) {
+Extraction extractJobs(const std::vector<std::string>& selection, BillingType type,
+                       const FileStarted& fileStarted) {
     Extraction result;
     RatingCache rating;
     WorkFileWriter out(kBillingTmp);
-    for (const std::string& name : selection) {
+    for (std::size_t index = 0; index < selection.size(); ++index) {
+        const std::string& name = selection[index];
+        if (fileStarted) {
+            fileStarted(index);
+        }
         if (!dos::files().exists(name)) {
             continue;  // deleted since it was picked: nothing to bill, nothing to create
         }

@@ -32,7 +32,8 @@ struct Extraction {
 // Creates BILLING.TMP (replacing it) and writes a BillingEntry for every job of the selected
 // files (in selection order, then job order) that the billing type takes. A listed file that no
 // longer exists contributes no jobs and is not created. Failures throw dos::DosError; BILLING.TMP
-// then holds the lines written so far.
-Extraction extractJobs(const std::vector<std::string>& selection, BillingType type);
+// then holds the lines written so far. fileStarted (when set) is told each file's index first.
+Extraction extractJobs(const std::vector<std::string>& selection, BillingType type,
+                       const FileStarted& fileStarted = {});
 
 }  // namespace billing

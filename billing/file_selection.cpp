@@ -173,7 +173,10 @@ void Filesel::Beginbutton_Click() {
     core::AppState& app = core::appState();
     if (app.FileSelMode == kBillingMode) {
         if (RunBillingHook) {
-            RunBillingHook(Selection(), ChosenBillingType());
+            // The run selects each entry as it reads that file.
+            RunBillingHook(Selection(), ChosenBillingType(), [this](std::size_t index) {
+                List1.SetListIndex(static_cast<int>(index));
+            });
         }
         // Cancelled at the unrated jobs: the window stays in billing mode with its list, so
         // that after correcting the jobs the operator only presses Begin again.

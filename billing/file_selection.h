@@ -20,7 +20,8 @@ class Filesel : public tk::Form {
     Filesel();
 
     // The billing run Begin starts in billing mode (tests replace it).
-    static inline std::function<void(const std::vector<std::string>&, billing::BillingType)>
+    static inline std::function<void(const std::vector<std::string>&, billing::BillingType,
+                                     const billing::FileStarted&)>
         RunBillingHook = billing::RunBilling;
 
     tk::Label Label3{

@@ -20,12 +20,6 @@ void selectPrinterPort() {
     tk::printer().SetPort(port.empty() ? "LPT1" : port);
 }
 
-bool isPrinterNotReady(dos::ErrorKind kind) {
-    using dos::ErrorKind;
-    return kind == ErrorKind::OutOfPaper || kind == ErrorKind::DeviceFault ||
-           kind == ErrorKind::DeviceIO || kind == ErrorKind::DeviceUnavailable;
-}
-
 void ShowPrinterNotReady() {
     tk::tone(kPrinterToneHz, dos::kTickMs);
     tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, "Error!");

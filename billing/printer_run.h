@@ -1,5 +1,5 @@
-// What the billing run's print runs share: the port of the settings, the printer failures
-// that mean "not ready", and the box that says so.
+// What the billing run's print runs share: the port of the settings and the box that says the
+// printer failed.
 #pragma once
 
 #include <string>
@@ -10,9 +10,6 @@ namespace billing {
 
 // Directs the printer to AppState PrinterPort (LPT1 when none is set).
 void selectPrinterPort();
-
-// Out of paper, device fault, device I/O error, device unavailable.
-bool isPrinterNotReady(dos::ErrorKind kind);
 
 // A 175 Hz tone of one tick and " Printer is not Ready - Check and try again.  ", titled
 // "Error!".

@@ -41,10 +41,10 @@ void Problist::Printbutton_Click() {
         p.Print(text);
         p.EndSheet();
         p.EndDoc();
-    } catch (const dos::DosError& e) {
-        if (billing::isPrinterNotReady(e.kind())) {
-            billing::ShowPrinterNotReady();
-        }
+    } catch (const dos::DosError&) {
+        // Whatever the port said, the list did not print: the operator is told, as at the
+        // invoices.
+        billing::ShowPrinterNotReady();
     }
 }
 

@@ -24,6 +24,8 @@ function(folder_tests name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                          DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "KORV_BUILD_DIR=${PROJECT_BINARY_DIR};KORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                         PROPERTIES ENVIRONMENT "KORV_BUILD_DIR=${PROJECT_BINARY_DIR}")
+    # The source directory reaches the tests through __FILE__: a second variable here would be
+    # split off the property by gtest_discover_tests.
   endif()
 endfunction()

@@ -233,6 +233,42 @@ TEST_F(BackupTest, ATargetThatIsNotThereIsReportedBeforeAnythingIsCopied) {
     }
 }
 
+// Any other failure of a copy ends the backup with the drive named, never in silence.
+TEST_F(BackupTest, AnyOtherFailureOfACopyNamesTheDrive) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        const char* message;
+    };
+    const std::vector<Case> table = {
+        {"a write-protected target",
+         [] { dos::failNext(dos::FileOp::Copy, dos::ErrorKind::PermissionDenied); },
+         "Error accessing Drive A:"},
+        {"a path the target refuses",
+         [] { dos::failNext(dos::FileOp::Copy, dos::ErrorKind::PathFileAccess); },
+         "Error accessing Drive A:"},
+        {"a listed file deleted since it was picked",
+         [this] { std::filesystem::remove(h.dir().file(dayFile(5, 2))); },
+         "Error accessing Drive C:"},
+    };
+    prepare(false);
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.what);
+        c.breakIt();
+        h.clearMessages();
+        begin();
+        ASSERT_TRUE(h.openMessage());
+        EXPECT_EQ(h.openMessage()->text, c.message);
+        EXPECT_EQ(h.openMessage()->title, "Error!");
+        answer();
+        EXPECT_FALSE(h.openMessage());  // no closing message
+        EXPECT_EQ(listed(), files);
+        expectNoTemporary();
+        expectDriveKept();
+        days(files);
+    }
+}
+
 TEST_F(BackupTest, TheSameDriveIsRefused) {
     struct Case {
         const char* what;

@@ -41,7 +41,7 @@ class FileselTest : public ::testing::Test {
 
     FileselTest() {
         Filesel::RunBillingHook = [this](const std::vector<std::string>& selection,
-                                         billing::BillingType type) {
+                                         billing::BillingType type, const billing::FileStarted&) {
             runs.push_back({selection, type});
             if (onRun) {
                 onRun();

@@ -40,6 +40,7 @@ TEST_F(FromSelectionTest, BeginPrintsTheInvoicesOfThePickedFiles) {
     day("05-02-95.KRV", {job("ACME", "20")});
     day("05-03-95.KRV", {job("ACME", "40")});
     openAndPick({"05-01-95.KRV", "05-02-95.KRV"});
+    h.run([] { tk::form<Filesel>().List1.SetListIndex(0); });
     h.press(dos::key::alt('B'));
     answerInvoiceFor("ACME", 'Y');
     ASSERT_TRUE(h.openMessage());
@@ -51,6 +52,22 @@ TEST_F(FromSelectionTest, BeginPrintsTheInvoicesOfThePickedFiles) {
               (std::vector<std::string>{"05-01-95.KRV", "05-02-95.KRV"}));
     EXPECT_EQ(billingtest::linesOf(h.printed("LPT1")).size(), 54u);
     EXPECT_EQ(h.dir().read("korv1.inv"), "1\r\n");
+    // The run selected each entry in turn as it read the file: the last one stays selected.
+    EXPECT_EQ(tk::form<Filesel>().List1.ListIndex(), 1);
+}
+
+TEST_F(FromSelectionTest, AFileThatCannotBeReadStaysSelected) {
+    day("05-01-95.KRV", {job("ACME", "10")});
+    day("05-02-95.KRV", {job("ACME", "20")});
+    day("05-03-95.KRV", {job("ACME", "40")});
+    openAndPick({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"});
+    dos::failNext(dos::FileOp::Read, dos::ErrorKind::DeviceIO);  // the first file's jobs
+    h.press(dos::key::alt('B'));
+    ASSERT_TRUE(h.openMessage());
+    EXPECT_EQ(openText(), "Error accessing Drive C:");
+    h.press(dos::key::Enter);
+    EXPECT_EQ(tk::form<Filesel>().List1.Text(), "05-01-95.KRV");
+    EXPECT_EQ(h.printed("LPT1"), "");
 }
 
 TEST_F(FromSelectionTest, CancelAtTheUnratedListLeavesTheSelectionReadyForAnotherBegin) {

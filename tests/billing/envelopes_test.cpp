@@ -123,6 +123,54 @@ TEST_F(EnvelopesTest, PrinterNotReadyEndsThePrinting) {
     EXPECT_EQ(h.tones(), (std::vector<dos::VirtualConsole::Tone>{reportstest::kPrinterTone}));
 }
 
+// A failure while the envelope goes to the printer: the printer's four kinds give the printer
+// message, a full disk its drive message, anything else ends the printing silently.
+struct PrintFailureCase {
+    const char* name;
+    dos::ErrorKind kind;
+    std::string text;  // empty: no message
+    std::string title;
+    dos::VirtualConsole::Tone tone;
+};
+
+class EnvelopePrintFailureTest : public EnvelopesTest,
+                                 public ::testing::WithParamInterface<PrintFailureCase> {};
+
+TEST_P(EnvelopePrintFailureTest, EndsThePrintingWithItsMessage) {
+    const PrintFailureCase& c = GetParam();
+    twoClients();
+    start();
+    ASSERT_TRUE(h.openMessage().has_value());
+    dos::failNext(dos::FileOp::Print, c.kind);
+    answer(question("ACME"), "Continue?", kYes);
+    if (!c.text.empty()) {
+        answer(c.text, c.title, dos::key::Enter);
+        EXPECT_EQ(h.tones(), (std::vector<dos::VirtualConsole::Tone>{c.tone}));
+    } else {
+        EXPECT_FALSE(h.openMessage().has_value());
+        EXPECT_TRUE(h.tones().empty());
+    }
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.messages().size(), !c.text.empty() ? 2u : 1u);
+    dos::clearFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EnvelopePrintFailureTest,
+    ::testing::Values(
+        PrintFailureCase{"OutOfPaper", dos::ErrorKind::OutOfPaper, reportstest::kNotReady,
+                         "Message", reportstest::kPrinterTone},
+        PrintFailureCase{"DeviceFault", dos::ErrorKind::DeviceFault, reportstest::kNotReady,
+                         "Message", reportstest::kPrinterTone},
+        PrintFailureCase{"DeviceIO", dos::ErrorKind::DeviceIO, reportstest::kNotReady, "Message",
+                         reportstest::kPrinterTone},
+        PrintFailureCase{"DeviceUnavailable", dos::ErrorKind::DeviceUnavailable,
+                         reportstest::kNotReady, "Message", reportstest::kPrinterTone},
+        PrintFailureCase{"DiskFull", dos::ErrorKind::DiskFull,
+                         "Not enough space on Drive C:", "Error!", reportstest::kBeep},
+        PrintFailureCase{"Other", dos::ErrorKind::BadFileNameOrNumber, "", "", {}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(EnvelopesTest, UnreadableWorkFileShowsTheDiskMessage) {
     twoClients();
     h.start([] {

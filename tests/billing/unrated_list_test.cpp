@@ -121,15 +121,22 @@ TEST_F(UnratedListTest, PrintListPrintsTheListAndTheWindowStays) {
 
 TEST_F(UnratedListTest, APrinterNotReadyAtPrintListKeepsTheWindow) {
     office();
-    dos::failNext(dos::FileOp::Print, dos::ErrorKind::DeviceUnavailable);
-    h.clearTones();
-    h.press(dos::key::alt('P'));
-    ASSERT_TRUE(h.openMessage());
-    EXPECT_EQ(openText(), " Printer is not Ready - Check and try again.  ");
-    EXPECT_EQ(openTitle(), "Error!");
-    EXPECT_EQ(h.tones(), std::vector<dos::VirtualConsole::Tone>{billingtest::kPrinterTone});
-    h.press(dos::key::Enter);
-    EXPECT_TRUE(list().Visible());
+    // Every failure of the printer says so, a port that cannot be used as much as one that is
+    // switched off.
+    const dos::ErrorKind kinds[] = {dos::ErrorKind::DeviceUnavailable, dos::ErrorKind::OutOfPaper,
+                                    dos::ErrorKind::BadFileNameOrNumber};
+    for (const dos::ErrorKind kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        dos::failNext(dos::FileOp::Print, kind);
+        h.clearTones();
+        h.press(dos::key::alt('P'));
+        ASSERT_TRUE(h.openMessage());
+        EXPECT_EQ(openText(), " Printer is not Ready - Check and try again.  ");
+        EXPECT_EQ(openTitle(), "Error!");
+        EXPECT_EQ(h.tones(), std::vector<dos::VirtualConsole::Tone>{billingtest::kPrinterTone});
+        h.press(dos::key::Enter);
+        EXPECT_TRUE(list().Visible());
+    }
     pressContinue();
     h.press('C');
     EXPECT_FALSE(h.running());
