@@ -3,9 +3,10 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "billing/job_file_reader.h"
 #include "billing/work_files.h"
+#include "core/job_data_file.h"
 #include "core/record_layout.h"
+#include "core/record_scan.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -18,7 +19,9 @@ constexpr std::size_t kFrequencyOffset = core::layout::fieldOffset<core::JobReco
 constexpr std::size_t kTotalOffset = core::layout::fieldOffset<core::JobRecord>(19);
 constexpr std::size_t kNameOffset = core::layout::fieldOffset<core::JobRecord>(0);
 
-std::string_view textAt(JobFileReader::Record job, std::size_t offset, std::size_t width) {
+using JobBytes = core::RecordScan<core::JobRecord>::Bytes;
+
+std::string_view textAt(JobBytes job, std::size_t offset, std::size_t width) {
     return std::string_view(reinterpret_cast<const char*>(job.data()) + offset, width);
 }
 
@@ -87,21 +90,23 @@ Extraction extractJobs(const std::vector<std::string>& selection, BillingType ty
         if (!dos::files().exists(name)) {
             continue;  // deleted since it was picked: nothing to bill, nothing to create
         }
-        JobFileReader file(name);
+        core::JobDataFile file;
+        file.open(name);
         const std::string jobDate = dos::basic::fixedField(name, 8);
-        while (const std::uint8_t* bytes = file.next()) {
-            const JobFileReader::Record job = JobFileReader::record(bytes);
+        core::RecordScan<core::JobRecord> scan(file, 1, file.count());
+        while (scan.next()) {
+            const JobBytes job = scan.bytes();
             const auto frequency = static_cast<std::int16_t>(static_cast<std::uint16_t>(
                 job[kFrequencyOffset] | (job[kFrequencyOffset + 1] << 8)));
             if (!takesJob(type, frequency)) {
                 continue;
             }
-            writeBillingEntry(out.buffer(), job, jobDate, file.jobNumber());
+            writeBillingEntry(out.buffer(), job, jobDate, scan.number());
             out.maybeFlush();
             ++result.jobs;
             if (rating.unrated(textAt(job, kTotalOffset, 8))) {
                 result.unrated.push_back(
-                    unratedListLine(textAt(job, kNameOffset, 30), jobDate, file.jobNumber()));
+                    unratedListLine(textAt(job, kNameOffset, 30), jobDate, scan.number()));
             }
         }
     }
