@@ -43,17 +43,7 @@ const std::array<std::string, 256>& utf8Table() {
         std::array<std::string, 256> t;
         for (int b = 32; b < 256; ++b) {
             const char32_t u = cp437ToUnicode(static_cast<std::uint8_t>(b));
-            std::string& s = t[static_cast<std::size_t>(b)];
-            if (u < 0x80) {
-                s += static_cast<char>(u);
-            } else if (u < 0x800) {
-                s += static_cast<char>(0xC0 | (u >> 6));
-                s += static_cast<char>(0x80 | (u & 0x3F));
-            } else {
-                s += static_cast<char>(0xE0 | (u >> 12));
-                s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                s += static_cast<char>(0x80 | (u & 0x3F));
-            }
+            appendUtf8(t[static_cast<std::size_t>(b)], u);
         }
         return t;
     }();

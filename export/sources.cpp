@@ -17,19 +17,6 @@ namespace korvexport {
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 Cell textCell(std::string_view cp437) {
     return Cell::text(fieldText(cp437));
 }
@@ -243,7 +230,7 @@ std::string utf8FromCp437(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size());
     for (const char c : cp437) {
-        appendUtf8(out, dos::cp437ToUnicode(static_cast<std::uint8_t>(c)));
+        dos::appendUtf8(out, dos::cp437ToUnicode(static_cast<std::uint8_t>(c)));
     }
     return out;
 }

@@ -223,16 +223,7 @@ std::string Harness::picture(int top, int left, int height, int width) const {
             line.pop_back();
         }
         for (char32_t u : line) {
-            if (u < 0x80) {
-                out += static_cast<char>(u);
-            } else if (u < 0x800) {
-                out += static_cast<char>(0xC0 | (u >> 6));
-                out += static_cast<char>(0x80 | (u & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | (u >> 12));
-                out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (u & 0x3F));
-            }
+            dos::appendUtf8(out, u);
         }
         out += '\n';
     }
