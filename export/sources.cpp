@@ -154,7 +154,7 @@ void exportJobs(std::string_view bytes, std::string_view fileName, TableWriter& 
 
 // How one item of a work file's entry becomes cells.
 enum class Item { Text, Amount, Integer };
-struct ItemSpec {
+struct ItemColumn {
     Item kind;
     std::string_view what;  // for notes
 };
@@ -163,7 +163,7 @@ struct ItemSpec {
 // them (one free-format read of all the items of an entry after another, until the end of the
 // file). An entry cut short by the end of the file is what korvane stops on: it is left out.
 void exportEntries(std::string_view bytes, std::string_view fileName,
-                   const std::vector<ItemSpec>& items, TableWriter& table,
+                   const std::vector<ItemColumn>& items, TableWriter& table,
                    std::vector<std::string>& notes) {
     auto reader = dos::TextReader::fromBytes(std::string(bytes));
     for (int entry = 1; !reader.eof(); ++entry) {
@@ -171,19 +171,19 @@ void exportEntries(std::string_view bytes, std::string_view fileName,
         std::vector<Cell> cells;
         std::size_t read = 0;
         try {
-            for (const ItemSpec& spec : items) {
+            for (const ItemColumn& column : items) {
                 const std::string item = reader.readItem();
                 ++read;
-                switch (spec.kind) {
+                switch (column.kind) {
                     case Item::Text:
                         cells.push_back(textCell(item));
                         break;
                     case Item::Amount:
                         cells.push_back(textCell(item));
-                        cells.push_back(amountCell(item, spec.what, where, notes));
+                        cells.push_back(amountCell(item, column.what, where, notes));
                         break;
                     case Item::Integer:
-                        cells.push_back(integerCell(item, spec.what, where, notes));
+                        cells.push_back(integerCell(item, column.what, where, notes));
                         break;
                 }
             }
@@ -202,8 +202,8 @@ void exportEntries(std::string_view bytes, std::string_view fileName,
     }
 }
 
-const std::vector<ItemSpec>& invoiceItems() {
-    static const std::vector<ItemSpec> items = {
+const std::vector<ItemColumn>& invoiceItems() {
+    static const std::vector<ItemColumn> items = {
         {Item::Text, "client name"},       {Item::Amount, "invoice total"},
         {Item::Amount, "airline sum"},     {Item::Amount, "courier sum"},
         {Item::Amount, "agent sum"},       {Item::Text, "run date"},
@@ -212,8 +212,8 @@ const std::vector<ItemSpec>& invoiceItems() {
     return items;
 }
 
-const std::vector<ItemSpec>& billingItems() {
-    static const std::vector<ItemSpec> items = {
+const std::vector<ItemColumn>& billingItems() {
+    static const std::vector<ItemColumn> items = {
         {Item::Text, "client name"},      {Item::Text, "client address"},
         {Item::Text, "client city"},      {Item::Text, "destination"},
         {Item::Text, "reference"},        {Item::Amount, "airline charge"},
