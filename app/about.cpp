@@ -8,17 +8,7 @@
 #include "dos/clock.h"
 #include "jobs/main_form.h"
 
-namespace {
-
-std::string systemDate() {
-    const dos::DateTime today = dos::now();
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", today.month % 100, today.day % 100,
-                  today.year % 10000);
-    return buf;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // The box is two rows taller than its ten-row design so that the button row lies inside the
 // border.
@@ -50,7 +40,7 @@ void About::Form_Load() {
     }
     tk::screen().titleBarBackColor = 1;
     core::mainScreen().SetCompanyName(companyName);
-    Label6.SetCaption("System Date: " + systemDate());
+    Label6.SetCaption("System Date: " + dos::dateText());
     tk::beep();
     app.NewJobFlag = 1;
 }

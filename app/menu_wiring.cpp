@@ -26,21 +26,14 @@ namespace {
 constexpr std::string_view kExitOrder[] = {"Filesel", "Calendar", "Korv1",   "Krvinp", "frmCalc",
                                            "Jobsrch", "Docs",     "Courrpt", "Korv2"};
 
-bool isPrinterNotReady(dos::ErrorKind kind) {
-    using dos::ErrorKind;
-    return kind == ErrorKind::OutOfPaper || kind == ErrorKind::DeviceFault ||
-           kind == ErrorKind::DeviceIO || kind == ErrorKind::DeviceUnavailable;
-}
-
 }  // namespace
 
 void PrintThisJob(Korv2& main) {
-    const std::string& port = core::appState().PrinterPort;
     try {
-        tk::printer().SetPort(port.empty() ? "LPT1" : port);
+        core::SelectPrinterPort();
         main.PrintForm();
     } catch (const dos::DosError& e) {
-        if (isPrinterNotReady(e.kind())) {
+        if (core::isPrinterFailure(e.kind())) {
             core::ShowPrinterNotReady();
         }
     }

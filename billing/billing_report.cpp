@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "billing/report_printing.h"
+#include "core/messages.h"
 #include "dos/clock.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -54,15 +55,8 @@ bool nextPage(ReportPrinter& out) {
                tk::MbOkCancel, "Continue?") != tk::IdCancel;
 }
 
-std::string todayText() {
-    const dos::DateTime t = dos::now();
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
-    return buf;
-}
-
 void printReport(ReportPrinter& out) {
-    const std::string today = todayText();
+    const std::string today = dos::dateText();
     ItemReader in = fromWorkFile([] { return ItemReader(kBillingReportFile); });
     printHeader(out, today);
     BillingTotals totals;
@@ -162,8 +156,8 @@ void PrintBillingReport() {
     } catch (const WorkFileFailure& f) {
         showWorkFileFailure(f);
     } catch (const dos::DosError& e) {
-        if (isPrinterFailure(e.kind())) {
-            showPrinterNotReady("Aborting");
+        if (core::isPrinterFailure(e.kind())) {
+            core::ShowPrinterNotReady("Aborting");
         }
         // Any other error ends the report without a message; what was printed stays printed.
     }

@@ -6,6 +6,7 @@
 #include "billing/report_printing.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
+#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 
@@ -41,8 +42,8 @@ void Courrpt::Printbutton_Click() {
         }
         out.finish();
     } catch (const dos::DosError& e) {
-        if (billing::isPrinterFailure(e.kind())) {
-            billing::showPrinterNotReady("Error!");
+        if (core::isPrinterFailure(e.kind())) {
+            core::ShowPrinterNotReady("Error!");
         }
         // Any other error ends the printing without a message; the window stays open.
     }

@@ -78,8 +78,8 @@ void PrintEnvelopes() {
     } catch (const WorkFileFailure& f) {
         showWorkFileFailure(f);
     } catch (const dos::DosError& e) {
-        if (isPrinterFailure(e.kind())) {
-            showPrinterNotReady("Message");
+        if (core::isPrinterFailure(e.kind())) {
+            core::ShowPrinterNotReady("Message");
         } else if (e.kind() == dos::ErrorKind::DiskFull) {
             // A printer port that writes to a file on a full disk.
             tk::beep();

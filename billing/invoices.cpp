@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "billing/invoice_layout.h"
-#include "billing/printer_run.h"
 #include "billing/run_errors.h"
 #include "billing/work_files.h"
+#include "core/messages.h"
 #include "dos/basic.h"
+#include "dos/clock.h"
 #include "dos/filesystem.h"
 #include "toolkit/toolkit.h"
 
@@ -176,7 +177,7 @@ class ChargeValues {
 class RunPrinter {
   public:
     RunPrinter() {
-        guard([] { selectPrinterPort(); });
+        guard([] { core::SelectPrinterPort(); });
         feedsItself_ = tk::printer().FeedsItself();
     }
     bool feedsItself() const { return feedsItself_; }
@@ -264,7 +265,7 @@ class InvoiceRun {
 
     InvoiceRunResult run() {
         next_ = readInvoiceCounter();
-        date_ = todayText();
+        date_ = dos::dateText();
         try {
             rpt_.emplace(kBillingRpt);
             for (const Client& client : table_.clients) {
@@ -418,7 +419,7 @@ void PrintInvoices() {
         result = printInvoiceRun(operatorPrompts());
     } catch (const PrinterFailure&) {
         // Whatever the port said, the invoices cannot go on: the operator is told.
-        ShowPrinterNotReady();
+        core::ShowPrinterNotReady("Error!");
         return;
     } catch (const dos::DosError& e) {
         reportRunFileError(e);

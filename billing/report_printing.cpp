@@ -10,23 +10,6 @@
 
 namespace billing {
 
-namespace {
-
-constexpr int kPrinterToneHz = 175;
-
-}  // namespace
-
-bool isPrinterFailure(dos::ErrorKind kind) {
-    using dos::ErrorKind;
-    return kind == ErrorKind::OutOfPaper || kind == ErrorKind::DeviceFault ||
-           kind == ErrorKind::DeviceIO || kind == ErrorKind::DeviceUnavailable;
-}
-
-void showPrinterNotReady(std::string_view title) {
-    tk::tone(kPrinterToneHz, dos::kTickMs);
-    tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, title);
-}
-
 void showDiskFailure(const dos::DosError& e) {
     const std::string drive = core::driveOfError(e);
     if (e.kind() == dos::ErrorKind::DiskFull) {
@@ -45,12 +28,7 @@ void showWorkFileFailure(const WorkFileFailure& f) {
 }
 
 ReportPrinter::ReportPrinter() {
-    const std::string& port = core::appState().PrinterPort;
-    try {
-        tk::printer().SetPort(port.empty() ? "LPT1" : port);
-    } catch (const dos::DosError&) {
-        // An unknown port name: the run goes to the port used last.
-    }
+    core::SelectPrinterPort();
 }
 
 void ReportPrinter::line(std::string_view text) {

@@ -8,12 +8,6 @@
 
 namespace billing {
 
-// The kinds that mean the printer is not ready: out of paper, device fault, device I/O error,
-// device unavailable.
-bool isPrinterFailure(dos::ErrorKind kind);
-
-// A 175 Hz tone of one tick and " Printer is not Ready - Check and try again.  " under title.
-void showPrinterNotReady(std::string_view title);
 // A work file that could not be read or written: a full disk beeps and shows "Not enough
 // space on Drive ", anything else "Error accessing Drive ", with the drive of the failure.
 void showDiskFailure(const dos::DosError& e);

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "billing/printer_run.h"
 #include "core/app_state.h"
+#include "core/messages.h"
+#include "dos/clock.h"
 #include "dos/error.h"
 
 Problist::Problist() : Form("Problist", "  Job Errors", {2, 0, 16, 65}) {
@@ -28,10 +29,10 @@ void Problist::Contbutton_Click() {
 
 void Problist::Printbutton_Click() {
     try {
-        billing::selectPrinterPort();
+        core::SelectPrinterPort();
         tk::FormPrinter& p = tk::printer();
         std::string text = "\r\n\r\n\r\n";
-        text += "    Unrated Job List              Date: " + billing::todayText() + "\r\n";
+        text += "    Unrated Job List              Date: " + dos::dateText() + "\r\n";
         text += "\r\n";
         text += "    Client Name:                   File Name:      Tracer #:\r\n";
         text += "    " + std::string(72, '-') + "\r\n";
@@ -44,7 +45,7 @@ void Problist::Printbutton_Click() {
     } catch (const dos::DosError&) {
         // Whatever the port said, the list did not print: the operator is told, as at the
         // invoices.
-        billing::ShowPrinterNotReady();
+        core::ShowPrinterNotReady("Error!");
     }
 }
 

@@ -25,12 +25,6 @@ constexpr std::string_view kIndent = "    ";
 constexpr int kNumbersPage = 50;  // client lines on a sheet
 constexpr int kListPage = 12;     // client blocks on a sheet
 
-bool isPrinterNotReady(dos::ErrorKind kind) {
-    using dos::ErrorKind;
-    return kind == ErrorKind::OutOfPaper || kind == ErrorKind::DeviceFault ||
-           kind == ErrorKind::DeviceIO || kind == ErrorKind::DeviceUnavailable;
-}
-
 std::string hyphens() {
     return std::string(kIndent) + std::string(72, '-');
 }
@@ -44,7 +38,7 @@ class ClientListPrint {
         for (int i = 0; i < 3; ++i) {
             line("");
         }
-        line(std::string(kDateLine) + listDate());
+        line(std::string(kDateLine) + dos::dateText());
         line("");
         if (kind_ == ClientListKind::Numbers) {
             numbersHeading();
@@ -118,24 +112,7 @@ class ClientListPrint {
     bool sheetOpen_ = false;
 };
 
-// The port of the settings; an empty or unknown name leaves the port used last.
-void selectPort() {
-    const std::string& port = core::appState().PrinterPort;
-    try {
-        tk::printer().SetPort(port.empty() ? "LPT1" : port);
-    } catch (const dos::DosError&) {
-    }
-}
-
 }  // namespace
-
-std::string listDate() {
-    const dos::DateTime today = dos::now();
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", today.month % 100, today.day % 100,
-                  today.year % 10000);
-    return buf;
-}
 
 std::string clientNumberLine(const core::ClientRecord& rec, int n) {
     std::string out(kIndent);
@@ -149,7 +126,7 @@ std::string clientNumberLine(const core::ClientRecord& rec, int n) {
 
 void printClients(ClientListKind kind) {
     const core::AppState& app = core::appState();
-    selectPort();
+    core::SelectPrinterPort();
     if (app.ClientCount == 0) {
         tk::MsgBox("No data in client file: CLIENT.DAT", tk::MbOk);
         return;
@@ -186,7 +163,7 @@ void printClients(ClientListKind kind) {
         print.finish();
     } catch (const dos::DosError& e) {
         file.close();
-        if (isPrinterNotReady(e.kind())) {
+        if (core::isPrinterFailure(e.kind())) {
             core::ShowPrinterNotReady("Error!");
         } else {
             reportClientFileError(e);

@@ -18,8 +18,6 @@ void PrintClientList();
 void printClients(ClientListKind kind);
 
 // ---- The printed lines. ----
-// The date as the lists print it: 05-31-1995.
-std::string listDate();
 // "    " name (30), 13 blanks, phone (15), 3 blanks, the number printed as a number (" 7 ").
 std::string clientNumberLine(const core::ClientRecord& rec, int n);
 

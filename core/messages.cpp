@@ -1,5 +1,6 @@
 #include "core/messages.h"
 
+#include "core/app_state.h"
 #include "dos/console.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -40,6 +41,17 @@ void ShowDiskFull(std::string_view drive) {
 void ShowPrinterNotReady(std::string_view title) {
     tk::tone(kPrinterToneHz, dos::kTickMs);
     tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, title);
+}
+
+bool isPrinterFailure(dos::ErrorKind kind) {
+    using dos::ErrorKind;
+    return kind == ErrorKind::OutOfPaper || kind == ErrorKind::DeviceFault ||
+           kind == ErrorKind::DeviceIO || kind == ErrorKind::DeviceUnavailable;
+}
+
+void SelectPrinterPort() {
+    const std::string& port = appState().PrinterPort;
+    tk::printer().SetPort(port.empty() ? "LPT1" : port);
 }
 
 }  // namespace core

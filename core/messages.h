@@ -1,13 +1,12 @@
-// The message boxes every form shows alike when a disk or the printer fails, and the drive
-// text ("C:") they name. Which failures lead to which box stays with each form.
+// The message boxes every form shows alike when a disk or the printer fails, the drive
+// text ("C:") they name, and the printer port of a print run. Which failures lead to which box
+// stays with each form.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace dos {
-class DosError;
-}
+#include "dos/error.h"
 
 namespace core {
 
@@ -28,5 +27,12 @@ void ShowDiskFull(std::string_view drive);
 // A 175 Hz tone of one clock tick, then " Printer is not Ready - Check and try again.  ",
 // titled "Message" unless the printing names another title ("Error!").
 void ShowPrinterNotReady(std::string_view title = "Message");
+
+// The error kinds that mean the printer is not ready: out of paper, device fault, device I/O
+// error, device unavailable.
+bool isPrinterFailure(dos::ErrorKind kind);
+
+// Directs the printer to AppState PrinterPort, LPT1 when none is set, before a print run.
+void SelectPrinterPort();
 
 }  // namespace core

@@ -1,6 +1,7 @@
 // The machine's clock: local time of the system, or a fixed time set by a test.
 #include "dos/clock.h"
 
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <stdexcept>
@@ -65,6 +66,16 @@ int weekday(int year, int month, int day) {
         diff += 7;
     }
     return static_cast<int>((diff + 6) % 7);
+}
+
+std::string dateText(const DateTime& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
+    return buf;
+}
+
+std::string dateText() {
+    return dateText(now());
 }
 
 }  // namespace dos

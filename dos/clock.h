@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace dos {
 
@@ -12,6 +13,10 @@ struct DateTime {
 
 DateTime now();                                // the system clock, or the fixed time when set
 void setFixedTime(std::optional<DateTime> t);  // tests; nullopt returns to the system clock
+
+// The date as DATE$ gives it: "MM-DD-YYYY" (the clock's date when none is given).
+std::string dateText(const DateTime& d);
+std::string dateText();
 
 int daysInMonth(int year, int month);
 int weekday(int year, int month, int day);  // 0 Sunday .. 6 Saturday
