@@ -63,7 +63,7 @@ void ShowCourierReport() {
             });
     } catch (const dos::DosError& e) {
         // Courier.RPT or the job file failed: the disk's message, and no report.
-        showDiskFailure(e);
+        core::ShowFileFailure(e);
         return;
     }
     if (tally.tooMany) {

@@ -10,20 +10,10 @@
 
 namespace billing {
 
-void showDiskFailure(const dos::DosError& e) {
-    const std::string drive = core::driveOfError(e);
-    if (e.kind() == dos::ErrorKind::DiskFull) {
-        tk::beep();
-        core::ShowDiskFull(drive);
-    } else {
-        core::ShowDriveError(drive);
-    }
-}
-
 void showWorkFileFailure(const WorkFileFailure& f) {
     const dos::ErrorKind kind = f.error.kind();
     if (kind != dos::ErrorKind::InputPastEnd && kind != dos::ErrorKind::Overflow) {
-        showDiskFailure(f.error);
+        core::ShowFileFailure(f.error);
     }
 }
 

@@ -8,10 +8,6 @@
 
 namespace billing {
 
-// A work file that could not be read or written: a full disk beeps and shows "Not enough
-// space on Drive ", anything else "Error accessing Drive ", with the drive of the failure.
-void showDiskFailure(const dos::DosError& e);
-
 // A failure of a work file inside a print run, told apart from the printer's own failures
 // (the two share error kinds such as device I/O error).
 struct WorkFileFailure {

@@ -6,17 +6,8 @@
 namespace billing {
 
 void reportRunFileError(const dos::DosError& e) {
-    const std::string drive = core::driveOfError(e);
-    switch (e.kind()) {
-        case dos::ErrorKind::DiskFull:
-            tk::beep();
-            core::ShowDiskFull(drive);
-            return;
-        case dos::ErrorKind::Overflow:
-            return;
-        default:
-            core::ShowDriveError(drive);
-            return;
+    if (e.kind() != dos::ErrorKind::Overflow) {
+        core::ShowFileFailure(e);
     }
 }
 

@@ -38,6 +38,16 @@ void ShowDiskFull(std::string_view drive) {
     tk::MsgBox("Not enough space on Drive " + std::string(drive), tk::MbOk, "Error!");
 }
 
+void ShowFileFailure(const dos::DosError& e) {
+    const std::string drive = driveOfError(e);
+    if (e.kind() == dos::ErrorKind::DiskFull) {
+        tk::beep();
+        ShowDiskFull(drive);
+    } else {
+        ShowDriveError(drive);
+    }
+}
+
 void ShowPrinterNotReady(std::string_view title) {
     tk::tone(kPrinterToneHz, dos::kTickMs);
     tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, title);

@@ -24,6 +24,9 @@ void ShowDriveError(std::string_view drive);
 // "Not enough space on Drive C:", titled "Error!". Sounds nothing: callers that beep first
 // do so themselves.
 void ShowDiskFull(std::string_view drive);
+// A file that could not be read or written: a full disk beeps and shows "Not enough space on
+// Drive ", anything else "Error accessing Drive ", with the drive of the failure.
+void ShowFileFailure(const dos::DosError& e);
 // A 175 Hz tone of one clock tick, then " Printer is not Ready - Check and try again.  ",
 // titled "Message" unless the printing names another title ("Error!").
 void ShowPrinterNotReady(std::string_view title = "Message");
