@@ -40,45 +40,6 @@ int openDevice(const std::string& path) {
     return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-// How often a waiting delivery is shown to the watch.
-constexpr int kWatchMs = 50;
-
-// Writes to a non-blocking device, waiting while it is busy. Returns 0 or errno (ETIMEDOUT
-// when it stays busy, ECANCELED when the watch abandons it).
-int writeDevice(int fd, std::string_view bytes, const DeliveryWatch& watch) {
-    const auto began = std::chrono::steady_clock::now();
-    auto waitedSince = began;
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-            waitedSince = std::chrono::steady_clock::now();
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN) {
-            return errno;
-        }
-        struct pollfd p {
-            fd, POLLOUT, 0
-        };
-        const int r = ::poll(&p, 1, watch ? kWatchMs : kDeviceWaitMs);
-        if (r < 0 && errno != EINTR) {
-            return errno;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (watch && !watch(std::chrono::duration_cast<std::chrono::milliseconds>(now - began))) {
-            return ECANCELED;
-        }
-        if (r == 0 && now - waitedSince >= std::chrono::milliseconds(kDeviceWaitMs)) {
-            return ETIMEDOUT;
-        }
-    }
-    return 0;
-}
-
 std::atomic<Printers*> currentPrinters{nullptr};
 
 }  // namespace
@@ -190,7 +151,10 @@ void Printers::send(std::string_view bytes) {
             }
         }
         const int err =
-            t.kind == Kind::File ? fsutil::writeAll(fd_, bytes) : writeDevice(fd_, bytes, watch_);
+            t.kind == Kind::File
+                ? fsutil::writeAll(fd_, bytes)
+                : printer::writeWatched(fd_, bytes, watch_, std::chrono::steady_clock::now(),
+                                        std::chrono::milliseconds(kDeviceWaitMs));
         if (err != 0) {
             closeRun();
             const bool device = t.kind == Kind::Device;

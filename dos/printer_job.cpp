@@ -69,35 +69,6 @@ class SigpipeHeld {
     bool wasPending_ = false;
 };
 
-// Writes the job to the non-blocking fd, showing the waits to watch. Returns 0, errno, or
-// ECANCELED when the watch abandons the delivery.
-int writeJob(int fd, std::string_view job, const DeliveryWatch& watch, Clock::time_point began) {
-    const SigpipeHeld held;
-    while (!job.empty()) {
-        const ssize_t n = ::write(fd, job.data(), job.size());
-        if (n > 0) {
-            job.remove_prefix(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN) {
-            return errno;
-        }
-        struct pollfd p {
-            fd, POLLOUT, 0
-        };
-        if (::poll(&p, 1, watch ? kWatchMs : -1) < 0 && errno != EINTR) {
-            return errno;
-        }
-        if (watch && !watch(since(began))) {
-            return ECANCELED;
-        }
-    }
-    return 0;
-}
-
 // Waits for the command to end, showing the wait to watch; false when the watch abandons it.
 // A wait that fails throws DeviceFault.
 bool waitForCommand(const std::string& command, pid_t pid, int& status, const DeliveryWatch& watch,
@@ -169,6 +140,40 @@ class SpawnSetup {
 
 }  // namespace
 
+int writeWatched(int fd, std::string_view bytes, const DeliveryWatch& watch,
+                 Clock::time_point began, std::optional<std::chrono::milliseconds> busyLimit) {
+    auto takenAt = Clock::now();
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            takenAt = Clock::now();
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN) {
+            return errno;
+        }
+        struct pollfd p {
+            fd, POLLOUT, 0
+        };
+        const int waitMs = watch ? kWatchMs : busyLimit ? static_cast<int>(busyLimit->count()) : -1;
+        const int r = ::poll(&p, 1, waitMs);
+        if (r < 0 && errno != EINTR) {
+            return errno;
+        }
+        if (watch && !watch(since(began))) {
+            return ECANCELED;
+        }
+        if (r == 0 && busyLimit && since(takenAt) >= *busyLimit) {
+            return ETIMEDOUT;
+        }
+    }
+    return 0;
+}
+
 void runJob(const std::string& command, const std::string& dir, std::string_view job,
             const DeliveryWatch& watch) {
     int ends[2];
@@ -219,7 +224,10 @@ void runJob(const std::string& command, const std::string& dir, std::string_view
     readEnd.close();
     const auto began = Clock::now();
     ::fcntl(writeEnd.get(), F_SETFL, ::fcntl(writeEnd.get(), F_GETFL) | O_NONBLOCK);
-    const int writeErr = writeJob(writeEnd.get(), job, watch, began);
+    const int writeErr = [&] {
+        const SigpipeHeld held;
+        return writeWatched(writeEnd.get(), job, watch, began, std::nullopt);
+    }();
     writeEnd.close();
 
     int status = 0;

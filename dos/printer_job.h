@@ -1,6 +1,10 @@
 // Running the command of a pipe: printer target.
 #pragma once
 
+#include <optional>
+
+#include <chrono>
+
 #include <string>
 #include <string_view>
 
@@ -15,6 +19,14 @@ namespace dos::printer {
 // watch abandons, after the command's process group is ended (SIGTERM, then SIGKILL).
 void runJob(const std::string& command, const std::string& dir, std::string_view job,
             const DeliveryWatch& watch = {});
+
+// Writes bytes to a non-blocking descriptor (a pipe, a device), waiting while it is busy and
+// showing each wait to watch (when set) about every 50 ms, from the delivery's start began.
+// Returns 0 or errno: ECANCELED when the watch abandons the delivery, ETIMEDOUT when busyLimit
+// passes with nothing taken (never without one).
+int writeWatched(int fd, std::string_view bytes, const DeliveryWatch& watch,
+                 std::chrono::steady_clock::time_point began,
+                 std::optional<std::chrono::milliseconds> busyLimit);
 
 // Whether the program a command starts with can be found (a path that is executable, a shell
 // built-in, or a name on PATH). Relative program paths are taken from dir.
