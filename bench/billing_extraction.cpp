@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "billing/extraction.h"
+#include "ledger/extraction.h"
 #include "core/job_record.h"
 
 namespace {
@@ -97,7 +97,7 @@ void Extraction(benchmark::State& state) {
     Office& o = office();
     long long jobs = 0;
     for (auto _ : state) {
-        const billing::Extraction x = billing::extractJobs(o.selection, billing::BillingType::All);
+        const ledger::Extraction x = ledger::extractJobs(o.selection, ledger::BillingType::All);
         jobs = x.jobs;
         benchmark::DoNotOptimize(x.unrated.data());
     }

@@ -1,5 +1,6 @@
-// The invoices of a billing run over a BILLING.TMP of 1,000,000 lines and 500 clients, every
-// question answered Yes by the benchmark, the printer a null sink, beside one large-block
+// The invoices of a billing run over a BILLING.TMP of 1,000,000 lines and 500 clients, run on
+// the billing core directly: every question answered Yes by the benchmark, the printer a sink
+// that counts the bytes, beside one large-block
 // sequential read of the same BILLING.TMP in the same run. The ratio is printed after the
 // runs, with the memory the client table holds.
 #include <sys/mman.h>
@@ -12,9 +13,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "billing/invoices.h"
-#include "billing/work_files.h"
-#include "toolkit/msgbox.h"
+#include "ledger/invoice_run.h"
+#include "ledger/work_files.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ struct Office {
             seed = seed * 1664525u + 1013904223u;
             const std::uint32_t r = seed >> 8;
             const int client = static_cast<int>(r % kClients);
-            billing::BillingEntry e;
+            ledger::BillingEntry e;
             e.ClientName =
                 dos::basic::fixedField("CLIENT " + std::to_string(client) + " FREIGHT", 30);
             e.ClientAddress = dos::basic::fixedField(std::to_string(client) + " MAIN STREET", 30);
@@ -52,7 +52,7 @@ struct Office {
             e.JobDate = date;
             e.JobNumber = 1 + n % 32258;
             text.clear();
-            billing::writeBillingEntry(text, e);
+            ledger::writeBillingEntry(text, e);
             out << text;
         }
     }
@@ -107,22 +107,36 @@ void LinesInInvoiceOrder(benchmark::State& state) {
     ::close(fd);
 }
 
-void Invoices(benchmark::State& state) {
-    Office& o = office();
-    billing::InvoicePrompts yes;
+// Every question answered Yes.
+struct YesToAll : ledger::InvoiceQuestions {
     long long questions = 0;
-    yes.PrintInvoiceFor = [&questions](std::string_view) {
+    ledger::Answer printInvoiceFor(std::string_view) override {
         ++questions;
-        return tk::IdYes;
-    };
-    yes.PageDone = [] {};
+        return ledger::Answer::Yes;
+    }
+    void pageDone() override {}
+};
+
+// A printer that feeds its own sheets and keeps nothing but the count of the bytes.
+struct CountingPrinter : ledger::InvoicePrinter {
+    std::size_t bytes = 0;
+    void begin() override {}
+    bool feedsItself() const override { return true; }
+    void print(std::string_view text) override { bytes += text.size(); }
+    void endSheet() override {}
+    void endRun() override {}
+};
+
+void Invoices(benchmark::State& state) {
+    office();
+    YesToAll yes;
+    CountingPrinter printer;
     float invoices = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        o.dir.resetPrinter();  // what the printer kept of the last run is dropped
-        state.ResumeTiming();
-        invoices = billing::printInvoiceRun(yes).invoices;
+        invoices = ledger::runInvoices(yes, printer).invoices;
     }
+    benchmark::DoNotOptimize(printer.bytes);
+    const long long questions = yes.questions;
     if (invoices != static_cast<float>(kClients)) {
         state.SkipWithError("not one invoice per client");
     }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "billing/courier_table.h"
+#include "ledger/courier_table.h"
 #include "core/job_data_file.h"
 #include "core/job_record.h"
 
@@ -55,8 +55,8 @@ void CourierReport(benchmark::State& state) {
     for (auto _ : state) {
         core::JobDataFile file;
         file.open(kDayFile);
-        const billing::CourierTally tally =
-            billing::buildCourierTally(file, kJobs, [](std::string_view, int) {});
+        const ledger::CourierTally tally =
+            ledger::buildCourierTally(file, kJobs, [](std::string_view, int) {});
         couriers = tally.table.couriers().size();
         benchmark::DoNotOptimize(couriers);
     }

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "billing/envelopes.h"
-#include "billing/report_files.h"
+#include "ledger/client_table.h"
+#include "ledger/report_lines.h"
 #include "dos/basic.h"
 
 namespace {
@@ -56,11 +56,11 @@ void Envelopes(benchmark::State& state) {
     benchFiles();
     std::size_t clients = 0;
     for (auto _ : state) {
-        const auto table = billing::reports::readBilledClients("BILLING.TMP");
-        clients = table ? table->size() : 0;
+        const std::vector<ledger::BilledClient> table = ledger::readBilledClients();
+        clients = table.size();
         std::size_t bytes = 0;
-        for (const billing::reports::BilledClient& c : table.value()) {
-            for (const std::string& line : billing::envelopeLines(c)) {
+        for (const ledger::BilledClient& c : table) {
+            for (const std::string& line : ledger::envelopeLines(c)) {
                 bytes += line.size();
             }
         }

@@ -1,42 +1,30 @@
 #include "billing/billing_report.h"
 
-#include <cstdio>
+#include <string>
 
 #include "billing/report_printing.h"
 #include "core/messages.h"
 #include "dos/clock.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
+#include "ledger/report_lines.h"
+#include "ledger/work_files.h"
 #include "toolkit/toolkit.h"
 
 namespace billing {
 
-using reports::InvoiceSummary;
-using reports::ItemReader;
-using reports::kBillingReportFile;
-using reports::readInvoiceSummary;
+using ledger::BillingTotals;
+using ledger::InvoiceSummary;
+using ledger::kBillingRpt;
 
 namespace {
-
-using dos::basic::Currency;
-using dos::basic::formatUsing;
-using dos::basic::formatUsingSingle;
 
 constexpr int kEntriesPerPage = 15;
 const std::string kRule = "  " + std::string(70, '-');
 
-// The report keeps the total and the courier sum of an entry in fixed point, the airline and
-// agent sums in single precision; the grand totals are all fixed point.
-Currency fixedPoint(double v) {
-    return Currency::fromDouble(v);
-}
-float single(double v) {
-    return static_cast<float>(v);
-}
-
 void printHeader(ReportPrinter& out, const std::string& today) {
     out.blankLines(4);
-    out.line(billingReportDateLine(today));
+    out.line(ledger::billingReportDateLine(today));
     out.line("");
     out.line("   Client name/Total Chg.:   Total Air:    Courier:      Total Agent:");
     out.line(kRule);
@@ -57,15 +45,20 @@ bool nextPage(ReportPrinter& out) {
 
 void printReport(ReportPrinter& out) {
     const std::string today = dos::dateText();
-    ItemReader in = fromWorkFile([] { return ItemReader(kBillingReportFile); });
+    ledger::WorkFileReader in = fromWorkFile([] { return ledger::WorkFileReader(kBillingRpt); });
     printHeader(out, today);
     BillingTotals totals;
-    InvoiceSummary s;
     int onPage = 0;
-    while (fromWorkFile([&] { return readInvoiceSummary(in, s); })) {
+    std::string_view line;
+    std::uint64_t offset = 0;
+    while (fromWorkFile([&] { return in.next(line, offset); })) {
+        if (ledger::isBlankLine(line)) {
+            continue;  // a blank line holds no entry
+        }
+        const InvoiceSummary s = fromWorkFile([line] { return ledger::readInvoiceSummary(line); });
         ++onPage;
-        out.line(billingReportEntryLine1(s));
-        out.line(billingReportEntryLine2(s));
+        out.line(ledger::billingReportEntryLine1(s));
+        out.line(ledger::billingReportEntryLine2(s));
         out.line("");
         totals.add(s);
         if (onPage == kEntriesPerPage) {
@@ -79,80 +72,24 @@ void printReport(ReportPrinter& out) {
     }
     out.line("");
     out.line(kRule);
-    out.line(billingReportTotalsLine(totals));
+    out.line(ledger::billingReportTotalsLine(totals));
     out.finish();
 }
 
 }  // namespace
 
-void BillingTotals::add(const InvoiceSummary& s) {
-    total += fixedPoint(s.total);
-    airline += fixedPoint(static_cast<double>(single(s.airline)));
-    courier += fixedPoint(s.courier);
-    agent += fixedPoint(static_cast<double>(single(s.agent)));
-}
-
-std::string billingReportDateLine(const std::string& today) {
-    return dos::basic::PrintLine()
-        .text("       Billing Report")
-        .zone()
-        .zone()
-        .text("     Date: ")
-        .text(today)
-        .str();
-}
-
-std::string billingReportEntryLine1(const InvoiceSummary& s) {
-    return "   " + s.clientName + "   Date: " + s.date + "   Invoice #" +
-           dos::basic::str(s.invoiceNumber);
-}
-
-std::string billingReportEntryLine2(const InvoiceSummary& s) {
-    return dos::basic::PrintLine()
-        .text("")
-        .zone()
-        .text("     ")
-        .text(formatUsing("$########0.00", fixedPoint(s.total)))
-        .zone()
-        .text("   ")
-        .text(formatUsingSingle("$######0.00", single(s.airline)))
-        .zone()
-        .text("  ")
-        .text(formatUsing("$######0.00", fixedPoint(s.courier)))
-        .zone()
-        .text("  ")
-        .text(formatUsingSingle("$######0.00", single(s.agent)))
-        .str();
-}
-
-std::string billingReportTotalsLine(const BillingTotals& t) {
-    return dos::basic::PrintLine()
-        .text("   Totals:")
-        .zone()
-        .text("     ")
-        .text(formatUsing("$#########0.00", t.total))
-        .zone()
-        .text("   ")
-        .text(formatUsing("$#######0.00", t.airline))
-        .zone()
-        .text("  ")
-        .text(formatUsing("$#######0.00", t.courier))
-        .zone()
-        .text("  ")
-        .text(formatUsing("$#######0.00", t.agent))
-        .str();
-}
-
 void PrintBillingReport() {
     tk::MsgBox("Please insert paper and be sure printer is connected.", tk::MbOk, "Ready Printer");
     ReportPrinter out;
-    if (!dos::files().exists(kBillingReportFile)) {
-        tk::MsgBox("Report file [" + std::string(kBillingReportFile) + "] missing", tk::MbOk,
+    if (!dos::files().exists(kBillingRpt)) {
+        tk::MsgBox("Report file [" + std::string(kBillingRpt) + "] missing", tk::MbOk,
                    "WARNING");
         return;
     }
     try {
         printReport(out);
+    } catch (const ledger::CutEntry& cut) {
+        showCutEntry(cut);
     } catch (const WorkFileFailure& f) {
         showWorkFileFailure(f);
     } catch (const dos::DosError& e) {

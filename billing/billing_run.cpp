@@ -2,12 +2,12 @@
 // Please Wait window, the unrated jobs list, then the invoices.
 #include "billing/billing_run.h"
 
-#include "billing/extraction.h"
 #include "billing/invoices.h"
 #include "billing/run_errors.h"
 #include "billing/unrated_list.h"
 #include "core/please_wait.h"
 #include "dos/error.h"
+#include "ledger/extraction.h"
 #include "toolkit/toolkit.h"
 
 namespace billing {
@@ -40,9 +40,9 @@ bool runCancelledAtUnratedList(std::vector<std::string> lines) {
 void RunBilling(const std::vector<std::string>& selection, BillingType type,
                 const FileStarted& fileStarted) {
     showWorking();
-    Extraction jobs;
+    ledger::Extraction jobs;
     try {
-        jobs = extractJobs(selection, type, fileStarted);
+        jobs = ledger::extractJobs(selection, type, fileStarted);
     } catch (const dos::DosError& e) {
         tk::unload<Waitfr>();
         reportRunFileError(e);

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "billing/courier_table.h"
 #include "billing/report_printing.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
 #include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
+#include "ledger/courier_table.h"
 
 Courrpt::Courrpt() : Form("Courrpt", "Courier Report", {3, 8, 17, 43}) {
     List1.SetSorted(true);
@@ -53,17 +53,20 @@ namespace billing {
 
 void ShowCourierReport() {
     const core::AppState& app = core::appState();
-    CourierTally tally;
+    ledger::CourierTally tally;
     try {
-        tally = buildCourierTally(
+        tally = ledger::buildCourierTally(
             core::mainJobFile(), app.JobCount, [](std::string_view name, int job) {
                 tk::MsgBox("Rate missing on job done by " + std::string(name) +
                                "Tracer #:" + dos::basic::str(job),
                            tk::MbOk, "No Rate");
             });
     } catch (const dos::DosError& e) {
-        // Courier.RPT or the job file failed: the disk's message, and no report.
-        core::ShowFileFailure(e);
+        // Courier.RPT or the job file failed: the disk's message, and no report. A sum beyond
+        // the range of numbers ends the report without a message, never with a wrong figure.
+        if (e.kind() != dos::ErrorKind::Overflow) {
+            core::ShowFileFailure(e);
+        }
         return;
     }
     if (tally.tooMany) {
@@ -76,8 +79,8 @@ void ShowCourierReport() {
     }
     Courrpt& form = tk::form<Courrpt>();
     form.List1.Clear();
-    for (const CourierSum& c : tally.table.couriers()) {
-        form.List1.AddItem(courierListLine(c));
+    for (const ledger::CourierSum& c : tally.table.couriers()) {
+        form.List1.AddItem(ledger::courierListLine(c));
     }
     form.ShowModal();
 }

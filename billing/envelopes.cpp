@@ -1,22 +1,23 @@
 #include "billing/envelopes.h"
 
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "billing/report_printing.h"
 #include "core/messages.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
+#include "ledger/client_table.h"
+#include "ledger/report_lines.h"
+#include "ledger/work_items.h"
 #include "toolkit/toolkit.h"
 
 namespace billing {
 
-using reports::BilledClient;
-using reports::kBillingWorkFile;
-using reports::readBilledClients;
+using ledger::BilledClient;
+using ledger::kBillingTmp;
 
 namespace {
-
-const std::string kMargin(36, ' ');
 
 enum class Next { Go, Stop };
 
@@ -30,7 +31,7 @@ Next envelopeFor(ReportPrinter& out, const BilledClient& client) {
     if (answer == tk::IdNo) {
         return Next::Go;
     }
-    for (const std::string& line : envelopeLines(client)) {
+    for (const std::string& line : ledger::envelopeLines(client)) {
         out.line(line);
     }
     out.endSheet();
@@ -46,35 +47,24 @@ Next envelopeFor(ReportPrinter& out, const BilledClient& client) {
 
 }  // namespace
 
-std::vector<std::string> envelopeLines(const BilledClient& client) {
-    std::vector<std::string> lines(10);
-    lines.push_back(kMargin + client.name);
-    lines.push_back(kMargin + "ATTN: Accounts Payable");
-    lines.push_back(kMargin + client.address);
-    lines.push_back(kMargin + client.city);
-    lines.resize(19);
-    return lines;
-}
-
 void PrintEnvelopes() {
-    if (!dos::files().exists(kBillingWorkFile)) {
-        tk::MsgBox(std::string(kBillingWorkFile) + " file missing from last billing", tk::MbOk,
+    if (!dos::files().exists(kBillingTmp)) {
+        tk::MsgBox(std::string(kBillingTmp) + " file missing from last billing", tk::MbOk,
                    "Error!");
         return;
     }
     try {
-        const std::optional<std::vector<BilledClient>> clients =
-            fromWorkFile([] { return readBilledClients(kBillingWorkFile); });
-        if (!clients) {
-            return;  // more clients than the table holds: nothing is printed
-        }
+        const std::vector<BilledClient> clients =
+            fromWorkFile([] { return ledger::readBilledClients(); });
         ReportPrinter out;
-        for (const BilledClient& client : *clients) {
+        for (const BilledClient& client : clients) {
             if (envelopeFor(out, client) == Next::Stop) {
                 break;
             }
         }
         out.finish();
+    } catch (const ledger::CutEntry& cut) {
+        showCutEntry(cut);
     } catch (const WorkFileFailure& f) {
         showWorkFileFailure(f);
     } catch (const dos::DosError& e) {

@@ -178,11 +178,8 @@ void Filesel::Beginbutton_Click() {
                 List1.SetListIndex(static_cast<int>(index));
             });
         }
-        // Cancelled at the unrated jobs: the window stays in billing mode with its list, so
-        // that after correcting the jobs the operator only presses Begin again.
-        if (app.FileSelMode == 0) {
-            app.FileSelMode = kBillingMode;
-        }
+        // Cancelled at the unrated jobs or not, the window stays in billing mode with its
+        // list, so that after correcting the jobs the operator only presses Begin again.
     } else if (app.FileSelMode == kBackupMode) {
         billing::RunBackup(*this);
     }

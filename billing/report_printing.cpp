@@ -17,6 +17,10 @@ void showWorkFileFailure(const WorkFileFailure& f) {
     }
 }
 
+void showCutEntry(const ledger::CutEntry& cut) {
+    tk::MsgBox(cut.message(), tk::MbOk, "Error!");
+}
+
 ReportPrinter::ReportPrinter() {
     core::SelectPrinterPort();
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dos/error.h"
+#include "ledger/work_items.h"
 
 namespace billing {
 
@@ -22,9 +23,12 @@ auto fromWorkFile(F&& read) {
         throw WorkFileFailure{e};
     }
 }
-// A work file that cannot be read: the disk's message, except for a file that is not of the
-// work file's form (ended inside an entry, a number out of range), which ends silently.
+// A work file that cannot be read: the disk's message, except for a number out of range,
+// which ends silently.
 void showWorkFileFailure(const WorkFileFailure& f);
+// A work file that ends in the middle of an entry: "BILLING.TMP ends in the middle of an
+// entry" (OK, title "Error!").
+void showCutEntry(const ledger::CutEntry& cut);
 
 // One print run on the printer of PrinterPort, sheet by sheet. A run begins with the port
 // chosen; ending a sheet or the run tells the printer only when something was printed on

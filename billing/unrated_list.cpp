@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/app_state.h"
 #include "core/messages.h"
 #include "dos/clock.h"
 #include "dos/error.h"
@@ -20,7 +19,6 @@ void Problist::Contbutton_Click() {
         Unload();
         return;
     }
-    core::appState().FileSelMode = 0;
     if (RunCancelled) {
         RunCancelled();
     }

@@ -43,7 +43,7 @@ class Problist : public tk::Form {
     tk::ListBox List1{
         *this, "List1", {.top = 5, .left = 1, .height = 9, .width = 61, .tabIndex = 0}};
 
-    // Called when the operator cancels the run (after FileSelMode is set to 0).
+    // Called when the operator cancels the run: the run's one record of it.
     std::function<void()> RunCancelled;
 
     void Contbutton_Click();

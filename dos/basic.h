@@ -49,12 +49,22 @@ class Currency {
     static constexpr Currency fromUnits(std::int64_t units) { return Currency(units); }
     std::int64_t units() const { return units_; }  // value * 10000
     double toDouble() const { return static_cast<double>(units_) / 10000.0; }
+    // A sum or difference beyond the type's range is an Overflow (dos::DosError), as BASIC
+    // reports it; it never wraps.
     Currency& operator+=(Currency o) {
-        units_ += o.units_;
+        std::int64_t u = 0;
+        if (__builtin_add_overflow(units_, o.units_, &u)) {
+            overflow();  // the sum stays as it was
+        }
+        units_ = u;
         return *this;
     }
     Currency& operator-=(Currency o) {
-        units_ -= o.units_;
+        std::int64_t u = 0;
+        if (__builtin_sub_overflow(units_, o.units_, &u)) {
+            overflow();  // the sum stays as it was
+        }
+        units_ = u;
         return *this;
     }
     friend Currency operator+(Currency a, Currency b) { return a += b; }
@@ -63,6 +73,7 @@ class Currency {
     friend auto operator<=>(Currency, Currency) = default;
 
   private:
+    [[noreturn]] static void overflow();
     constexpr explicit Currency(std::int64_t u) : units_(u) {}
     std::int64_t units_ = 0;
 };

@@ -6,6 +6,10 @@
 
 namespace dos::basic {
 
+void Currency::overflow() {
+    throw DosError(ErrorKind::Overflow, "Overflow");
+}
+
 Currency Currency::fromDouble(double v) {
     // The largest magnitude the 64-bit units hold, 922337203685477.5807, rounded down to what
     // a double can tell apart from the limit.

@@ -11,7 +11,8 @@
 #include "dos/basic.h"
 #include "dos/cp437.h"
 #include "dos/error.h"
-#include "dos/textfile.h"
+#include "ledger/work_files.h"
+#include "ledger/work_items.h"
 
 namespace korvexport {
 
@@ -157,46 +158,48 @@ enum class Item { Text, Amount, Integer };
 struct ItemColumn {
     Item kind;
     std::string_view what;  // for notes
+    std::size_t width = 0;  // of a quoted text item in its field
 };
 
-// The entries of a work file: lines of comma-separated items, read back the way korvane reads
-// them (one free-format read of all the items of an entry after another, until the end of the
-// file). An entry cut short by the end of the file is what korvane stops on: it is left out.
+// The entries of a work file, read back by korvane's own rule (ledger/work_items.h): a line
+// per entry. An entry cut short is what korvane stops on: it is left out, and so is the rest.
 void exportEntries(std::string_view bytes, std::string_view fileName,
                    const std::vector<ItemColumn>& items, TableWriter& table,
                    std::vector<std::string>& notes) {
-    auto reader = dos::TextReader::fromBytes(std::string(bytes));
-    for (int entry = 1; !reader.eof(); ++entry) {
-        const std::string where = std::string(fileName) + " entry " + std::to_string(entry);
-        std::vector<Cell> cells;
-        std::size_t read = 0;
-        try {
-            for (const ItemColumn& column : items) {
-                const std::string item = reader.readItem();
-                ++read;
-                switch (column.kind) {
-                    case Item::Text:
-                        cells.push_back(textCell(item));
-                        break;
-                    case Item::Amount:
-                        cells.push_back(textCell(item));
-                        cells.push_back(amountCell(item, column.what, where, notes));
-                        break;
-                    case Item::Integer:
-                        cells.push_back(integerCell(item, column.what, where, notes));
-                        break;
-                }
-            }
-        } catch (const dos::DosError& e) {
-            if (e.kind() != dos::ErrorKind::InputPastEnd) {
-                throw;
-            }
-            if (read > 0) {
-                notes.push_back(where + ": the file ends after " + std::to_string(read) +
-                                " of its " + std::to_string(items.size()) +
-                                " items; korvane stops there, the entry is left out");
-            }
+    std::vector<std::size_t> widths;
+    for (const ItemColumn& column : items) {
+        widths.push_back(column.width);
+    }
+    std::vector<std::string_view> raw(items.size());
+    ledger::TextLines lines(bytes);
+    std::string_view line;
+    for (int entry = 1; lines.next(line);) {
+        if (ledger::isBlankLine(line)) {
+            continue;  // a blank line holds no entry
+        }
+        const std::string where = std::string(fileName) + " entry " + std::to_string(entry++);
+        const std::size_t read = ledger::splitItems(line, widths, raw);
+        if (read < items.size()) {
+            notes.push_back(where + ": the file ends after " + std::to_string(read) + " of its " +
+                            std::to_string(items.size()) +
+                            " items; korvane stops there, the entry is left out");
             return;
+        }
+        std::vector<Cell> cells;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const ItemColumn& column = items[i];
+            switch (column.kind) {
+                case Item::Text:
+                    cells.push_back(textCell(raw[i]));
+                    break;
+                case Item::Amount:
+                    cells.push_back(textCell(raw[i]));
+                    cells.push_back(amountCell(raw[i], column.what, where, notes));
+                    break;
+                case Item::Integer:
+                    cells.push_back(integerCell(raw[i], column.what, where, notes));
+                    break;
+            }
         }
         table.row(cells);
     }
@@ -204,21 +207,22 @@ void exportEntries(std::string_view bytes, std::string_view fileName,
 
 const std::vector<ItemColumn>& invoiceItems() {
     static const std::vector<ItemColumn> items = {
-        {Item::Text, "client name"},       {Item::Amount, "invoice total"},
-        {Item::Amount, "airline sum"},     {Item::Amount, "courier sum"},
-        {Item::Amount, "agent sum"},       {Item::Text, "run date"},
+        {Item::Text, "client name", ledger::kBillingEntryWidths[0]}, {Item::Amount, "invoice total"},
+        {Item::Amount, "airline sum"},   {Item::Amount, "courier sum"},
+        {Item::Amount, "agent sum"},     {Item::Text, "run date", 10},
         {Item::Integer, "invoice number"},
     };
     return items;
 }
 
 const std::vector<ItemColumn>& billingItems() {
+    constexpr const auto& w = ledger::kBillingEntryWidths;
     static const std::vector<ItemColumn> items = {
-        {Item::Text, "client name"},      {Item::Text, "client address"},
-        {Item::Text, "client city"},      {Item::Text, "destination"},
-        {Item::Text, "reference"},        {Item::Amount, "airline charge"},
-        {Item::Amount, "courier charge"}, {Item::Amount, "agent charge"},
-        {Item::Amount, "total charge"},   {Item::Text, "job date"},
+        {Item::Text, "client name", w[0]},     {Item::Text, "client address", w[1]},
+        {Item::Text, "client city", w[2]},     {Item::Text, "destination", w[3]},
+        {Item::Text, "reference", w[4]},       {Item::Amount, "airline charge", w[5]},
+        {Item::Amount, "courier charge", w[6]}, {Item::Amount, "agent charge", w[7]},
+        {Item::Amount, "total charge", w[8]},   {Item::Text, "job date", w[9]},
         {Item::Integer, "job number"},
     };
     return items;

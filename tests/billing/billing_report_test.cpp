@@ -125,18 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{"LongAirline", "5", "1234567.5", {20, 32, 59, 73}}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(BillingReportLines, AmountsWithMoreDecimalsRoundInTheMasks) {
-    billing::reports::InvoiceSummary s;
-    s.total = 12.345;
-    s.airline = 0.125;
-    s.courier = 2.005;
-    s.agent = 0;
-    const std::string line = billing::billingReportEntryLine2(s);
-    EXPECT_NE(line.find("$12.35"), std::string::npos) << line;
-    EXPECT_NE(line.find("$0.13"), std::string::npos) << line;
-    EXPECT_NE(line.find("$2.01"), std::string::npos) << line;  // fixed point: 2.005 exactly
-}
-
 TEST_F(BillingReportTest, EmptyFilePrintsHeaderRuleAndZeroTotals) {
     h.dir().write("BILLING.RPT", "");
     start();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "billing/courier_table.h"
+#include "ledger/courier_table.h"
 #include "billing/reports_menu.h"
 #include "tests/billing/reports_fixture.h"
 
@@ -249,15 +249,5 @@ INSTANTIATE_TEST_SUITE_P(
             dos::ErrorKind::DiskFull, "Not enough space on Drive C:", {reportstest::kBeep}},
         WriteFailure{dos::ErrorKind::DeviceIO, "Error accessing Drive C:", {}},
         WriteFailure{dos::ErrorKind::PathFileAccess, "Error accessing Drive C:", {}}));
-
-TEST(CourierTable, SumsAreSinglesAndTheListLineHoldsTheMask) {
-    billing::CourierTable t;
-    ASSERT_TRUE(t.add("Smith          ", 0.1));
-    ASSERT_TRUE(t.add("SMITH          ", 0.2));
-    ASSERT_EQ(t.couriers().size(), 1u);
-    EXPECT_EQ(t.couriers()[0].sum, static_cast<float>(static_cast<double>(0.1f) + 0.2));
-    EXPECT_EQ(billing::courierListLine(t.couriers()[0]), listLine("Smith", "$0.30"));
-    EXPECT_EQ(billing::courierListLine(t.couriers()[0]).find('$'), 26u);  // character 27
-}
 
 }  // namespace

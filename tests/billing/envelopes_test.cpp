@@ -184,73 +184,40 @@ TEST_F(EnvelopesTest, UnreadableWorkFileShowsTheDiskMessage) {
     EXPECT_EQ(h.printed("LPT1"), "");
 }
 
-TEST_F(EnvelopesTest, MoreThanFiveHundredAndOneClientsPrintNothing) {
+TEST_F(EnvelopesTest, EveryClientOfAnyNumberGetsItsEnvelope) {
+    trayPrinter();
     std::string file;
     for (int i = 1; i <= 502; ++i) {
         file += entryLine("CLIENT " + std::to_string(i), "ADDR", "CITY", i);
     }
     h.dir().write("BILLING.TMP", file);
     start();
+    for (int i = 1; i <= 501; ++i) {
+        ASSERT_TRUE(h.openMessage().has_value()) << i;
+        h.press(kNo);
+    }
+    answer(question("CLIENT 502"), "Continue?", kYes);
     EXPECT_FALSE(h.running());
-    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(h.printed("LPT1"), envelope("CLIENT 502", "ADDR", "CITY") + "\f");
+}
+
+TEST_F(EnvelopesTest, ANameWithDoubleQuotesIsPrintedWhole) {
+    trayPrinter();
+    h.dir().write("BILLING.TMP", entryLine("ACME \"BEST\" FREIGHT", "1 FIRST ST", "BOSTON MA"));
+    start();
+    answer(question("ACME \"BEST\" FREIGHT"), "Continue?", kYes);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.printed("LPT1"), envelope("ACME \"BEST\" FREIGHT", "1 FIRST ST", "BOSTON MA") + "\f");
+}
+
+TEST_F(EnvelopesTest, AFileCutInTheMiddleOfAnEntrySaysSoOnce) {
+    const std::string whole = entryLine("ACME", "1 FIRST ST", "BOSTON MA", 1);
+    h.dir().write("BILLING.TMP", whole + entryLine("BETA", "2 SECOND AVE", "SALEM MA").substr(0, 90));
+    start();
+    answer("BILLING.TMP ends in the middle of an entry", "Error!", dos::key::Enter);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.printed("LPT1"), "");
-}
-
-TEST(BilledClients, OnePassKeepsFirstAppearanceAndFirstAddress) {
-    korvtest::Machine m;
-    // Names compared exactly: ACME and Acme are two clients; commas inside quotes belong to
-    // the item; a long file crosses the reader's blocks.
-    std::string file = entryLine("ACME", "1 FIRST ST, UNIT 2", "BOSTON, MA", 1) +
-                       entryLine("Acme", "ADDR 2", "CITY 2", 2);
-    for (int i = 0; i < 3000; ++i) {
-        file += entryLine(i % 2 == 0 ? "ACME" : "ZED", "LATER", "LATER", i + 3);
-    }
-    m.dir().write("BILLING.TMP", file);
-    const auto clients = billing::reports::readBilledClients("BILLING.TMP");
-    ASSERT_TRUE(clients.has_value());
-    ASSERT_EQ(clients->size(), 3u);
-    EXPECT_EQ((*clients)[0].name, padded("ACME", 30));
-    EXPECT_EQ((*clients)[0].address, padded("1 FIRST ST, UNIT 2", 30));
-    EXPECT_EQ((*clients)[0].city, padded("BOSTON, MA", 30));
-    EXPECT_EQ((*clients)[1].name, padded("Acme", 30));
-    EXPECT_EQ((*clients)[2].name, padded("ZED", 30));
-    EXPECT_EQ((*clients)[2].address, padded("LATER", 30));
-}
-
-TEST(BillingEntries, ReadBackItemByItem) {
-    korvtest::Machine m;
-    // The last line has no line end and a Ctrl+Z follows; blank lines are passed over.
-    m.dir().write("BILLING.TMP", entryLine("ACME", "A", "C", 7, "12.50") + "\r\n" +
-                                     "\"B\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"X\",-3"
-                                     "\x1A"
-                                     "garbage");
-    billing::reports::ItemReader in("BILLING.TMP");
-    billing::reports::BillingEntry e;
-    ASSERT_TRUE(billing::reports::readBillingEntry(in, e));
-    EXPECT_EQ(e.clientName, padded("ACME", 30));
-    EXPECT_EQ(e.destination, padded("DEST CO", 30));
-    EXPECT_EQ(e.refJob, padded("REF", 13));
-    EXPECT_EQ(e.totalCharge, padded("12.50", 8));
-    EXPECT_EQ(e.jobDate, "05-01-95");
-    EXPECT_EQ(e.jobNumber, 7);
-    ASSERT_TRUE(billing::reports::readBillingEntry(in, e));
-    EXPECT_EQ(e.clientName, "B");
-    EXPECT_EQ(e.jobDate, "X");
-    EXPECT_EQ(e.jobNumber, -3);
-    EXPECT_FALSE(billing::reports::readBillingEntry(in, e));
-}
-
-TEST(BillingEntries, FileEndingInsideAnEntryIsInputPastEnd) {
-    korvtest::Machine m;
-    m.dir().write("BILLING.TMP", "\"ACME\",\"ADDR\"\r\n");
-    billing::reports::ItemReader in("BILLING.TMP");
-    billing::reports::BillingEntry e;
-    try {
-        billing::reports::readBillingEntry(in, e);
-        FAIL() << "no error";
-    } catch (const dos::DosError& err) {
-        EXPECT_EQ(err.kind(), dos::ErrorKind::InputPastEnd);
-    }
 }
 
 }  // namespace

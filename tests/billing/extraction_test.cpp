@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "billing/extraction.h"
-#include "billing/work_files.h"
+#include "ledger/extraction.h"
+#include "ledger/work_files.h"
 #include "billing_run_fixture.h"
 #include "core/job_data_file.h"
 #include "core/please_wait.h"
@@ -20,7 +20,7 @@ using billingtest::padded;
 std::vector<std::string> namesIn(const std::string& bytes) {
     std::vector<std::string> names;
     for (const std::string& line : billingtest::linesOf(bytes)) {
-        names.push_back(dos::basic::rtrim(billing::readBillingEntry(line).ClientName));
+        names.push_back(dos::basic::rtrim(ledger::readBillingEntry(line).ClientName));
     }
     return names;
 }
@@ -43,8 +43,8 @@ TEST_P(TakenJobsTest, TheBillingTypeTakesItsCode) {
         "05-02-95.KRV",
         billingtest::bytesOf({job("BIMONTH", "1", 3), job("MONTH2", "1", 1), job("ODD", "1", 7)}));
     m.dir().write("05-03-95.KRV", billingtest::bytesOf({job("MONTH3", "1", 1)}));
-    const billing::Extraction x =
-        billing::extractJobs({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"}, GetParam().type);
+    const ledger::Extraction x =
+        ledger::extractJobs({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"}, GetParam().type);
     EXPECT_EQ(namesIn(m.dir().read("BILLING.TMP")), GetParam().taken);
     EXPECT_EQ(x.jobs, static_cast<long long>(GetParam().taken.size()));
 }
@@ -67,7 +67,7 @@ TEST(BillingTmpTest, ALineHoldsElevenItemsWithTheirPadding) {
     std::vector<core::JobRecord> jobs(7, job("OTHER", "1", 2));
     jobs.push_back(j);
     m.dir().write("05-01-95.KRV", billingtest::bytesOf(jobs));
-    billing::extractJobs({"05-01-95.KRV"}, BillingType::Monthly);
+    ledger::extractJobs({"05-01-95.KRV"}, BillingType::Monthly);
     EXPECT_EQ(m.dir().read("BILLING.TMP"),
               "\"" + padded("ACME, \"THE\" CO", 30) + "\",\"" +
                   padded("ACME, \"THE\" CO STREET", 30) + "\",\"" +
@@ -76,8 +76,8 @@ TEST(BillingTmpTest, ALineHoldsElevenItemsWithTheirPadding) {
                   "\"R-ACM        \",\"1.25    \",\"2       \",\"3       \",\" 45.50  \","
                   "\"05-01-95\",8\r\n");
     // Read back whole, the quotes and the comma in the name included.
-    const billing::BillingEntry e =
-        billing::readBillingEntry(billingtest::linesOf(m.dir().read("BILLING.TMP"))[0]);
+    const ledger::BillingEntry e =
+        ledger::readBillingEntry(billingtest::linesOf(m.dir().read("BILLING.TMP"))[0]);
     EXPECT_EQ(e.ClientName, padded("ACME, \"THE\" CO", 30));
     EXPECT_EQ(e.TotalCharge, " 45.50  ");
     EXPECT_EQ(e.JobDate, "05-01-95");
@@ -88,7 +88,7 @@ TEST(BillingTmpTest, ADeletedFileGivesNoJobsAndIsNotCreated) {
     korvtest::Machine m;
     m.dir().write("05-01-95.KRV", billingtest::bytesOf({job("ACME", "1")}));
     m.dir().write("05-03-95.KRV", billingtest::bytesOf({job("OTHER", "1")}));
-    billing::extractJobs({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"}, BillingType::All);
+    ledger::extractJobs({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"}, BillingType::All);
     EXPECT_FALSE(m.dir().exists("05-02-95.KRV"));
     EXPECT_EQ(namesIn(m.dir().read("BILLING.TMP")), (std::vector<std::string>{"ACME", "OTHER"}));
 }
@@ -99,10 +99,10 @@ TEST(BillingTmpTest, TheCountRoundsAndAPartialLastJobReadsBlank) {
     // 300 bytes of a third record count as a job (2.72 rounds to 3); 208 would not (2.5 -> 2).
     m.dir().write("05-01-95.KRV", bytes + bytes.substr(0, 300));
     m.dir().write("05-02-95.KRV", bytes + bytes.substr(0, 208));
-    billing::extractJobs({"05-01-95.KRV", "05-02-95.KRV"}, BillingType::All);
+    ledger::extractJobs({"05-01-95.KRV", "05-02-95.KRV"}, BillingType::All);
     const std::vector<std::string> lines = billingtest::linesOf(m.dir().read("BILLING.TMP"));
     ASSERT_EQ(lines.size(), 5u);
-    const billing::BillingEntry third = billing::readBillingEntry(lines[2]);
+    const ledger::BillingEntry third = ledger::readBillingEntry(lines[2]);
     EXPECT_EQ(third.ClientName, padded("ACME", 30));
     EXPECT_EQ(third.TotalCharge, std::string(8, ' '));  // past the 300 bytes
     EXPECT_EQ(third.JobNumber, 3);
@@ -113,7 +113,7 @@ TEST(BillingTmpTest, TheJobFileInUseStaysOpenAsItWas) {
     m.dir().write("05-01-95.KRV", billingtest::bytesOf({job("ACME", "1")}));
     core::JobDataFile& inUse = core::mainJobFile();
     inUse.open("05-01-95.KRV");
-    billing::extractJobs({"05-01-95.KRV"}, BillingType::Monthly);
+    ledger::extractJobs({"05-01-95.KRV"}, BillingType::Monthly);
     EXPECT_TRUE(inUse.isOpen());
     core::JobRecord rec;
     EXPECT_TRUE(inUse.read(1, rec));
@@ -131,7 +131,7 @@ struct RatingCase {
 class UnratedTest : public ::testing::TestWithParam<RatingCase> {};
 
 TEST_P(UnratedTest, RoundedBelowOne) {
-    EXPECT_EQ(billing::isUnrated(GetParam().total), GetParam().unrated) << GetParam().total;
+    EXPECT_EQ(ledger::isUnrated(GetParam().total), GetParam().unrated) << GetParam().total;
 }
 
 INSTANTIATE_TEST_SUITE_P(Totals, UnratedTest,
@@ -148,7 +148,7 @@ TEST(UnratedTest, TheListLineOfAJob) {
     std::vector<core::JobRecord> jobs(6, job("RATED", "1"));
     jobs.push_back(job("ACME", ""));
     m.dir().write("05-01-95.KRV", billingtest::bytesOf(jobs));
-    const billing::Extraction x = billing::extractJobs({"05-01-95.KRV"}, BillingType::Monthly);
+    const ledger::Extraction x = ledger::extractJobs({"05-01-95.KRV"}, BillingType::Monthly);
     ASSERT_EQ(x.unrated.size(), 1u);
     EXPECT_EQ(x.unrated[0], padded("ACME", 30) + "05-01-95" + std::string(7, ' ') + " 7");
     EXPECT_EQ(x.unrated[0].substr(45, 2), " 7");

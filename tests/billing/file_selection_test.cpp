@@ -241,7 +241,7 @@ TEST_F(FileselTest, BeginHandsTheListAndTheBillingTypeToTheRun) {
 
 TEST_F(FileselTest, CancelAtTheUnratedJobsReturnsToBillingWithTheList) {
     days({dayFile(5, 1), dayFile(5, 2)});
-    onRun = [this] { app().FileSelMode = 0; };  // the operator cancelled at the unrated list
+    // The run ends as one cancelled at the unrated list does: it leaves the mode alone.
     openBilling();
     pick(dayFile(5, 1));
     h.press(dos::key::alt('B'));
@@ -249,7 +249,6 @@ TEST_F(FileselTest, CancelAtTheUnratedJobsReturnsToBillingWithTheList) {
     EXPECT_EQ(app().FileSelMode, 2);
     EXPECT_EQ(listed(), std::vector<std::string>{dayFile(5, 1)});
     // Adding and Begin work on as before.
-    onRun = nullptr;
     pick(dayFile(5, 2));
     EXPECT_EQ(listed().size(), 2u);
     h.press(dos::key::alt('B'));

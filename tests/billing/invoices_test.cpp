@@ -130,7 +130,7 @@ TEST_F(BillingTest, ExactlyThirtyFiveJobsEndWithASheetOfEmptyLinesAndTheFooter) 
     EXPECT_EQ(lines[89], totalLine("$70.00"));
 }
 
-TEST_F(BillingTest, NoAtTheSecondPageLeavesThatInvoiceWithoutFooterOrNumber) {
+TEST_F(BillingTest, NoAtTheSecondPageLeavesThatInvoiceWithoutFooterAndItsNumberSpent) {
     std::vector<core::JobRecord> jobs = many("BIG HAULAGE", 36, "10");
     jobs.push_back(job("SMALL CARTAGE", "5"));
     day("05-01-95.KRV", jobs);
@@ -144,11 +144,12 @@ TEST_F(BillingTest, NoAtTheSecondPageLeavesThatInvoiceWithoutFooterOrNumber) {
     const std::vector<std::string> lines = printedLines();
     ASSERT_EQ(lines.size(), 53u + 54u);
     EXPECT_EQ(lines[52], kHyphens70);
-    expectHeader(lines, 53, "SMALL CARTAGE", " 0", " 1");
+    // Number 0 is on the first page of BIG HAULAGE: the next client gets 1.
+    expectHeader(lines, 53, "SMALL CARTAGE", " 1", " 1");
     EXPECT_EQ(lines[106], totalLine("$5.00"));
     EXPECT_EQ(h.dir().read("BILLING.RPT"),
-              "\"" + padded("SMALL CARTAGE", 30) + "\",5,1.25,2,0,\"05-01-1995\",0\r\n");
-    EXPECT_EQ(h.dir().read("korv1.inv"), "1\r\n");
+              "\"" + padded("SMALL CARTAGE", 30) + "\",5,1.25,2,0,\"05-01-1995\",1\r\n");
+    EXPECT_EQ(h.dir().read("korv1.inv"), "2\r\n");
 }
 
 TEST_F(BillingTest, NoSkipsAClientWithoutUsingANumber) {
@@ -233,7 +234,8 @@ TEST_F(BillingTest, AnAmountBeyondFixedPointEndsTheRunBeforeItsInvoiceCompletes)
     answerInvoiceFor("ACME", 'Y');
     answerInvoiceFor("HUGE", 'Y');
     EXPECT_FALSE(h.running());
-    EXPECT_EQ(h.dir().read("korv1.inv"), "1\r\n");
+    // HUGE's number was taken before its header went to the printer.
+    EXPECT_EQ(h.dir().read("korv1.inv"), "2\r\n");
     EXPECT_EQ(billingtest::linesOf(h.dir().read("BILLING.RPT")).size(), 1u);
 }
 
@@ -317,7 +319,7 @@ TEST_F(BillingTest, ACounterAboveTheLargestIsDeletedBeforeAnythingIsPrinted) {
 
 // ---- the printer ----
 
-TEST_F(BillingTest, APrinterFailingAtTheSecondInvoiceKeepsTheFirstNumberSpent) {
+TEST_F(BillingTest, APrinterFailingAtTheSecondInvoiceKeepsBothNumbersSpent) {
     day("05-01-95.KRV", {job("ACME", "1"), job("OTHER", "2"), job("THIRD", "3")});
     begin({"05-01-95.KRV"});
     answerInvoiceFor("ACME", 'Y');
@@ -333,7 +335,8 @@ TEST_F(BillingTest, APrinterFailingAtTheSecondInvoiceKeepsTheFirstNumberSpent) {
     EXPECT_EQ(h.tones(), std::vector<dos::VirtualConsole::Tone>{billingtest::kPrinterTone});
     h.press(dos::key::Enter);
     EXPECT_FALSE(h.running());  // no closing message
-    EXPECT_EQ(h.dir().read("korv1.inv"), "1\r\n");
+    // The second number was taken before its first byte went to the printer that failed.
+    EXPECT_EQ(h.dir().read("korv1.inv"), "2\r\n");
     EXPECT_EQ(billingtest::linesOf(h.dir().read("BILLING.RPT")).size(), 1u);
     EXPECT_EQ(printedLines().size(), 54u);
 }

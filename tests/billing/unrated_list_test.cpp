@@ -68,7 +68,7 @@ TEST_F(UnratedListTest, ContinueCancelEndsTheRunBeforeAnyPrinting) {
     ASSERT_TRUE(h.openMessage());
     h.press('C');
     EXPECT_FALSE(h.running());
-    EXPECT_EQ(core::appState().FileSelMode, 0);
+    EXPECT_EQ(core::appState().FileSelMode, 2);  // the selection stays in billing mode
     EXPECT_FALSE(tk::isLoaded<Problist>());
     EXPECT_FALSE(tk::isLoaded<Waitfr>());
     EXPECT_EQ(h.printed("LPT1"), "");

@@ -1,9 +1,9 @@
-#include "billing/extraction.h"
+#include "ledger/extraction.h"
 
 #include <cstring>
 #include <unordered_map>
 
-#include "billing/work_files.h"
+#include "ledger/work_files.h"
 #include "core/job_data_file.h"
 #include "core/record_layout.h"
 #include "core/record_scan.h"
@@ -11,7 +11,7 @@
 #include "dos/error.h"
 #include "dos/filesystem.h"
 
-namespace billing {
+namespace ledger {
 
 namespace {
 
@@ -114,4 +114,4 @@ Extraction extractJobs(const std::vector<std::string>& selection, BillingType ty
     return result;
 }
 
-}  // namespace billing
+}  // namespace ledger

@@ -1,24 +1,27 @@
-// The billing work files of the working directory and their lines: BILLING.TMP (one
-// BillingEntry per billed job, written by the billing run, read by the invoices and the
-// envelopes), BILLING.RPT (one InvoiceSummary per printed invoice, read by the billing report)
-// and korv1.inv (the next invoice number). Lines are comma-separated items ended by CR LF;
-// text items stand in double quotes with their padding, numbers as plain decimal text.
+// The billing work files of the working directory, each with its one writer and its one
+// reader: BILLING.TMP (one BillingEntry per billed job, written by the extraction, read by the
+// invoices, the envelopes and the export), BILLING.RPT (one InvoiceSummary per printed
+// invoice, read by the billing report and the export) and korv1.inv (the next invoice
+// number). Lines follow the item rule of ledger/work_items.h.
 //
 // The files are read and written in large blocks: a run may hold a million lines, so no
-// reader keeps the lines of a file in memory. Every failure throws dos::DosError.
+// reader keeps the lines of a file in memory. Every failure of a file throws dos::DosError; a
+// line cut short throws CutEntry.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "core/job_record.h"
 #include "dos/basic.h"
+#include "ledger/work_items.h"
 
-namespace billing {
+namespace ledger {
 
 inline constexpr std::string_view kBillingTmp = "BILLING.TMP";
 inline constexpr std::string_view kBillingRpt = "BILLING.RPT";
@@ -50,13 +53,14 @@ struct BillingEntryView {
     long long JobNumber = 0;
 };
 
-// One printed invoice of BILLING.RPT.
+// One printed invoice of BILLING.RPT. The three component sums are single-precision values
+// (written as such); read back they are the numbers their texts give.
 struct InvoiceSummary {
     std::string ClientName;  // 30, as in BILLING.TMP
     dos::basic::Currency Total;
-    float AirlineSum = 0;
-    float CourierSum = 0;
-    float AgentSum = 0;
+    double AirlineSum = 0;
+    double CourierSum = 0;
+    double AgentSum = 0;
     std::string RunDate;  // "MM-DD-YYYY"
     std::int32_t InvoiceNumber = 0;
 };
@@ -70,16 +74,16 @@ void writeBillingEntry(std::string& out, const core::JobRecord& job, std::string
 // The same from the job's bytes as its file holds them.
 void writeBillingEntry(std::string& out, std::span<const std::uint8_t, core::JobRecord::kSize> job,
                        std::string_view jobFileName, int jobNumber);
-// The items of one line (without its line end). A quoted item is taken whole: when the item's
-// width of closing quote stands where the field's width puts it, the field is taken at that
-// width even if it holds a double quote itself; otherwise up to the next double quote. Items
-// missing at the end of the line are empty (the number 0).
+// The entry of one line (without its line end), by the item rule. A line of fewer than eleven
+// items throws CutEntry; a job number beyond 32 bits is an Overflow.
 BillingEntry readBillingEntry(std::string_view line);
 BillingEntryView readBillingEntryView(std::string_view line);
-// Only the first item, the client name, of a line.
+// Only the first item, the client name, of a line (which must hold a whole entry: CutEntry).
 std::string_view billingEntryClientName(std::string_view line);
 
 void writeInvoiceSummary(std::string& out, const InvoiceSummary& summary);
+// A line of fewer than seven items throws CutEntry; an amount or number out of range is an
+// Overflow.
 InvoiceSummary readInvoiceSummary(std::string_view line);
 
 // korv1.inv: a missing file (or one without a number) holds 0; a value above 99,999,999 (or
@@ -88,12 +92,16 @@ std::int32_t readInvoiceCounter();
 // Replaces korv1.inv atomically with the number and its line end, synced to disk.
 void writeInvoiceCounter(std::int32_t next);
 
-// A text work file created empty (an existing one replaced), written in large blocks.
-// close() writes what is left; closeSynced() also waits until the file is on the disk. A
-// writer destroyed without either writes what it holds (the run failed already).
+// A text work file created empty, written in large blocks. Whole: written under a temporary
+// name beside it and renamed over the old file by close(), so that the file is always either
+// the old one or the new one complete; a writer destroyed without close() removes its
+// temporary and leaves the old file. InPlace: the file itself is emptied and written, each
+// flush() on it as it comes (what a failed run leaves is what it wrote so far).
+// closeSynced() also waits until the file is on the disk.
 class WorkFileWriter {
   public:
-    explicit WorkFileWriter(std::string_view dosName);
+    enum class Mode { Whole, InPlace };
+    explicit WorkFileWriter(std::string_view dosName, Mode mode = Mode::Whole);
     ~WorkFileWriter();
     WorkFileWriter(const WorkFileWriter&) = delete;
     WorkFileWriter& operator=(const WorkFileWriter&) = delete;
@@ -114,10 +122,13 @@ class WorkFileWriter {
 
   private:
     static constexpr std::size_t kBlock = 1 << 20;
+    void finish(bool synced);
     std::string name_;
     std::string buffer_;
     int fd_ = -1;
     char drive_ = 0;
+    std::filesystem::path final_;      // the host file
+    std::filesystem::path temporary_;  // Whole: where it is written until close()
 };
 
 // The lines of a text work file, read in large blocks: each line without its line end (CR LF,
@@ -170,4 +181,4 @@ class WorkFileReader {
     bool mapTried_ = false;
 };
 
-}  // namespace billing
+}  // namespace ledger

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "core/job_data_file.h"
+#include "ledger/courier_file.h"
 
-namespace billing {
-
-inline constexpr std::string_view kCourierWorkFile = "Courier.RPT";
+namespace ledger {
 
 struct CourierSum {
     std::string name;  // 15 characters with their padding, as first seen
@@ -26,7 +25,8 @@ class CourierTable {
     static constexpr std::size_t kCapacity = 499;
 
     // Adds a charge to the courier's sum, appending the courier when new; false (and no
-    // change) when the courier is new and the table is full.
+    // change) when the courier is new and the table is full. A sum beyond the single's range
+    // is an Overflow (dos::DosError).
     bool add(std::string_view name, double charge);
     const std::vector<CourierSum>& couriers() const { return couriers_; }
 
@@ -56,8 +56,9 @@ struct CourierTally {
 // room for. Once the file is written, rateMissing is called for each tallied job whose courier
 // charge reads as 0 (the job that found the table full included), with the courier's
 // 15-character name and the job number. The day file is read in large blocks through the
-// open file. Failures of the files throw dos::DosError, before any call of rateMissing.
+// open file. Failures of the files (and a sum that overflows) throw dos::DosError, before any
+// call of rateMissing.
 CourierTally buildCourierTally(core::JobDataFile& file, int count,
                                const std::function<void(std::string_view, int)>& rateMissing);
 
-}  // namespace billing
+}  // namespace ledger

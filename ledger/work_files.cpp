@@ -1,4 +1,4 @@
-#include "billing/work_files.h"
+#include "ledger/work_files.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -17,69 +17,12 @@
 #include "dos/fs_util.h"
 #include "dos/textfile.h"
 
-namespace billing {
+namespace ledger {
 
 namespace {
 
 constexpr const std::array<std::size_t, 10>& kEntryWidths = kBillingEntryWidths;
 constexpr std::int32_t kLargestInvoiceNumber = 99'999'999;
-
-void appendQuoted(std::string& out, std::string_view text) {
-    out += '"';
-    out += text;
-    out += '"';
-}
-
-// Items of one line, read as INPUT # reads them, a line at a time.
-class ItemCursor {
-  public:
-    explicit ItemCursor(std::string_view line) : s_(line) {}
-
-    // width: the field width of a quoted text item (0: not known).
-    std::string_view next(std::size_t width = 0) {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t')) {
-            ++pos_;
-        }
-        if (pos_ >= s_.size()) {
-            return {};
-        }
-        std::string_view item;
-        if (s_[pos_] == '"') {
-            const std::size_t start = pos_ + 1;
-            std::size_t close = std::string_view::npos;
-            const std::size_t atWidth = start + width;
-            if (width > 0 && atWidth < s_.size() && s_[atWidth] == '"' &&
-                (atWidth + 1 == s_.size() || s_[atWidth + 1] == ',')) {
-                close = atWidth;
-            } else {
-                close = s_.find('"', start);
-            }
-            if (close == std::string_view::npos) {
-                item = s_.substr(start);
-                pos_ = s_.size();
-                return item;
-            }
-            item = s_.substr(start, close - start);
-            // Anything between the closing quote and the comma is dropped.
-            pos_ =
-                close + 1 < s_.size() && s_[close + 1] == ',' ? close + 1 : s_.find(',', close + 1);
-        } else {
-            const std::size_t end = s_.find(',', pos_);
-            item = s_.substr(pos_,
-                             end == std::string_view::npos ? std::string_view::npos : end - pos_);
-            while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) {
-                item.remove_suffix(1);
-            }
-            pos_ = end;
-        }
-        pos_ = pos_ == std::string_view::npos ? s_.size() : pos_ + 1;
-        return item;
-    }
-
-  private:
-    std::string_view s_;
-    std::size_t pos_ = 0;
-};
 
 char driveOfName(std::string_view dosName) {
     return dos::files().driveOf(dosName);
@@ -91,10 +34,10 @@ void writeBillingEntry(std::string& out, const BillingEntry& e) {
     for (const std::string* item :
          {&e.ClientName, &e.ClientAddress, &e.ClientCity, &e.DestName, &e.RefJob, &e.AirlineCharge,
           &e.CourierCharge, &e.AgentCharge, &e.TotalCharge, &e.JobDate}) {
-        appendQuoted(out, *item);
+        appendTextItem(out, *item);
         out += ',';
     }
-    out += std::to_string(e.JobNumber);
+    appendWholeNumber(out, e.JobNumber);
     out += "\r\n";
 }
 
@@ -123,6 +66,32 @@ constexpr Field kJobItems[] = {
     {fieldOffset<JobRecord>(19), 8},
 };
 
+// The bytes that would end a line or the text (CR, LF, Ctrl+Z) as blanks; a word at a time
+// finds the usual text holds none below 32.
+void blankLineEnds(char* p, std::size_t n) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = kOnes << 7;
+    std::uint64_t low = 0;
+    std::size_t at = 0;
+    for (; at + sizeof low <= n; at += sizeof low) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p + at, sizeof w);
+        low |= (w - kOnes * 0x20) & ~w & kHigh;  // a byte below 32 (of those below 128)
+    }
+    bool any = low != 0;
+    for (std::size_t i = at; i < n; ++i) {
+        any = any || static_cast<unsigned char>(p[i]) < 0x20;
+    }
+    if (!any) {
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == '\x1A') {
+            p[i] = ' ';
+        }
+    }
+}
+
 }  // namespace
 
 void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord::kSize> job,
@@ -133,6 +102,7 @@ void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord
     const auto quoted = [&p](const void* text, std::size_t width) {
         *p++ = '"';
         std::memcpy(p, text, width);
+        blankLineEnds(p, width);
         p += width;
         *p++ = '"';
         *p++ = ',';
@@ -235,27 +205,13 @@ BillingEntryView readBillingEntryView(std::string_view line) {
     if (isCanonicalEntry(line)) {
         return canonicalEntry(line);
     }
-    BillingEntryView e;
-    ItemCursor c(line);
-    std::string_view* texts[] = {&e.ClientName,  &e.ClientAddress, &e.ClientCity,    &e.DestName,
-                                 &e.RefJob,      &e.AirlineCharge, &e.CourierCharge, &e.AgentCharge,
-                                 &e.TotalCharge, &e.JobDate};
-    for (std::size_t i = 0; i < kEntryWidths.size(); ++i) {
-        *texts[i] = c.next(kEntryWidths[i]);
+    std::array<std::string_view, kEntryWidths.size() + 1> items;
+    if (splitItems(line, kEntryWidths, items) < items.size()) {
+        throw CutEntry{std::string(kBillingTmp)};
     }
-    const std::string_view number = c.next();
-    long long n = 0;
-    bool plain = !number.empty() && number.size() <= 9;
-    for (char ch : number) {
-        plain = plain && ch >= '0' && ch <= '9';
-        n = n * 10 + (ch - '0');
-    }
-    if (!plain) {
-        const double v = dos::basic::roundHalfEven(dos::basic::val(number));
-        n = std::fabs(v) < 1e15 ? static_cast<long long>(v) : 0;
-    }
-    e.JobNumber = n;
-    return e;
+    return BillingEntryView{items[0], items[1], items[2], items[3],
+                            items[4], items[5], items[6], items[7],
+                            items[8], items[9], wholeNumberItem(items[10])};
 }
 
 BillingEntry readBillingEntry(std::string_view line) {
@@ -276,42 +232,43 @@ BillingEntry readBillingEntry(std::string_view line) {
 }
 
 std::string_view billingEntryClientName(std::string_view line) {
-    constexpr std::size_t w = kEntryWidths[0];
-    if (line.size() > w + 2 && line[0] == '"' && line[w + 1] == '"' && line[w + 2] == ',') {
-        return line.substr(1, w);
+    if (isCanonicalEntry(line)) {
+        return line.substr(1, kEntryWidths[0]);
     }
-    return ItemCursor(line).next(w);
+    return readBillingEntryView(line).ClientName;
 }
 
 void writeInvoiceSummary(std::string& out, const InvoiceSummary& s) {
-    appendQuoted(out, s.ClientName);
+    appendTextItem(out, s.ClientName);
     out += ',';
     out += dos::basic::trimmedCurrency(s.Total);
     out += ',';
-    out += dos::basic::trimmedSingle(s.AirlineSum);
+    out += dos::basic::trimmedSingle(static_cast<float>(s.AirlineSum));
     out += ',';
-    out += dos::basic::trimmedSingle(s.CourierSum);
+    out += dos::basic::trimmedSingle(static_cast<float>(s.CourierSum));
     out += ',';
-    out += dos::basic::trimmedSingle(s.AgentSum);
+    out += dos::basic::trimmedSingle(static_cast<float>(s.AgentSum));
     out += ',';
-    appendQuoted(out, s.RunDate);
+    appendTextItem(out, s.RunDate);
     out += ',';
-    out += std::to_string(s.InvoiceNumber);
+    appendWholeNumber(out, s.InvoiceNumber);
     out += "\r\n";
 }
 
 InvoiceSummary readInvoiceSummary(std::string_view line) {
-    ItemCursor c(line);
+    static constexpr std::array<std::size_t, 7> kWidths = {kEntryWidths[0], 0, 0, 0, 0, 10, 0};
+    std::array<std::string_view, kWidths.size()> items;
+    if (splitItems(line, kWidths, items) < items.size()) {
+        throw CutEntry{std::string(kBillingRpt)};
+    }
     InvoiceSummary s;
-    s.ClientName = std::string(c.next(kEntryWidths[0]));
-    s.Total = dos::basic::Currency::fromDouble(dos::basic::val(c.next()));
-    s.AirlineSum = static_cast<float>(dos::basic::val(c.next()));
-    s.CourierSum = static_cast<float>(dos::basic::val(c.next()));
-    s.AgentSum = static_cast<float>(dos::basic::val(c.next()));
-    s.RunDate = std::string(c.next(10));
-    const double n = dos::basic::roundHalfEven(dos::basic::val(c.next()));
-    s.InvoiceNumber =
-        std::fabs(n) <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(n) : 0;
+    s.ClientName = std::string(items[0]);
+    s.Total = dos::basic::Currency::fromDouble(dos::basic::val(items[1]));
+    s.AirlineSum = dos::basic::val(items[2]);
+    s.CourierSum = dos::basic::val(items[3]);
+    s.AgentSum = dos::basic::val(items[4]);
+    s.RunDate = std::string(items[5]);
+    s.InvoiceNumber = wholeNumberItem(items[6]);
     return s;
 }
 
@@ -344,26 +301,52 @@ void writeInvoiceCounter(std::int32_t next) {
 
 // ---- WorkFileWriter ----
 
-WorkFileWriter::WorkFileWriter(std::string_view dosName)
+WorkFileWriter::WorkFileWriter(std::string_view dosName, Mode mode)
     : name_(dosName), drive_(driveOfName(dosName)) {
     dos::checkFault(dos::FileOp::Open, drive_);
     dos::checkFault(dos::FileOp::Write, drive_);
-    const std::filesystem::path host = dos::files().resolve(dosName);
-    fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        const int err = errno;
-        if (err == EISDIR) {
+    final_ = dos::files().resolve(dosName);
+    if (mode == Mode::InPlace) {
+        fd_ = ::open(final_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            const int err = errno;
+            if (err == EISDIR) {
+                throw dos::DosError(dos::ErrorKind::PathFileAccess, name_, drive_);
+            }
+            dos::fsutil::throwErrno(err, name_, drive_);
+        }
+    } else {
+        // A directory or a read-only file of the name is refused as writing it would be.
+        struct stat st {};
+        if (::stat(final_.c_str(), &st) == 0 &&
+            (S_ISDIR(st.st_mode) || ::access(final_.c_str(), W_OK) != 0)) {
             throw dos::DosError(dos::ErrorKind::PathFileAccess, name_, drive_);
         }
-        dos::fsutil::throwErrno(err, name_, drive_);
+        static unsigned made = 0;
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            temporary_ = dos::fsutil::temporaryBeside(final_, ++made);
+            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST) {
+                dos::fsutil::throwErrno(errno, name_, drive_);
+            }
+        }
+        if (fd_ < 0) {
+            throw dos::DosError(dos::ErrorKind::PathFileAccess, name_, drive_);
+        }
     }
     buffer_.reserve(kBlock + 4096);
 }
 
 WorkFileWriter::~WorkFileWriter() {
-    if (fd_ >= 0) {
-        dos::fsutil::writeAll(fd_, buffer_);
+    if (fd_ < 0) {
+        return;
+    }
+    if (temporary_.empty()) {
+        dos::fsutil::writeAll(fd_, buffer_);  // what the failed run wrote so far
         ::close(fd_);
+    } else {
+        ::close(fd_);  // never whole: the old file stays
+        ::unlink(temporary_.c_str());
     }
 }
 
@@ -387,24 +370,43 @@ void WorkFileWriter::flush() {
     buffer_.clear();
 }
 
-void WorkFileWriter::close() {
+void WorkFileWriter::finish(bool synced) {
     flush();
+    if (synced && ::fsync(fd_) != 0 && errno != EINVAL) {
+        dos::fsutil::throwErrno(errno, name_, drive_);  // the destructor closes
+    }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-        dos::fsutil::throwErrno(errno, name_, drive_);
+    const int closed = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+    const auto abandon = [this](int err) {
+        if (!temporary_.empty()) {
+            ::unlink(temporary_.c_str());
+        }
+        dos::fsutil::throwErrno(err, name_, drive_);
+    };
+    if (closed != 0) {
+        abandon(closed);
+    }
+    if (temporary_.empty()) {
+        return;
+    }
+    if (::rename(temporary_.c_str(), final_.c_str()) != 0) {
+        abandon(errno);
+    }
+    temporary_.clear();
+    if (synced) {
+        if (const int err = dos::fsutil::syncDirectory(final_.parent_path()); err != 0) {
+            dos::fsutil::throwErrno(err, name_, drive_);
+        }
     }
 }
 
+void WorkFileWriter::close() {
+    finish(false);
+}
+
 void WorkFileWriter::closeSynced() {
-    flush();
-    if (::fsync(fd_) != 0 && errno != EINVAL) {
-        const int err = errno;
-        ::close(fd_);
-        fd_ = -1;
-        dos::fsutil::throwErrno(err, name_, drive_);
-    }
-    close();
+    finish(true);
 }
 
 // ---- WorkFileReader ----
@@ -592,4 +594,4 @@ std::string_view WorkFileReader::lineAt(std::uint64_t offset, std::size_t length
     return std::string_view(window_.data() + at, std::min(length, window_.size() - at));
 }
 
-}  // namespace billing
+}  // namespace ledger

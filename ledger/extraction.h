@@ -2,14 +2,20 @@
 // takes, written to BILLING.TMP, and the unrated ones among them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "billing/billing_run.h"
+namespace ledger {
 
-namespace billing {
+// The billing type chosen for a run: which jobs it takes.
+enum class BillingType { Monthly, Immediate, BiMonthly, All };
+
+// Told the index in the selection of each job file as the run starts reading it.
+using FileStarted = std::function<void(std::size_t index)>;
 
 // Whether a run of the billing type takes a job of the billing frequency code: Monthly takes
 // code 1, Immediate 2, Bi-Monthly 3, ALL every job (code 0 included).
@@ -29,11 +35,11 @@ struct Extraction {
     std::vector<std::string> unrated;  // the unrated jobs list, in the order of the file
 };
 
-// Creates BILLING.TMP (replacing it) and writes a BillingEntry for every job of the selected
-// files (in selection order, then job order) that the billing type takes. A listed file that no
-// longer exists contributes no jobs and is not created. Failures throw dos::DosError; BILLING.TMP
-// then holds the lines written so far. fileStarted (when set) is told each file's index first.
+// Writes BILLING.TMP anew with a BillingEntry for every job of the selected files (in
+// selection order, then job order) that the billing type takes; the new file replaces the old
+// one only when it is whole. A listed file that no longer exists contributes no jobs and is
+// not created. Failures throw dos::DosError; the old BILLING.TMP then stays as it was. fileStarted (when set) is told each file's index first.
 Extraction extractJobs(const std::vector<std::string>& selection, BillingType type,
                        const FileStarted& fileStarted = {});
 
-}  // namespace billing
+}  // namespace ledger

@@ -1,8 +1,8 @@
-#include "billing/invoice_layout.h"
+#include "ledger/invoice_layout.h"
 
 #include <algorithm>
 
-namespace billing {
+namespace ledger {
 
 namespace {
 
@@ -47,14 +47,6 @@ void appendJobLine(std::string& out, std::string_view jobDate, std::string_view 
     out += "\r\n";
 }
 
-std::string jobLine(std::string_view jobDate, std::string_view refJob, std::string_view dest,
-                    std::string_view amount) {
-    std::string line;
-    appendJobLine(line, jobDate, refJob, dest, amount);
-    line.resize(line.size() - 2);
-    return line;
-}
-
 std::string jobAmountText(double totalCharge) {
     return dos::basic::formatUsing("$$#####.##", totalCharge);
 }
@@ -74,4 +66,4 @@ std::string invoicePromptText(std::string_view clientName) {
            std::string(clientName) + " ?";
 }
 
-}  // namespace billing
+}  // namespace ledger

@@ -1,4 +1,4 @@
-#include "billing/courier_table.h"
+#include "ledger/courier_table.h"
 
 #include <cstring>
 
@@ -7,8 +7,10 @@
 #include "core/record_scan.h"
 #include "dos/basic.h"
 #include "dos/filesystem.h"
+#include "ledger/courier_file.h"
+#include "ledger/money.h"
 
-namespace billing {
+namespace ledger {
 
 namespace {
 
@@ -50,8 +52,7 @@ bool CourierTable::add(std::string_view name, double charge) {
         spellings_.emplace(std::string(name), i);
     }
     // The sum is a single; the charge is added to it as read and rounded back.
-    CourierSum& c = couriers_[i];
-    c.sum = static_cast<float>(static_cast<double>(c.sum) + charge);
+    addSingle(couriers_[i].sum, charge);
     return true;
 }
 
@@ -80,32 +81,6 @@ class ChargeValues {
     std::unordered_map<std::uint64_t, double> values_;
 };
 
-// A line of Courier.RPT: the courier and the charge in quotes with their padding, the job.
-void appendEntry(std::string& out, std::string_view courier, std::string_view charge, int job) {
-    char line[64];
-    std::size_t n = 0;
-    line[n++] = '"';
-    std::memcpy(line + n, courier.data(), courier.size());
-    n += courier.size();
-    std::memcpy(line + n, "\",\"", 3);
-    n += 3;
-    std::memcpy(line + n, charge.data(), charge.size());
-    n += charge.size();
-    std::memcpy(line + n, "\",", 2);
-    n += 2;
-    char digits[12];
-    int d = 0;
-    for (int v = job; v > 0 || d == 0; v /= 10) {
-        digits[d++] = static_cast<char>('0' + v % 10);
-    }
-    while (d > 0) {
-        line[n++] = digits[--d];
-    }
-    line[n++] = '\r';
-    line[n++] = '\n';
-    out.append(line, n);
-}
-
 }  // namespace
 
 CourierTally buildCourierTally(core::JobDataFile& file, int count,
@@ -127,7 +102,7 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
             const int n = scan.number();
             const std::string_view courier = scan.text<&core::JobRecord::Courier>();
             const std::string_view charge = scan.text<&core::JobRecord::CourierCharge>();
-            appendEntry(report, courier, charge, n);
+            writeCourierEntry(report, courier, charge, n);
             if (tally.tooMany) {
                 continue;  // the file is written whole; the tally stopped at the 500th courier
             }
@@ -150,4 +125,4 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
     return tally;
 }
 
-}  // namespace billing
+}  // namespace ledger

@@ -8,7 +8,7 @@
 
 #include "dos/basic.h"
 
-namespace billing {
+namespace ledger {
 
 // The 17 header lines of a page: 9 empty lines; the client's name, address and city from
 // column 4 beside "Date: " and the run date, "Invoice #:" and the number, "Page #   :" and the
@@ -17,11 +17,8 @@ namespace billing {
 std::vector<std::string> invoiceHeader(std::string_view name, std::string_view address,
                                        std::string_view city, std::string_view runDate,
                                        std::int32_t invoiceNumber, int page);
-// A job: the date in columns 4-11, the reference in 15-27, the destination in 30-59 and the
-// amount (already in the job mask) in 60-69.
-std::string jobLine(std::string_view jobDate, std::string_view refJob, std::string_view dest,
-                    std::string_view amount);
-// The same line appended to out, with its CR LF.
+// A job's line appended to out, with its CR LF: the date in columns 4-11, the reference in
+// 15-27, the destination in 30-59 and the amount (already in the job mask) in 60-69.
 void appendJobLine(std::string& out, std::string_view jobDate, std::string_view refJob,
                    std::string_view dest, std::string_view amount);
 // A total charge in the job line's mask "$$#####.##".
@@ -34,4 +31,4 @@ std::vector<std::string> invoiceFooter(dos::basic::Currency total);
 // The question before a sheet of a client's invoice.
 std::string invoicePromptText(std::string_view clientName);
 
-}  // namespace billing
+}  // namespace ledger

@@ -1,0 +1,135 @@
+#include "ledger/client_table.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "dos/error.h"
+
+namespace ledger {
+
+namespace {
+
+constexpr int kLengthBits = 24;
+constexpr std::uint64_t kLongestLine = (1u << kLengthBits) - 1;
+constexpr std::uint64_t kFarthestOffset = (1ull << (64 - kLengthBits)) - 1;
+
+// The names met so far, each to its place in the table: open addressing over at least twice
+// as many slots as names, each slot keeping the name's hash so that only an equal hash is
+// compared as text. It grows with the table: there is no fixed number of clients.
+class NameIndex {
+  public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The place of the name, or kNone; the hash and the free slot are kept for add.
+    std::size_t find(std::string_view name, const std::vector<BilledClient>& clients) {
+        hash_ = hashOf(name);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t s = hash_ & mask;; s = (s + 1) & mask) {
+            const Slot& slot = slots_[s];
+            if (slot.place == 0) {
+                free_ = s;
+                return kNone;
+            }
+            if (slot.hash == hash_ && clients[slot.place - 1].name == name) {
+                return slot.place - 1;
+            }
+        }
+    }
+    // Puts the place of the name that find did not find into the slot find stopped at.
+    void add(std::size_t place) {
+        slots_[free_] = Slot{hash_, place + 1};
+        if (++count_ * 2 > slots_.size()) {
+            grow();
+        }
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::size_t place = 0;  // 0: free; else the place + 1
+    };
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.place != 0) {
+                std::size_t s = slot.hash & mask;
+                while (slots_[s].place != 0) {
+                    s = (s + 1) & mask;
+                }
+                slots_[s] = slot;
+            }
+        }
+    }
+    // A name of 8 to 32 bytes (the usual 30) from four words of it, any other as text.
+    static std::uint64_t hashOf(std::string_view v) {
+        constexpr std::size_t kWord = sizeof(std::uint64_t);
+        if (v.size() < kWord || v.size() > 4 * kWord) {
+            return std::hash<std::string_view>{}(v);
+        }
+        std::uint64_t h = v.size();
+        for (const std::size_t at :
+             {std::size_t{0}, v.size() / 4, v.size() / 2, v.size() - kWord}) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, v.data() + std::min(at, v.size() - kWord), kWord);
+            h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+    std::vector<Slot> slots_ = std::vector<Slot>(1024);
+    std::size_t count_ = 0;
+    std::uint64_t hash_ = 0;
+    std::size_t free_ = 0;
+};
+
+}  // namespace
+
+std::uint64_t placeOf(std::uint64_t offset, std::size_t length) {
+    if (offset > kFarthestOffset) {
+        throw dos::DosError(dos::ErrorKind::BadRecordNumber, std::string(kBillingTmp));
+    }
+    return offset << kLengthBits | std::min<std::uint64_t>(length, kLongestLine);
+}
+
+ClientTable readClientTable(WorkFileReader& tmp, bool withLines) {
+    ClientTable table;
+    NameIndex index;
+    std::string_view line;
+    std::uint64_t offset = 0;
+    std::size_t last = NameIndex::kNone;
+    while (tmp.next(line, offset)) {
+        if (isBlankLine(line)) {
+            continue;  // a blank line holds no entry
+        }
+        const std::string_view name = billingEntryClientName(line);
+        std::size_t at = last;
+        if (last == NameIndex::kNone || table.clients[last].name != name) {
+            at = index.find(name, table.clients);
+            if (at == NameIndex::kNone) {
+                const BillingEntryView e = readBillingEntryView(line);
+                at = table.clients.size();
+                table.clients.push_back(BilledClient{std::string(name),
+                                                     std::string(e.ClientAddress),
+                                                     std::string(e.ClientCity),
+                                                     {}});
+                index.add(at);
+            }
+        }
+        if (withLines) {
+            table.clients[at].lines.push_back(placeOf(offset, line.size()));
+        }
+        last = at;
+        ++table.lines;
+    }
+    return table;
+}
+
+std::vector<BilledClient> readBilledClients() {
+    WorkFileReader tmp(kBillingTmp);
+    return readClientTable(tmp, false).clients;
+}
+
+}  // namespace ledger

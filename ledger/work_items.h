@@ -1,0 +1,73 @@
+// The one rule by which the text work files (BILLING.TMP, BILLING.RPT, Courier.RPT) are
+// written and read back: a line per entry, its items separated by commas and ended by CR LF;
+// a text item in double quotes with the padding of its field, a number as plain decimal text.
+//
+// Written, a text item keeps every byte except the three that would end its line or its text
+// (CR, LF and Ctrl+Z), which become blanks, so that a line always holds one whole entry. Read
+// back, a quoted item of a known width is taken at that width when its closing quote stands
+// there (so a name holding a double quote reads whole); otherwise it runs to the next double
+// quote. An unquoted item runs to the next comma, blanks around it dropped.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ledger {
+
+// A work file that ends in the middle of an entry (a line holding fewer items than its
+// entry): the run or report that reads it ends with message().
+struct CutEntry {
+    std::string file;  // "BILLING.TMP"
+    std::string message() const { return file + " ends in the middle of an entry"; }
+};
+
+// A text item in double quotes, CR, LF and Ctrl+Z as blanks, appended to out.
+void appendTextItem(std::string& out, std::string_view text);
+// A whole number as plain digits (a minus before a negative one).
+void appendWholeNumber(std::string& out, long long value);
+
+// The items of one line (without its line end), one after the other.
+class ItemCursor {
+  public:
+    explicit ItemCursor(std::string_view line) : s_(line) {}
+
+    // Whether another item is left (a line of n commas holds n + 1 items).
+    bool more() const { return !ended_; }
+    // The next item; width is the field width of a quoted text item (0: not known). Empty
+    // when no item is left.
+    std::string_view next(std::size_t width = 0);
+
+  private:
+    std::string_view s_;
+    std::size_t pos_ = 0;
+    bool ended_ = false;
+};
+
+// The first items.size() items of a line into items, widths[i] the width of item i (0 for
+// numbers); returns how many the line holds (fewer: the line is cut short; the rest empty).
+std::size_t splitItems(std::string_view line, std::span<const std::size_t> widths,
+                       std::span<std::string_view> items);
+
+// A whole-number item (a job or invoice number) by the text-to-number rule, rounded half to
+// even; beyond 32 bits it is an Overflow (dos::DosError), as a long variable reads it.
+std::int32_t wholeNumberItem(std::string_view item);
+
+// Whether a line holds no entry (empty or blanks only).
+bool isBlankLine(std::string_view line);
+
+// The lines of text held in memory: each without its line end (CR LF, LF or a lone CR); a
+// Ctrl+Z ends the text. The same lines as WorkFileReader gives from a file.
+class TextLines {
+  public:
+    explicit TextLines(std::string_view text);
+    bool next(std::string_view& line);
+
+  private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace ledger

@@ -1,0 +1,240 @@
+// The work files read back as written by their one writer and their one reader: names with
+// double quotes, commas and CP437 letters, control bytes, the widest amounts, a line cut
+// short, numbers beyond range; and the lines of a file in blocks and by offset.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/job_record.h"
+#include "dos/error.h"
+#include "ledger/client_table.h"
+#include "ledger/courier_file.h"
+#include "ledger/work_files.h"
+#include "ledger/work_items.h"
+#include "tests/ledger/ledger_fixture.h"
+
+namespace {
+
+using ledgertest::padded;
+
+struct ItemCase {
+    const char* what;
+    std::string text;  // a client name, as a field holds it
+    std::string read;  // what every reader gives back
+};
+
+std::string withoutLineEnd(const std::string& line) {
+    return line.substr(0, line.size() - 2);
+}
+
+class ItemsReadBack : public testing::TestWithParam<ItemCase> {};
+
+TEST_P(ItemsReadBack, InEveryWorkFile) {
+    const ItemCase& c = GetParam();
+    ledgertest::Office office;
+
+    // BILLING.TMP, from its items and from a job record's bytes alike.
+    ledger::BillingEntry e = ledgertest::entry(c.text, "99999999", 32766);
+    e.AirlineCharge = "9E14    ";
+    e.DestName = c.text;
+    std::string fromItems;
+    ledger::writeBillingEntry(fromItems, e);
+    core::JobRecord job;
+    job.ClientName = c.text;
+    job.ClientAddress = e.ClientAddress;
+    job.ClientCity = e.ClientCity;
+    job.DestName = c.text;
+    job.RefJob = e.RefJob;
+    job.AirlineCharge = e.AirlineCharge;
+    job.TotalCharge = e.TotalCharge;
+    std::string fromJob;
+    ledger::writeBillingEntry(fromJob, job, "05-01-95.KRV", 32766);
+    EXPECT_EQ(fromJob, fromItems);
+    EXPECT_EQ(fromItems.find_first_of("\r\n\x1A"), fromItems.size() - 2) << "one line per entry";
+
+    const ledger::BillingEntry back = ledger::readBillingEntry(withoutLineEnd(fromItems));
+    EXPECT_EQ(back.ClientName, c.read);
+    EXPECT_EQ(back.DestName, c.read);
+    EXPECT_EQ(back.AirlineCharge, "9E14    ");
+    EXPECT_EQ(back.TotalCharge, "99999999");
+    EXPECT_EQ(back.JobNumber, 32766);
+    EXPECT_EQ(ledger::billingEntryClientName(withoutLineEnd(fromItems)), c.read);
+
+    // The envelopes' and the invoices' table of BILLING.TMP.
+    office.dir().write("BILLING.TMP", fromItems + fromItems);
+    const std::vector<ledger::BilledClient> clients = ledger::readBilledClients();
+    ASSERT_EQ(clients.size(), 1u);
+    EXPECT_EQ(clients[0].name, c.read);
+    EXPECT_EQ(clients[0].address, e.ClientAddress);
+
+    // BILLING.RPT.
+    ledger::InvoiceSummary s;
+    s.ClientName = c.read;
+    s.Total = dos::basic::Currency::fromUnits(999'999'999'999'999);  // 15 digits: a double's
+    s.AirlineSum = 3.4e38f;
+    s.CourierSum = 0.1f;
+    s.RunDate = "05-01-1995";
+    s.InvoiceNumber = 99'999'999;
+    std::string summary;
+    ledger::writeInvoiceSummary(summary, s);
+    const ledger::InvoiceSummary sBack = ledger::readInvoiceSummary(withoutLineEnd(summary));
+    EXPECT_EQ(sBack.ClientName, c.read);
+    EXPECT_EQ(sBack.Total, s.Total);
+    EXPECT_EQ(static_cast<float>(sBack.AirlineSum), 3.4e38f);
+    EXPECT_EQ(static_cast<float>(sBack.CourierSum), 0.1f);
+    EXPECT_EQ(sBack.RunDate, "05-01-1995");
+    EXPECT_EQ(sBack.InvoiceNumber, 99'999'999);
+
+    // Courier.RPT, the name cut to the courier's 15 characters.
+    const std::string courier = c.read.substr(0, 15);
+    std::string courierLine;
+    ledger::writeCourierEntry(courierLine, courier, "12.50   ", 7);
+    const ledger::CourierEntry cBack = ledger::readCourierEntry(withoutLineEnd(courierLine));
+    EXPECT_EQ(cBack.Courier, courier);
+    EXPECT_EQ(cBack.Charge, "12.50   ");
+    EXPECT_EQ(cBack.JobNumber, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ItemsReadBack,
+    testing::Values(
+        ItemCase{"Plain", padded("ACME FREIGHT", 30), padded("ACME FREIGHT", 30)},
+        ItemCase{"DoubleQuotes", padded("ACME \"BEST\" FREIGHT", 30),
+                 padded("ACME \"BEST\" FREIGHT", 30)},
+        ItemCase{"QuoteBeforeAComma", padded("SAY \",\" AND GO\",", 30),
+                 padded("SAY \",\" AND GO\",", 30)},
+        ItemCase{"Commas", padded("SMITH, JONES, AND CO", 30), padded("SMITH, JONES, AND CO", 30)},
+        ItemCase{"Cp437Letters", padded("CAF\x82 M\x81LLER \xE1\xFE", 30),
+                 padded("CAF\x82 M\x81LLER \xE1\xFE", 30)},
+        ItemCase{"ControlBytesAsBlanks", padded("A\rB\nC\x1A" "D\x07", 30),
+                 padded("A B C D\x07", 30)},
+        ItemCase{"AllQuotes", std::string(30, '"'), std::string(30, '"')}),
+    [](const testing::TestParamInfo<ItemCase>& i) { return std::string(i.param.what); });
+
+TEST(WorkLinesTest, ALineCutShortIsACutEntryOfItsFile) {
+    const std::string line = withoutLineEnd(ledgertest::linesOf({ledgertest::entry("ACME", "5")}));
+    for (const std::size_t cut : {std::size_t{1}, std::size_t{40}, std::size_t{200}}) {
+        try {
+            (void)ledger::readBillingEntry(line.substr(0, cut));
+            ADD_FAILURE() << "read at " << cut;
+        } catch (const ledger::CutEntry& e) {
+            EXPECT_EQ(e.message(), "BILLING.TMP ends in the middle of an entry");
+        }
+    }
+    EXPECT_THROW((void)ledger::billingEntryClientName(line.substr(0, 100)), ledger::CutEntry);
+    try {
+        (void)ledger::readInvoiceSummary("\"ACME\",57.5,45.5");
+        ADD_FAILURE();
+    } catch (const ledger::CutEntry& e) {
+        EXPECT_EQ(e.message(), "BILLING.RPT ends in the middle of an entry");
+    }
+    EXPECT_THROW((void)ledger::readCourierEntry("\"JONES\",\"12\""), ledger::CutEntry);
+    // Eleven items, however short, are an entry.
+    const ledger::BillingEntry hand =
+        ledger::readBillingEntry("\"ACME\",\"1 MAIN\",\"ERIE\",\"DOCKS\",\"R1\",1,2,3,  4.5 ,"
+                                 "\"05-01-95\",7");
+    EXPECT_EQ(hand.ClientName, "ACME");
+    EXPECT_EQ(hand.AgentCharge, "3");
+    EXPECT_EQ(hand.TotalCharge, "4.5");
+    EXPECT_EQ(hand.JobNumber, 7);
+}
+
+TEST(WorkLinesTest, NumbersBeyondRangeOverflowWithoutWrapping) {
+    for (const char* line : {"\"A\",,,,,,,,,,99999999999999999999", "\"A\",,,,,,,,,,-2147483649",
+                             "\"A\",,,,,,,,,,9E99"}) {
+        try {
+            (void)ledger::readBillingEntry(line);
+            ADD_FAILURE() << line;
+        } catch (const dos::DosError& e) {
+            EXPECT_EQ(e.kind(), dos::ErrorKind::Overflow) << line;
+        }
+    }
+    EXPECT_EQ(ledger::readBillingEntry("\"A\",,,,,,,,,,2147483647").JobNumber, 2147483647);
+    EXPECT_EQ(ledger::readBillingEntry("\"A\",,,,,,,,,,-12.5").JobNumber, -12);
+    EXPECT_THROW((void)ledger::readInvoiceSummary("\"A\",1E300,0,0,0,\"05-01-1995\",1"),
+                 dos::DosError);
+}
+
+TEST(WorkLinesTest, LinesAndTheirOffsetsInBlocks) {
+    ledgertest::Office office;
+    // Lines longer than a block reach across it; CR LF, LF and a lone CR all end lines; a
+    // blank line is a line; a Ctrl+Z ends the text. The lines in memory are the same.
+    const std::string longLine(3'000'000, 'x');
+    const std::string bytes = "first\r\n" + longLine + "\r\nsecond\nthird\r\r\nlast\x1A junk";
+    office.dir().write("BILLING.TMP", bytes);
+    ledger::WorkFileReader r("billing.tmp");
+    std::vector<std::string> lines;
+    std::vector<std::uint64_t> offsets;
+    std::string_view line;
+    std::uint64_t offset = 0;
+    while (r.next(line, offset)) {
+        lines.emplace_back(line);
+        offsets.push_back(offset);
+    }
+    const std::vector<std::string> want{"first", longLine, "second", "third", "", "last"};
+    EXPECT_EQ(lines, want);
+    ASSERT_EQ(offsets.size(), 6u);
+    EXPECT_EQ(offsets[2], 7u + longLine.size() + 2);
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        EXPECT_EQ(r.lineAt(offsets[i], lines[i].size()), lines[i]) << i;
+    }
+    ledger::TextLines inMemory(bytes);
+    std::vector<std::string> again;
+    while (inMemory.next(line)) {
+        again.emplace_back(line);
+    }
+    EXPECT_EQ(again, want);
+}
+
+TEST(WorkLinesTest, AMissingFileIsFileNotFound) {
+    ledgertest::Office office;
+    try {
+        ledger::WorkFileReader r("BILLING.TMP");
+        FAIL() << "opened";
+    } catch (const dos::DosError& e) {
+        EXPECT_EQ(e.kind(), dos::ErrorKind::FileNotFound);
+    }
+    EXPECT_FALSE(office.dir().exists("BILLING.TMP"));
+}
+
+TEST(WorkLinesTest, AWholeFileReplacesTheOldOneOnlyWhenClosed) {
+    ledgertest::Office office;
+    office.dir().write("BILLING.TMP", "old\r\n");
+    {
+        ledger::WorkFileWriter w("BILLING.TMP");
+        w.append("new\r\n");
+        w.flush();
+        EXPECT_EQ(office.dir().read("BILLING.TMP"), "old\r\n");
+        // Abandoned (the run failed): the old file stays, no temporary is left.
+    }
+    EXPECT_EQ(office.dir().read("BILLING.TMP"), "old\r\n");
+    {
+        ledger::WorkFileWriter w("BILLING.TMP");
+        w.append("new\r\n");
+        w.close();
+    }
+    EXPECT_EQ(office.dir().read("BILLING.TMP"), "new\r\n");
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(office.dir().path())) {
+        names.push_back(f.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"BILLING.TMP"});
+}
+
+TEST(WorkLinesTest, TheCounterFile) {
+    ledgertest::Office office;
+    EXPECT_EQ(ledger::readInvoiceCounter(), 0);
+    ledger::writeInvoiceCounter(42);
+    EXPECT_EQ(office.dir().read("korv1.inv"), "42\r\n");
+    EXPECT_EQ(ledger::readInvoiceCounter(), 42);
+    std::filesystem::remove(office.dir().file("korv1.inv"));
+    office.dir().write("KORV1.INV", "  7.5\r\n");  // the name is found without regard to case
+    EXPECT_EQ(ledger::readInvoiceCounter(), 8);
+    office.dir().write("KORV1.INV", "1E+12\r\n");
+    EXPECT_EQ(ledger::readInvoiceCounter(), 0);
+    EXPECT_FALSE(office.dir().exists("KORV1.INV"));
+}
+
+}  // namespace
