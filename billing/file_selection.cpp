@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include "billing/backup.h"
+#include "boxes/help_topic.h"
 #include "core/app_state.h"
-#include "core/help_topic.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -196,5 +196,5 @@ void Filesel::Moveopt_Click() {
 }
 
 void Filesel::helpmnu_Click() {
-    core::ShowHelp(kHelpTopic, "File Error");
+    boxes::ShowHelp(kHelpTopic, "File Error");
 }

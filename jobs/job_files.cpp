@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
-#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -61,7 +61,7 @@ void reportInitializeError(dos::ErrorKind kind) {
             break;
         case ErrorKind::DiskFull:
             tk::beep();
-            core::ShowDiskFull(core::workingDrive());
+            boxes::ShowDiskFull(core::workingDrive());
             break;
         default:
             break;
@@ -114,8 +114,8 @@ void LoadJobFile(Korv2& main) {
             opened = true;
         } catch (const dos::DosError& e) {
             file.close();
-            core::ShowDriveError(e.drive() != 0 ? core::driveText(e.drive())
-                                                : core::driveOfPath(app.PickedFile));
+            boxes::ShowDriveError(e.drive() != 0 ? core::driveText(e.drive())
+                                                 : core::driveOfPath(app.PickedFile));
             reopen(previous);  // the file in use stays what it was
         }
         if (opened) {

@@ -2,7 +2,7 @@
 // Move warning, Help and the window's lifetime.
 #include <cstdio>
 
-#include "core/form_links.h"
+#include "boxes/form_links.h"
 
 #include "billing_fixture.h"
 
@@ -314,7 +314,7 @@ TEST_F(FileselTest, EscAndExitUnloadAndTheNextOpeningStartsAfresh) {
 
 TEST_F(FileselTest, HelpShowsTopicFourOrSaysTheFileIsMissing) {
     int shown = 0;
-    core::links().showHelpViewer = [&shown] { ++shown; };
+    boxes::links().showHelpViewer = [&shown] { ++shown; };
     days({dayFile(5, 1)});
     openBilling();
     h.press(dos::key::alt('H'));
