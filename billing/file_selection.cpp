@@ -62,6 +62,10 @@ void Filesel::RefreshFiles() {
     } catch (const dos::DosError&) {
         // An unreadable directory lists nothing.
     }
+    // The cursor on the first file, so that Enter adds the file that shows as marked.
+    if (File1.ListCount() > 0 && File1.ListIndex() < 0) {
+        File1.SetListIndex(0);
+    }
 }
 
 void Filesel::OpenForBilling() {

@@ -333,6 +333,17 @@ TEST_F(FileselTest, HelpShowsTopicFourOrSaysTheFileIsMissing) {
     EXPECT_EQ(app().HelpFileName.str(), "KORV.HLP    ");
 }
 
+TEST_F(FileselTest, EnterRightAfterOpeningAddsTheFirstFile) {
+    days({dayFile(5, 1), dayFile(5, 2)});
+    openBilling();
+    h.press(dos::key::Enter);
+    EXPECT_EQ(listed(), std::vector<std::string>{dayFile(5, 1)});
+    // Down then Enter: the next file, not the first again.
+    h.press(dos::key::Down);
+    h.press(dos::key::Enter);
+    EXPECT_EQ(listed(), (std::vector<std::string>{dayFile(5, 1), dayFile(5, 2)}));
+}
+
 TEST_F(FileselTest, AnOpeningListsDayFilesMadeSince) {
     days({dayFile(5, 1)});
     openBilling();
