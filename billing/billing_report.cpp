@@ -3,7 +3,7 @@
 #include <string>
 
 #include "billing/report_printing.h"
-#include "core/messages.h"
+#include "boxes/messages.h"
 #include "dos/clock.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -94,7 +94,7 @@ void PrintBillingReport() {
         showWorkFileFailure(f);
     } catch (const dos::DosError& e) {
         if (core::isPrinterFailure(e.kind())) {
-            core::ShowPrinterNotReady("Aborting");
+            boxes::ShowPrinterNotReady("Aborting");
         }
         // Any other error ends the report without a message; what was printed stays printed.
     }

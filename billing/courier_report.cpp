@@ -3,9 +3,9 @@
 #include <string>
 
 #include "billing/report_printing.h"
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
-#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "ledger/courier_table.h"
@@ -43,7 +43,7 @@ void Courrpt::Printbutton_Click() {
         out.finish();
     } catch (const dos::DosError& e) {
         if (core::isPrinterFailure(e.kind())) {
-            core::ShowPrinterNotReady("Error!");
+            boxes::ShowPrinterNotReady("Error!");
         }
         // Any other error ends the printing without a message; the window stays open.
     }
@@ -65,7 +65,7 @@ void ShowCourierReport() {
         // Courier.RPT or the job file failed: the disk's message, and no report. A sum beyond
         // the range of numbers ends the report without a message, never with a wrong figure.
         if (e.kind() != dos::ErrorKind::Overflow) {
-            core::ShowFileFailure(e);
+            boxes::ShowFileFailure(e);
         }
         return;
     }

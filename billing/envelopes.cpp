@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "billing/report_printing.h"
-#include "core/messages.h"
+#include "boxes/messages.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "ledger/client_table.h"
@@ -69,11 +69,11 @@ void PrintEnvelopes() {
         showWorkFileFailure(f);
     } catch (const dos::DosError& e) {
         if (core::isPrinterFailure(e.kind())) {
-            core::ShowPrinterNotReady("Message");
+            boxes::ShowPrinterNotReady("Message");
         } else if (e.kind() == dos::ErrorKind::DiskFull) {
             // A printer port that writes to a file on a full disk.
             tk::beep();
-            core::ShowDiskFull(core::workingDrive());
+            boxes::ShowDiskFull(core::workingDrive());
         }
         // Any other error ends the printing without a message.
     }

@@ -4,7 +4,7 @@
 
 #include "billing/report_printing.h"
 #include "billing/run_errors.h"
-#include "core/messages.h"
+#include "boxes/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "ledger/invoice_layout.h"
@@ -35,7 +35,7 @@ class OperatorQuestions : public ledger::InvoiceQuestions {
 class PortPrinter : public ledger::InvoicePrinter {
   public:
     void begin() override {
-        guard([] { core::SelectPrinterPort(); });
+        guard([] { boxes::SelectPrinterPort(); });
     }
     bool feedsItself() const override { return tk::printer().FeedsItself(); }
     void print(std::string_view bytes) override {
@@ -69,7 +69,7 @@ void PrintInvoices() {
         result = ledger::runInvoices(questions, printer);
     } catch (const ledger::PrinterFailure&) {
         // Whatever the port said, the invoices cannot go on: the operator is told.
-        core::ShowPrinterNotReady("Error!");
+        boxes::ShowPrinterNotReady("Error!");
         return;
     } catch (const ledger::CutEntry& cut) {
         showCutEntry(cut);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/messages.h"
+#include "boxes/messages.h"
 #include "dos/clock.h"
 #include "dos/error.h"
 
@@ -27,7 +27,7 @@ void Problist::Contbutton_Click() {
 
 void Problist::Printbutton_Click() {
     try {
-        core::SelectPrinterPort();
+        boxes::SelectPrinterPort();
         tk::FormPrinter& p = tk::printer();
         std::string text = "\r\n\r\n\r\n";
         text += "    Unrated Job List              Date: " + dos::dateText() + "\r\n";
@@ -43,7 +43,7 @@ void Problist::Printbutton_Click() {
     } catch (const dos::DosError&) {
         // Whatever the port said, the list did not print: the operator is told, as at the
         // invoices.
-        core::ShowPrinterNotReady("Error!");
+        boxes::ShowPrinterNotReady("Error!");
     }
 }
 

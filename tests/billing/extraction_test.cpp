@@ -6,8 +6,8 @@
 #include "ledger/extraction.h"
 #include "ledger/work_files.h"
 #include "billing_run_fixture.h"
+#include "boxes/please_wait.h"
 #include "core/job_data_file.h"
-#include "core/please_wait.h"
 
 namespace {
 
