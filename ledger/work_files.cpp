@@ -66,32 +66,6 @@ constexpr Field kJobItems[] = {
     {fieldOffset<JobRecord>(19), 8},
 };
 
-// The bytes that would end a line or the text (CR, LF, Ctrl+Z) as blanks; a word at a time
-// finds the usual text holds none below 32.
-void blankLineEnds(char* p, std::size_t n) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHigh = kOnes << 7;
-    std::uint64_t low = 0;
-    std::size_t at = 0;
-    for (; at + sizeof low <= n; at += sizeof low) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p + at, sizeof w);
-        low |= (w - kOnes * 0x20) & ~w & kHigh;  // a byte below 32 (of those below 128)
-    }
-    bool any = low != 0;
-    for (std::size_t i = at; i < n; ++i) {
-        any = any || static_cast<unsigned char>(p[i]) < 0x20;
-    }
-    if (!any) {
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (p[i] == '\r' || p[i] == '\n' || p[i] == '\x1A') {
-            p[i] = ' ';
-        }
-    }
-}
-
 }  // namespace
 
 void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord::kSize> job,
@@ -102,7 +76,6 @@ void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord
     const auto quoted = [&p](const void* text, std::size_t width) {
         *p++ = '"';
         std::memcpy(p, text, width);
-        blankLineEnds(p, width);
         p += width;
         *p++ = '"';
         *p++ = ',';
@@ -116,6 +89,8 @@ void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord
         date[i] = i < jobFileName.size() ? jobFileName[i] : ' ';
     }
     quoted(date, sizeof date);
+    // The quotes and commas are no line ends: the text items are mended in one pass.
+    blankLineEnds(line, static_cast<std::size_t>(p - line));
     char digits[16];
     int n = 0;
     long value = jobNumber < 0 ? -static_cast<long>(jobNumber) : jobNumber;

@@ -9,24 +9,41 @@
 
 namespace ledger {
 
-namespace {
-
-bool endsText(char c) {
-    return c == '\r' || c == '\n' || c == '\x1A';
-}
-
-}  // namespace
-
-void appendTextItem(std::string& out, std::string_view text) {
-    out += '"';
-    const std::size_t at = out.size();
-    out += text;
-    for (std::size_t i = at; i < out.size(); ++i) {
-        if (endsText(out[i])) {
-            out[i] = ' ';
+void blankLineEnds(char* p, std::size_t n) {
+    // A word at a time finds that the usual text holds no byte below 32.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = kOnes << 7;
+    std::uint64_t low = 0;
+    std::size_t at = 0;
+    for (; at + sizeof low <= n; at += sizeof low) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p + at, sizeof w);
+        low |= (w - kOnes * 0x20) & ~w & kHigh;  // a byte below 32 (of those below 128)
+    }
+    bool any = low != 0;
+    for (std::size_t i = at; i < n; ++i) {
+        any = any || static_cast<unsigned char>(p[i]) < 0x20;
+    }
+    if (!any) {
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == '\x1A') {
+            p[i] = ' ';
         }
     }
-    out += '"';
+}
+
+void appendTextItem(std::string& out, std::string_view text) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 2);
+    char* p = out.data() + at;
+    *p++ = '"';
+    if (!text.empty()) {
+        std::memcpy(p, text.data(), text.size());
+        blankLineEnds(p, text.size());
+    }
+    p[text.size()] = '"';
 }
 
 void appendWholeNumber(std::string& out, long long value) {

@@ -24,6 +24,8 @@ struct CutEntry {
     std::string message() const { return file + " ends in the middle of an entry"; }
 };
 
+// The n bytes at p with CR, LF and Ctrl+Z as blanks (the bytes of a text item as written).
+void blankLineEnds(char* p, std::size_t n);
 // A text item in double quotes, CR, LF and Ctrl+Z as blanks, appended to out.
 void appendTextItem(std::string& out, std::string_view text);
 // A whole number as plain digits (a minus before a negative one).
