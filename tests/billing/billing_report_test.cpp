@@ -229,4 +229,40 @@ TEST_F(BillingReportTest, UnreadableFileShowsTheDriveMessage) {
     EXPECT_EQ(printed(), reportstest::lines(header()));  // the header before the first read
 }
 
+TEST_F(BillingReportTest, ANameWithDoubleQuotesAndManyEntriesArePrintedWhole) {
+    trayPrinter();
+    std::string file = summaryLine("ACME \"BEST\" FREIGHT", "1", "0", "0", "0", 1);
+    for (int i = 2; i <= 502; ++i) {
+        file += summaryLine("CLIENT " + std::to_string(i), "1", "0", "0", "0", i);
+    }
+    h.dir().write("BILLING.RPT", file);
+    start();
+    EXPECT_FALSE(h.running());
+    const std::string text = printed();
+    EXPECT_NE(text.find("   " + padded("ACME \"BEST\" FREIGHT", 30) + "   Date: "),
+              std::string::npos);
+    EXPECT_NE(text.find("Invoice # 502\r\n"), std::string::npos);
+    EXPECT_NE(text.find("$502.00"), std::string::npos);
+}
+
+TEST_F(BillingReportTest, TotalsBeyondTheFixedPointRangeEndTheReportWithoutAFigure) {
+    h.dir().write("BILLING.RPT", summaryLine("ACME", "2", "9E14", "0", "0", 1) +
+                                     summaryLine("BETA", "2", "9E14", "0", "0", 2));
+    start();
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.messages().size(), 1u);  // no message beyond the first
+    EXPECT_EQ(printed().find("Totals:"), std::string::npos);
+    EXPECT_EQ(printed().find("-$"), std::string::npos);
+}
+
+TEST_F(BillingReportTest, AFileCutInTheMiddleOfAnEntrySaysSoOnce) {
+    h.dir().write("BILLING.RPT", summaryLine("ACME", "12.5", "10", "2.5", "0", 7) +
+                                     summaryLine("BETA", "1", "1", "0", "0", 8).substr(0, 40));
+    start();
+    answer("BILLING.RPT ends in the middle of an entry", "Error!", dos::key::Enter);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.messages().size(), 2u);
+    EXPECT_EQ(printed().find("Totals:"), std::string::npos);
+}
+
 }  // namespace

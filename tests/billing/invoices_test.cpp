@@ -416,4 +416,51 @@ TEST_F(BillingTest, AnUnwritableReportIsADriveError) {
     EXPECT_EQ(h.printed("LPT1"), "");
 }
 
+TEST_F(BillingTest, AnUnwritableCounterAtTheFirstQuestionPrintsNothingOfThatInvoice) {
+    day("05-01-95.KRV", {job("ACME", "1"), job("BETA", "2")});
+    h.dir().write("korv1.inv", "5\r\n");
+    begin({"05-01-95.KRV"});
+    ASSERT_TRUE(h.openMessage());
+    dos::failNext(dos::FileOp::Write, dos::ErrorKind::DiskFull);
+    h.clearTones();
+    answerInvoiceFor("ACME", 'Y');
+    ASSERT_TRUE(h.openMessage());
+    EXPECT_EQ(openText(), "Not enough space on Drive C:");
+    EXPECT_EQ(h.tones(), std::vector<dos::VirtualConsole::Tone>{billingtest::kBeep});
+    h.press(dos::key::Enter);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.printed("LPT1"), "");
+    EXPECT_EQ(h.dir().read("korv1.inv"), "5\r\n");
+    EXPECT_EQ(h.dir().read("BILLING.RPT"), "");
+}
+
+TEST_F(BillingTest, ANameWithDoubleQuotesIsInvoicedWhole) {
+    day("05-01-95.KRV", {job("ACME \"BEST\" FREIGHT", "7")});
+    begin({"05-01-95.KRV"});
+    answerInvoiceFor("ACME \"BEST\" FREIGHT", 'Y');
+    expectTotals(" 1", " 7");
+    expectHeader(printedLines(), 0, "ACME \"BEST\" FREIGHT", " 0", " 1");
+    EXPECT_EQ(h.dir().read("BILLING.RPT"),
+              "\"" + padded("ACME \"BEST\" FREIGHT", 30) + "\",7,1.25,2,0,\"05-01-1995\",0\r\n");
+}
+
+TEST_F(BillingTest, EveryClientOfAnyNumberIsInvoiced) {
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = "file:LPT1.PRN feed=tray";
+    h.machine().configure(config);
+    std::vector<core::JobRecord> jobs;
+    for (int i = 1; i <= 502; ++i) {
+        jobs.push_back(job("CLIENT " + std::to_string(i), "1"));
+    }
+    day("05-01-95.KRV", jobs);
+    begin({"05-01-95.KRV"});
+    for (int i = 1; i <= 501; ++i) {
+        ASSERT_TRUE(h.openMessage()) << i;
+        h.press('N');
+    }
+    answerInvoiceFor("CLIENT 502", 'Y');
+    expectTotals(" 1", " 1");
+    expectHeader(printedLines(), 0, "CLIENT 502", " 0", " 1");
+}
+
 }  // namespace

@@ -182,6 +182,15 @@ const std::vector<Case>& cases() {
              "\"Beta, Inc\",1 Main St,Springfield,Acme Freight,R-7,,0,12.5,12.5,0,0,,0,05-01-95,"
              "12\r\n",
          ""},
+        // A name holding double quotes reads whole, as the invoices and envelopes read it.
+        {"BillingNameWithDoubleQuotes",
+         {{"BILLING.TMP", billingLine("ACME \"BEST\" FREIGHT", "1", 1)}},
+         {"billing"},
+         0,
+         std::string(kBillingHeader) +
+             "\"ACME \"\"BEST\"\" FREIGHT\",1 Main St,Springfield,Acme "
+             "Freight,R-7,,0,12.5,12.5,0,0,1,1,05-01-95,1\r\n",
+         ""},
         {"BillingWorkFileCutShort",
          {{"BILLING.TMP",
            billingLine("ACME", "45.50", 1) + billingLine("Beta", "1", 2).substr(0, 100)}},

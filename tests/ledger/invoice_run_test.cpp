@@ -1,0 +1,332 @@
+// The invoice run of the core: entries in, sheets plus summaries plus the next number out,
+// with the questions and the printer stubbed; how an invoice's number is taken before its
+// first byte is printed, whatever ends the run; the sums that cannot wrap; the control bytes
+// of a job that leave no line cut short.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/job_data_file.h"
+#include "core/job_record.h"
+#include "dos/error.h"
+#include "dos/faults.h"
+#include "ledger/extraction.h"
+#include "ledger/invoice_run.h"
+#include "ledger/work_files.h"
+#include "tests/ledger/ledger_fixture.h"
+
+namespace {
+
+using ledger::Answer;
+using ledgertest::entry;
+using ledgertest::Killed;
+using ledgertest::padded;
+
+// The invoice numbers on paper, in order: each header's "Invoice #:" line.
+std::vector<int> numbersOnPaper(const std::string& paper) {
+    std::vector<int> numbers;
+    const std::string mark = "Invoice #:";
+    for (std::size_t at = paper.find(mark); at != std::string::npos;
+         at = paper.find(mark, at + 1)) {
+        numbers.push_back(std::stoi(paper.substr(at + mark.size(), 12)));
+    }
+    return numbers;
+}
+
+std::vector<ledger::BillingEntry> manyJobs(const std::string& client, int n) {
+    std::vector<ledger::BillingEntry> v;
+    for (int i = 1; i <= n; ++i) {
+        v.push_back(entry(client, "10", i));
+    }
+    return v;
+}
+
+class InvoiceRunTest : public testing::Test {
+  protected:
+    void billing(const std::vector<ledger::BillingEntry>& entries) {
+        office.dir().write("BILLING.TMP", ledgertest::linesOf(entries));
+    }
+    ledger::InvoiceRunResult run() { return ledger::runInvoices(questions, printer); }
+
+    ledgertest::Office office;
+    ledgertest::ScriptedQuestions questions;
+    ledgertest::PaperPrinter printer;
+};
+
+TEST_F(InvoiceRunTest, SheetsSummariesAndTheNextNumber) {
+    office.dir().write("korv1.inv", "41\r\n");
+    std::vector<ledger::BillingEntry> jobs = manyJobs("BIG", 36);
+    jobs.push_back(entry("SMALL", "5"));
+    billing(jobs);
+    const ledger::InvoiceRunResult r = run();
+    EXPECT_EQ(r.end, ledger::InvoiceRunResult::End::Completed);
+    EXPECT_EQ(r.invoices, 2);
+    EXPECT_EQ(r.grandTotal, 365);
+    EXPECT_EQ(r.nextNumber, 43);
+    EXPECT_EQ(questions.asked, (std::vector<std::string>{"BIG", "BIG", "SMALL"}));
+    EXPECT_EQ(questions.pagesDone, 1);
+    EXPECT_EQ(numbersOnPaper(printer.paper), (std::vector<int>{41, 41, 42}));
+    EXPECT_EQ(office.dir().read("korv1.inv"), "43\r\n");
+    EXPECT_EQ(office.dir().read("BILLING.RPT"),
+              "\"" + padded("BIG", 30) + "\",360,0,0,0,\"05-01-1995\",41\r\n\"" +
+                  padded("SMALL", 30) + "\",5,0,0,0,\"05-01-1995\",42\r\n");
+}
+
+TEST_F(InvoiceRunTest, NoLinesDeletesTheWorkFileAndLeavesTheRest) {
+    office.dir().write("BILLING.TMP", "\r\n   \r\n");
+    office.dir().write("korv1.inv", "7\r\n");
+    EXPECT_EQ(run().end, ledger::InvoiceRunResult::End::NoData);
+    EXPECT_FALSE(office.dir().exists("BILLING.TMP"));
+    EXPECT_FALSE(office.dir().exists("BILLING.RPT"));
+    EXPECT_EQ(office.dir().read("korv1.inv"), "7\r\n");
+    EXPECT_TRUE(printer.paper.empty());
+}
+
+TEST_F(InvoiceRunTest, NoAtANewPageLeavesTheNumberSpent) {
+    std::vector<ledger::BillingEntry> jobs = manyJobs("BIG", 36);
+    jobs.push_back(entry("SMALL", "5"));
+    billing(jobs);
+    questions.answers = {Answer::Yes, Answer::No};
+    const ledger::InvoiceRunResult r = run();
+    EXPECT_EQ(r.invoices, 1);
+    EXPECT_EQ(numbersOnPaper(printer.paper), (std::vector<int>{0, 1}));
+    EXPECT_EQ(office.dir().read("korv1.inv"), "2\r\n");
+    EXPECT_EQ(office.dir().read("BILLING.RPT"),
+              "\"" + padded("SMALL", 30) + "\",5,0,0,0,\"05-01-1995\",1\r\n");
+}
+
+TEST_F(InvoiceRunTest, NoAtTheFirstQuestionUsesNoNumber) {
+    billing({entry("FIRST", "1"), entry("SECOND", "2")});
+    questions.answers = {Answer::No};
+    run();
+    EXPECT_EQ(numbersOnPaper(printer.paper), std::vector<int>{0});
+    EXPECT_EQ(office.dir().read("korv1.inv"), "1\r\n");
+}
+
+TEST_F(InvoiceRunTest, ManyMoreClientsThanAnyFixedTable) {
+    std::vector<ledger::BillingEntry> jobs;
+    for (int i = 1; i <= 502; ++i) {
+        jobs.push_back(entry("CLIENT " + std::to_string(i), "1", i));
+    }
+    billing(jobs);
+    printer.feeds = true;
+    const ledger::InvoiceRunResult r = run();
+    EXPECT_EQ(r.invoices, 502);
+    EXPECT_EQ(questions.asked.back(), "CLIENT 502");
+    EXPECT_EQ(numbersOnPaper(printer.paper).back(), 501);
+}
+
+TEST_F(InvoiceRunTest, ASumBeyondTheFixedPointRangeEndsTheRunUnwrapped) {
+    billing({entry("ACME", "1"), entry("HUGE", "5E14"), entry("HUGE", "5E14")});
+    try {
+        run();
+        FAIL() << "the run went on";
+    } catch (const dos::DosError& e) {
+        EXPECT_EQ(e.kind(), dos::ErrorKind::Overflow);
+    }
+    // HUGE's invoice has no footer, and no wrapped (negative) figure is on paper.
+    EXPECT_EQ(printer.paper.find("Total Charges:", printer.paper.find("HUGE")),
+              std::string::npos);
+    EXPECT_EQ(printer.paper.find("-$"), std::string::npos);
+    EXPECT_EQ(office.dir().read("korv1.inv"), "2\r\n");  // HUGE's number is on its header
+}
+
+TEST_F(InvoiceRunTest, AWorkFileCutShortEndsTheRunBeforeAnythingIsPrinted) {
+    const std::string whole = ledgertest::linesOf({entry("ACME", "1"), entry("BETA", "2")});
+    office.dir().write("BILLING.TMP", whole.substr(0, whole.size() - 30));
+    EXPECT_THROW(run(), ledger::CutEntry);
+    EXPECT_TRUE(printer.paper.empty());
+    EXPECT_FALSE(office.dir().exists("korv1.inv"));
+}
+
+// ---- the number taken before the first byte ----
+
+// Where a run is ended as a kill would end it.
+enum class KillAt { CounterWritten, NewPagePrompt, SummaryWrite };
+
+struct KillCase {
+    const char* name;
+    KillAt at;
+};
+
+class KillPointTest : public InvoiceRunTest, public testing::WithParamInterface<KillCase> {};
+
+TEST_P(KillPointTest, NoNumberIsPrintedTwice) {
+    // ACME has 36 jobs (two pages), BETA and GAMMA one each.
+    std::vector<ledger::BillingEntry> jobs = manyJobs("ACME", 36);
+    jobs.push_back(entry("BETA", "2"));
+    jobs.push_back(entry("GAMMA", "3"));
+    billing(jobs);
+    office.dir().write("korv1.inv", "41\r\n");
+
+    std::string firstRun;
+    int prints = 0;
+    switch (GetParam().at) {
+        case KillAt::CounterWritten:
+            // BETA's number is on disk; the kill comes before its first byte reaches paper.
+            printer.onPrint = [&](std::string_view bytes) {
+                if (std::string(bytes).find("BETA") != std::string::npos) {
+                    throw Killed{};
+                }
+                ++prints;
+            };
+            break;
+        case KillAt::NewPagePrompt:
+            // At "When page done" of ACME's first page, then at the question of its second.
+            questions.onQuestion = [&] {
+                if (questions.asked.size() == 2) {
+                    throw Killed{};
+                }
+            };
+            break;
+        case KillAt::SummaryWrite:
+            // While BILLING.RPT takes ACME's summary: the disk fails under it.
+            printer.onPrint = [&](std::string_view bytes) {
+                if (std::string(bytes).find("Total Charges:") != std::string::npos) {
+                    dos::failNext(dos::FileOp::Write, dos::ErrorKind::DeviceIO);
+                }
+            };
+            break;
+    }
+    try {
+        run();
+        ADD_FAILURE() << "the first run was not ended";
+    } catch (const Killed&) {
+    } catch (const dos::DosError&) {
+    }
+    dos::clearFaults();
+    firstRun = printer.paper;
+
+    // The second run, from what the first left on disk.
+    ledgertest::ScriptedQuestions again;
+    ledgertest::PaperPrinter secondPrinter;
+    printer.onPrint = nullptr;
+    ledger::runInvoices(again, secondPrinter);
+
+    std::vector<int> all = numbersOnPaper(firstRun);
+    std::set<int> first(all.begin(), all.end());
+    ASSERT_FALSE(first.empty());
+    for (const int n : numbersOnPaper(secondPrinter.paper)) {
+        EXPECT_EQ(first.count(n), 0u) << "number " << n << " printed again";
+    }
+    EXPECT_GT(ledger::readInvoiceCounter(), *first.rbegin());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, KillPointTest,
+                         testing::Values(KillCase{"BetweenCounterWriteAndFirstByte",
+                                                  KillAt::CounterWritten},
+                                         KillCase{"AtANewPagePrompt", KillAt::NewPagePrompt},
+                                         KillCase{"InsideTheSummaryWrite", KillAt::SummaryWrite}),
+                         [](const testing::TestParamInfo<KillCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// korv1.inv that cannot be replaced at the first question: nothing of the invoice prints.
+struct CounterFailure {
+    const char* name;
+    std::function<void(korvtest::TempDir&)> arrange;
+    dos::ErrorKind kind;
+};
+
+class CounterFailureTest : public InvoiceRunTest,
+                           public testing::WithParamInterface<CounterFailure> {};
+
+TEST_P(CounterFailureTest, NothingOfTheInvoicePrints) {
+    billing({entry("ACME", "1"), entry("BETA", "2")});
+    office.dir().write("korv1.inv", "5\r\n");
+    if (std::string(GetParam().name) == "ReadOnly" && ::geteuid() == 0) {
+        GTEST_SKIP() << "a read-only file is writable for root";
+    }
+    // The file becomes unwritable while the first question waits.
+    questions.onQuestion = [this] { GetParam().arrange(office.dir()); };
+    try {
+        run();
+        FAIL() << "the run went on";
+    } catch (const dos::DosError& e) {
+        EXPECT_EQ(e.kind(), GetParam().kind);
+    }
+    EXPECT_EQ(printer.paper, "");
+    EXPECT_EQ(questions.asked, std::vector<std::string>{"ACME"});
+    EXPECT_EQ(office.dir().read("BILLING.RPT"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CounterFailureTest,
+    testing::Values(
+        CounterFailure{"DiskFull",
+                       [](korvtest::TempDir&) {
+                           dos::failNext(dos::FileOp::Write, dos::ErrorKind::DiskFull);
+                       },
+                       dos::ErrorKind::DiskFull},
+        CounterFailure{"ReadOnly",
+                       [](korvtest::TempDir& dir) {
+                           ::chmod(dir.file("korv1.inv").c_str(), 0444);
+                       },
+                       dos::ErrorKind::PathFileAccess},
+        CounterFailure{"ADirectory",
+                       [](korvtest::TempDir& dir) {
+                           std::filesystem::remove(dir.file("korv1.inv"));
+                           std::filesystem::create_directory(dir.file("korv1.inv"));
+                       },
+                       dos::ErrorKind::PathFileAccess}),
+    [](const testing::TestParamInfo<CounterFailure>& i) { return std::string(i.param.name); });
+
+// ---- the extraction ----
+
+TEST(ExtractionTest, ControlBytesOfAJobAreWrittenAsBlanksAndEveryJobIsBilled) {
+    ledgertest::Office office;
+    core::JobRecord a;
+    a.ClientName = "ACME";
+    a.DestName = "PIER\x1A" "9";
+    a.RefJob = "R\r\n1";
+    a.TotalCharge = "100";
+    a.BillingFrequency = 1;
+    core::JobRecord b = a;
+    b.ClientName = "BETA";
+    b.DestName = "DOCKS";
+    b.TotalCharge = "50";
+    std::string bytes;
+    for (const core::JobRecord& j : {a, b}) {
+        const core::JobRecord::Bytes r = j.toBytes();
+        bytes.append(r.begin(), r.end());
+    }
+    office.dir().write("05-01-95.KRV", bytes);
+    EXPECT_EQ(ledger::extractJobs({"05-01-95.KRV"}, ledger::BillingType::Monthly).jobs, 2);
+    const std::string tmp = office.dir().read("BILLING.TMP");
+    EXPECT_EQ(tmp.find_first_of("\x1A\n"), tmp.find('\n'));
+    ledgertest::ScriptedQuestions questions;
+    ledgertest::PaperPrinter printer;
+    const ledger::InvoiceRunResult r = ledger::runInvoices(questions, printer);
+    EXPECT_EQ(r.invoices, 2);
+    EXPECT_EQ(r.grandTotal, 150);
+    EXPECT_NE(printer.paper.find("R  1           PIER 9"), std::string::npos);
+}
+
+TEST(ExtractionTest, AFailedExtractionLeavesTheOldWorkFileWhole) {
+    ledgertest::Office office;
+    office.dir().write("BILLING.TMP", "old\r\n");
+    core::JobRecord j;
+    j.ClientName = "ACME";
+    j.BillingFrequency = 1;
+    const core::JobRecord::Bytes r = j.toBytes();
+    office.dir().write("05-01-95.KRV", std::string(r.begin(), r.end()));
+    dos::failNext(dos::FileOp::Read, dos::ErrorKind::DeviceIO);
+    EXPECT_THROW(ledger::extractJobs({"05-01-95.KRV"}, ledger::BillingType::Monthly),
+                 dos::DosError);
+    dos::clearFaults();
+    EXPECT_EQ(office.dir().read("BILLING.TMP"), "old\r\n");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& f :
+         std::filesystem::directory_iterator(office.dir().path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);  // no temporary left beside it
+}
+
+}  // namespace
