@@ -15,7 +15,6 @@
 #include <system_error>
 #include <vector>
 
-#include "billing/file_selection.h"
 #include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
@@ -173,9 +172,9 @@ void reportFailure(const dos::DosError& e, const std::string& target) {
 
 }  // namespace
 
-void RunBackup(Filesel& form) {
+void RunBackup(const BackupRequest& request, BackupProgress& window) {
     dos::FileSystem& files = dos::files();
-    const std::string target = dos::basic::upper(form.Drive1.Drive().substr(0, 2));
+    const std::string target = dos::basic::upper(request.targetDrive.substr(0, 2));
     const std::string current = core::workingDrive();
     if (target == current || rootIsWorkingDirectory(target)) {
         tk::MsgBox("Origin and destination drives must be different", tk::MbOk, "Error!");
@@ -186,8 +185,8 @@ void RunBackup(Filesel& form) {
         return;
     }
 
-    const bool move = form.Moveopt.Value();
-    const std::vector<std::string> names = form.Selection();
+    const bool move = request.move;
+    const std::vector<std::string>& names = request.files;
     std::vector<std::string> kept;  // moved only in copy: the file in use
     try {
         const CurrentDriveKept keep;
@@ -197,15 +196,13 @@ void RunBackup(Filesel& form) {
         files.changeDrive(current[0]);
 
         copyToTarget(std::string(core::ClientFile::kFileName), target);
-        int row = 0;
+        std::size_t row = 0;
         for (const std::string& name : names) {
-            form.List1.SetListIndex(row);
+            window.handling(row);
             copyToTarget(name, target);
             if (move && !inUseOnMainScreen(name)) {
                 files.remove(name);
-                form.List1.RemoveItem(row);
-                form.ShowFileCount();
-                form.File1.Refresh();
+                window.removed(row);
             } else {
                 if (move) {
                     kept.push_back(name);
@@ -217,7 +214,7 @@ void RunBackup(Filesel& form) {
         reportFailure(e, target);
         return;
     }
-    form.ShowFileCount();
+    window.completed();
     if (!kept.empty()) {
         tk::MsgBox(kept.front() + " is the job file in use:\rcopied, but not deleted", tk::MbOk,
                    "Message");

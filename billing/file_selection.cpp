@@ -185,7 +185,26 @@ void Filesel::Beginbutton_Click() {
         // Cancelled at the unrated jobs or not, the window stays in billing mode with its
         // list, so that after correcting the jobs the operator only presses Begin again.
     } else if (app.FileSelMode == kBackupMode) {
-        billing::RunBackup(*this);
+        // The backup is told the selection, the choice and the drive; the window follows what
+        // it reports: the entry being copied selected, a moved file gone from both lists.
+        class Progress : public billing::BackupProgress {
+          public:
+            explicit Progress(Filesel& form) : form_(form) {}
+            void handling(std::size_t place) override {
+                form_.List1.SetListIndex(static_cast<int>(place));
+            }
+            void removed(std::size_t place) override {
+                form_.List1.RemoveItem(static_cast<int>(place));
+                form_.ShowFileCount();
+                form_.File1.Refresh();
+            }
+            void completed() override { form_.ShowFileCount(); }
+
+          private:
+            Filesel& form_;
+        };
+        Progress progress(*this);
+        billing::RunBackup({Selection(), Moveopt.Value(), Drive1.Drive()}, progress);
     }
 }
 

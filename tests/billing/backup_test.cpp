@@ -3,6 +3,7 @@
 // target, a target that is not there, and the drive checks.
 #include <filesystem>
 
+#include "billing/backup.h"
 #include "billing_fixture.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -316,6 +317,28 @@ TEST_F(BackupTest, CancelAtTheQuestionDoesNothing) {
     for (const std::string& f : files) {
         EXPECT_TRUE(h.dir().exists(f)) << f;
     }
+}
+
+// The run on its own: given the selection, Move and the drive as values, it reports each step
+// to the window and touches no control of it.
+TEST_F(BackupTest, TheRunTellsTheWindowWhatHappened) {
+    struct Recorded : billing::BackupProgress {
+        std::vector<std::string> steps;
+        void handling(std::size_t p) override { steps.push_back("handling " + std::to_string(p)); }
+        void removed(std::size_t p) override { steps.push_back("removed " + std::to_string(p)); }
+        void completed() override { steps.push_back("completed"); }
+    } progress;
+    h.start([this, &progress] {
+        billing::RunBackup({{files[0], files[1]}, true, "A: [DISKETTE]"}, progress);
+    });
+    answer();  // Back up selected files to A:?
+    answer();  // Done
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(progress.steps, (std::vector<std::string>{"handling 0", "removed 0", "handling 0",
+                                                        "removed 0", "completed"}));
+    expectBackedUp({files[0], files[1]});
+    EXPECT_FALSE(h.dir().exists(files[0]));
+    EXPECT_TRUE(h.dir().exists(files[2]));
 }
 
 }  // namespace
