@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/job_record.h"
 #include "dos/clock.h"
 #include "dos/devices.h"
 #include "dos/filesystem.h"
@@ -61,6 +62,49 @@ inline ledger::BillingEntry entry(std::string_view client, std::string_view tota
     e.JobDate = "05-01-95";
     e.JobNumber = job;
     return e;
+}
+
+// A job of a client: its name's address and city, a destination and reference.
+inline core::JobRecord job(const std::string& client, const std::string& total,
+                           std::int16_t billing = 1, const std::string& dest = "DOCKS") {
+    core::JobRecord rec;
+    rec.ClientName = client;
+    rec.ClientAddress = client + " STREET";
+    rec.ClientCity = client + " CITY";
+    rec.DestName = dest;
+    rec.DestAddress = "1 QUAY";
+    rec.DestCity = "PORTSIDE";
+    rec.Caller = "MS JONES";
+    rec.RefJob = "R-" + client.substr(0, 3);
+    rec.AirlineCharge = "1.25";
+    rec.CourierCharge = "2";
+    rec.AgentCharge = "";
+    rec.TotalCharge = total;
+    rec.ClientNumber = 1;
+    rec.BillingFrequency = billing;
+    return rec;
+}
+
+// The bytes of a day file holding the jobs.
+inline std::string bytesOf(const std::vector<core::JobRecord>& jobs) {
+    std::string out;
+    for (const core::JobRecord& j : jobs) {
+        const core::JobRecord::Bytes b = j.toBytes();
+        out.append(b.begin(), b.end());
+    }
+    return out;
+}
+
+// The lines of a text, without their CR LF.
+inline std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
+         at = bytes.find("\r\n", from)) {
+        lines.push_back(bytes.substr(from, at - from));
+        from = at + 2;
+    }
+    return lines;
 }
 
 inline std::string linesOf(const std::vector<ledger::BillingEntry>& entries) {

@@ -1,0 +1,157 @@
+// The extraction of a billing run: which jobs reach BILLING.TMP, its bytes, the unrated check.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/job_data_file.h"
+#include "dos/basic.h"
+#include "ledger/extraction.h"
+#include "ledger/work_files.h"
+#include "tests/ledger/ledger_fixture.h"
+
+namespace {
+
+using ledger::BillingType;
+using ledgertest::job;
+using ledgertest::padded;
+
+// The client names of BILLING.TMP's lines.
+std::vector<std::string> namesIn(const std::string& bytes) {
+    std::vector<std::string> names;
+    for (const std::string& line : ledgertest::linesOf(bytes)) {
+        names.push_back(dos::basic::rtrim(ledger::readBillingEntry(line).ClientName));
+    }
+    return names;
+}
+
+struct TakenCase {
+    BillingType type;
+    const char* name;
+    std::vector<std::string> taken;
+};
+
+class TakenJobsTest : public ::testing::TestWithParam<TakenCase> {
+  protected:
+    ledgertest::Office office;
+};
+
+TEST_P(TakenJobsTest, TheBillingTypeTakesItsCode) {
+    office.dir().write("05-01-95.KRV", ledgertest::bytesOf({job("NONE", "1", 0), job("MONTH", "1", 1),
+                                                        job("IMMEDIATE", "1", 2)}));
+    office.dir().write(
+        "05-02-95.KRV",
+        ledgertest::bytesOf({job("BIMONTH", "1", 3), job("MONTH2", "1", 1), job("ODD", "1", 7)}));
+    office.dir().write("05-03-95.KRV", ledgertest::bytesOf({job("MONTH3", "1", 1)}));
+    const ledger::Extraction x =
+        ledger::extractJobs({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"}, GetParam().type);
+    EXPECT_EQ(namesIn(office.dir().read("BILLING.TMP")), GetParam().taken);
+    EXPECT_EQ(x.jobs, static_cast<long long>(GetParam().taken.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, TakenJobsTest,
+    ::testing::Values(TakenCase{BillingType::Monthly, "Monthly", {"MONTH", "MONTH2", "MONTH3"}},
+                      TakenCase{BillingType::Immediate, "Immediate", {"IMMEDIATE"}},
+                      TakenCase{BillingType::BiMonthly, "BiMonthly", {"BIMONTH"}},
+                      TakenCase{
+                          BillingType::All,
+                          "All",
+                          {"NONE", "MONTH", "IMMEDIATE", "BIMONTH", "MONTH2", "ODD", "MONTH3"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(BillingTmpTest, ALineHoldsElevenItemsWithTheirPadding) {
+    ledgertest::Office office;
+    core::JobRecord j = job("ACME, \"THE\" CO", " 45.50", 1, "PIER 9");
+    j.AgentCharge = "3";
+    std::vector<core::JobRecord> jobs(7, job("OTHER", "1", 2));
+    jobs.push_back(j);
+    office.dir().write("05-01-95.KRV", ledgertest::bytesOf(jobs));
+    ledger::extractJobs({"05-01-95.KRV"}, BillingType::Monthly);
+    EXPECT_EQ(office.dir().read("BILLING.TMP"),
+              "\"" + padded("ACME, \"THE\" CO", 30) + "\",\"" +
+                  padded("ACME, \"THE\" CO STREET", 30) + "\",\"" +
+                  padded("ACME, \"THE\" CO CITY", 30) +
+                  "\",\"PIER 9                        \","
+                  "\"R-ACM        \",\"1.25    \",\"2       \",\"3       \",\" 45.50  \","
+                  "\"05-01-95\",8\r\n");
+    // Read back whole, the quotes and the comma in the name included.
+    const ledger::BillingEntry e =
+        ledger::readBillingEntry(ledgertest::linesOf(office.dir().read("BILLING.TMP"))[0]);
+    EXPECT_EQ(e.ClientName, padded("ACME, \"THE\" CO", 30));
+    EXPECT_EQ(e.TotalCharge, " 45.50  ");
+    EXPECT_EQ(e.JobDate, "05-01-95");
+    EXPECT_EQ(e.JobNumber, 8);
+}
+
+TEST(BillingTmpTest, ADeletedFileGivesNoJobsAndIsNotCreated) {
+    ledgertest::Office office;
+    office.dir().write("05-01-95.KRV", ledgertest::bytesOf({job("ACME", "1")}));
+    office.dir().write("05-03-95.KRV", ledgertest::bytesOf({job("OTHER", "1")}));
+    ledger::extractJobs({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"}, BillingType::All);
+    EXPECT_FALSE(office.dir().exists("05-02-95.KRV"));
+    EXPECT_EQ(namesIn(office.dir().read("BILLING.TMP")), (std::vector<std::string>{"ACME", "OTHER"}));
+}
+
+TEST(BillingTmpTest, TheCountRoundsAndAPartialLastJobReadsBlank) {
+    ledgertest::Office office;
+    std::string bytes = ledgertest::bytesOf({job("ACME", "1"), job("OTHER", "2")});
+    // 300 bytes of a third record count as a job (2.72 rounds to 3); 208 would not (2.5 -> 2).
+    office.dir().write("05-01-95.KRV", bytes + bytes.substr(0, 300));
+    office.dir().write("05-02-95.KRV", bytes + bytes.substr(0, 208));
+    ledger::extractJobs({"05-01-95.KRV", "05-02-95.KRV"}, BillingType::All);
+    const std::vector<std::string> lines = ledgertest::linesOf(office.dir().read("BILLING.TMP"));
+    ASSERT_EQ(lines.size(), 5u);
+    const ledger::BillingEntry third = ledger::readBillingEntry(lines[2]);
+    EXPECT_EQ(third.ClientName, padded("ACME", 30));
+    EXPECT_EQ(third.TotalCharge, std::string(8, ' '));  // past the 300 bytes
+    EXPECT_EQ(third.JobNumber, 3);
+}
+
+TEST(BillingTmpTest, TheJobFileInUseStaysOpenAsItWas) {
+    ledgertest::Office office;
+    office.dir().write("05-01-95.KRV", ledgertest::bytesOf({job("ACME", "1")}));
+    core::JobDataFile& inUse = core::mainJobFile();
+    inUse.open("05-01-95.KRV");
+    ledger::extractJobs({"05-01-95.KRV"}, BillingType::Monthly);
+    EXPECT_TRUE(inUse.isOpen());
+    core::JobRecord rec;
+    EXPECT_TRUE(inUse.read(1, rec));
+    EXPECT_EQ(rec.ClientName.trimmed(), "ACME");
+    inUse.close();
+}
+
+// ---- unrated jobs ----
+
+struct RatingCase {
+    const char* total;
+    bool unrated;
+};
+
+class UnratedTest : public ::testing::TestWithParam<RatingCase> {};
+
+TEST_P(UnratedTest, RoundedBelowOne) {
+    EXPECT_EQ(ledger::isUnrated(GetParam().total), GetParam().unrated) << GetParam().total;
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, UnratedTest,
+                         ::testing::Values(RatingCase{"0.50", true}, RatingCase{"  .5    ", true},
+                                           RatingCase{"0.51", false}, RatingCase{"1", false},
+                                           RatingCase{"", true}, RatingCase{"        ", true},
+                                           RatingCase{"-3", true}, RatingCase{"0", true},
+                                           RatingCase{"1.5", false}, RatingCase{"NONE", true},
+                                           RatingCase{"99999999", false},
+                                           RatingCase{"2.5", false}));
+
+TEST(UnratedTest, TheListLineOfAJob) {
+    ledgertest::Office office;
+    std::vector<core::JobRecord> jobs(6, job("RATED", "1"));
+    jobs.push_back(job("ACME", ""));
+    office.dir().write("05-01-95.KRV", ledgertest::bytesOf(jobs));
+    const ledger::Extraction x = ledger::extractJobs({"05-01-95.KRV"}, BillingType::Monthly);
+    ASSERT_EQ(x.unrated.size(), 1u);
+    EXPECT_EQ(x.unrated[0], padded("ACME", 30) + "05-01-95" + std::string(7, ' ') + " 7");
+    EXPECT_EQ(x.unrated[0].substr(45, 2), " 7");
+}
+
+}  // namespace
