@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "ledger/extraction.h"
 #include "core/job_record.h"
+#include "ledger/extraction.h"
 
 namespace {
 

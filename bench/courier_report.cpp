@@ -4,9 +4,9 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "ledger/courier_table.h"
 #include "core/job_data_file.h"
 #include "core/job_record.h"
+#include "ledger/courier_table.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "dos/basic.h"
 #include "ledger/client_table.h"
 #include "ledger/report_lines.h"
-#include "dos/basic.h"
 
 namespace {
 

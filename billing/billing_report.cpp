@@ -82,8 +82,7 @@ void PrintBillingReport() {
     tk::MsgBox("Please insert paper and be sure printer is connected.", tk::MbOk, "Ready Printer");
     ReportPrinter out;
     if (!dos::files().exists(kBillingRpt)) {
-        tk::MsgBox("Report file [" + std::string(kBillingRpt) + "] missing", tk::MbOk,
-                   "WARNING");
+        tk::MsgBox("Report file [" + std::string(kBillingRpt) + "] missing", tk::MbOk, "WARNING");
         return;
     }
     try {

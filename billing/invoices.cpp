@@ -20,8 +20,8 @@ namespace {
 class OperatorQuestions : public ledger::InvoiceQuestions {
   public:
     ledger::Answer printInvoiceFor(std::string_view clientName) override {
-        const int answer = tk::MsgBox(ledger::invoicePromptText(clientName), tk::MbYesNoCancel,
-                                      "Continue?");
+        const int answer =
+            tk::MsgBox(ledger::invoicePromptText(clientName), tk::MbYesNoCancel, "Continue?");
         return answer == tk::IdYes  ? ledger::Answer::Yes
                : answer == tk::IdNo ? ledger::Answer::No
                                     : ledger::Answer::Cancel;

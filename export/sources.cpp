@@ -207,9 +207,12 @@ void exportEntries(std::string_view bytes, std::string_view fileName,
 
 const std::vector<ItemColumn>& invoiceItems() {
     static const std::vector<ItemColumn> items = {
-        {Item::Text, "client name", ledger::kBillingEntryWidths[0]}, {Item::Amount, "invoice total"},
-        {Item::Amount, "airline sum"},   {Item::Amount, "courier sum"},
-        {Item::Amount, "agent sum"},     {Item::Text, "run date", 10},
+        {Item::Text, "client name", ledger::kBillingEntryWidths[0]},
+        {Item::Amount, "invoice total"},
+        {Item::Amount, "airline sum"},
+        {Item::Amount, "courier sum"},
+        {Item::Amount, "agent sum"},
+        {Item::Text, "run date", 10},
         {Item::Integer, "invoice number"},
     };
     return items;
@@ -218,9 +221,9 @@ const std::vector<ItemColumn>& invoiceItems() {
 const std::vector<ItemColumn>& billingItems() {
     constexpr const auto& w = ledger::kBillingEntryWidths;
     static const std::vector<ItemColumn> items = {
-        {Item::Text, "client name", w[0]},     {Item::Text, "client address", w[1]},
-        {Item::Text, "client city", w[2]},     {Item::Text, "destination", w[3]},
-        {Item::Text, "reference", w[4]},       {Item::Amount, "airline charge", w[5]},
+        {Item::Text, "client name", w[0]},      {Item::Text, "client address", w[1]},
+        {Item::Text, "client city", w[2]},      {Item::Text, "destination", w[3]},
+        {Item::Text, "reference", w[4]},        {Item::Amount, "airline charge", w[5]},
         {Item::Amount, "courier charge", w[6]}, {Item::Amount, "agent charge", w[7]},
         {Item::Amount, "total charge", w[8]},   {Item::Text, "job date", w[9]},
         {Item::Integer, "job number"},

@@ -26,10 +26,9 @@ void tolerant(F&& read) {
 
 // A BILLING.TMP entry whose texts fill their fields reads back from its written line as it was.
 void roundTrip(const ledger::BillingEntry& e) {
-    const std::string* texts[] = {&e.ClientName,    &e.ClientAddress, &e.ClientCity,
-                                  &e.DestName,      &e.RefJob,        &e.AirlineCharge,
-                                  &e.CourierCharge, &e.AgentCharge,   &e.TotalCharge,
-                                  &e.JobDate};
+    const std::string* texts[] = {
+        &e.ClientName,    &e.ClientAddress, &e.ClientCity,  &e.DestName,    &e.RefJob,
+        &e.AirlineCharge, &e.CourierCharge, &e.AgentCharge, &e.TotalCharge, &e.JobDate};
     for (std::size_t i = 0; i < ledger::kBillingEntryWidths.size(); ++i) {
         if (texts[i]->size() != ledger::kBillingEntryWidths[i]) {
             return;

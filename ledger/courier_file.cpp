@@ -35,7 +35,8 @@ void writeCourierEntry(std::string& out, std::string_view courier, std::string_v
     quoted(charge);
     char digits[12];
     int d = 0;
-    unsigned v = jobNumber < 0 ? 0u - static_cast<unsigned>(jobNumber) : static_cast<unsigned>(jobNumber);
+    unsigned v =
+        jobNumber < 0 ? 0u - static_cast<unsigned>(jobNumber) : static_cast<unsigned>(jobNumber);
     do {
         digits[d++] = static_cast<char>('0' + v % 10);
         v /= 10;

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "ledger/work_files.h"
 #include "core/job_data_file.h"
 #include "core/record_layout.h"
 #include "core/record_scan.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
+#include "ledger/work_files.h"
 
 namespace ledger {
 

@@ -38,7 +38,8 @@ struct Extraction {
 // Writes BILLING.TMP anew with a BillingEntry for every job of the selected files (in
 // selection order, then job order) that the billing type takes; the new file replaces the old
 // one only when it is whole. A listed file that no longer exists contributes no jobs and is
-// not created. Failures throw dos::DosError; the old BILLING.TMP then stays as it was. fileStarted (when set) is told each file's index first.
+// not created. Failures throw dos::DosError; the old BILLING.TMP then stays as it was. fileStarted
+// (when set) is told each file's index first.
 Extraction extractJobs(const std::vector<std::string>& selection, BillingType type,
                        const FileStarted& fileStarted = {});
 

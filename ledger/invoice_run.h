@@ -48,8 +48,8 @@ struct PrinterFailure {
 struct InvoiceRunResult {
     enum class End { NoData, Completed, Cancelled };
     End end = End::Completed;
-    float invoices = 0;    // invoices completed
-    float grandTotal = 0;  // their amounts
+    float invoices = 0;           // invoices completed
+    float grandTotal = 0;         // their amounts
     std::int32_t nextNumber = 0;  // what korv1.inv holds at the end
 };
 

@@ -184,9 +184,17 @@ BillingEntryView readBillingEntryView(std::string_view line) {
     if (splitItems(line, kEntryWidths, items) < items.size()) {
         throw CutEntry{std::string(kBillingTmp)};
     }
-    return BillingEntryView{items[0], items[1], items[2], items[3],
-                            items[4], items[5], items[6], items[7],
-                            items[8], items[9], wholeNumberItem(items[10])};
+    return BillingEntryView{items[0],
+                            items[1],
+                            items[2],
+                            items[3],
+                            items[4],
+                            items[5],
+                            items[6],
+                            items[7],
+                            items[8],
+                            items[9],
+                            wholeNumberItem(items[10])};
 }
 
 BillingEntry readBillingEntry(std::string_view line) {

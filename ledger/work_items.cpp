@@ -92,12 +92,11 @@ std::string_view ItemCursor::next(std::size_t width) {
         }
         item = s_.substr(start, close - start);
         // Anything between the closing quote and the comma is dropped.
-        comma = close + 1 < s_.size() && s_[close + 1] == ',' ? close + 1
-                                                               : s_.find(',', close + 1);
+        comma = close + 1 < s_.size() && s_[close + 1] == ',' ? close + 1 : s_.find(',', close + 1);
     } else {
         comma = s_.find(',', pos_);
-        item = s_.substr(pos_, comma == std::string_view::npos ? std::string_view::npos
-                                                               : comma - pos_);
+        item = s_.substr(pos_,
+                         comma == std::string_view::npos ? std::string_view::npos : comma - pos_);
         while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) {
             item.remove_suffix(1);
         }
@@ -152,7 +151,8 @@ bool isBlankLine(std::string_view line) {
 
 TextLines::TextLines(std::string_view text) : text_(text) {
     if (const void* z = std::memchr(text_.data(), '\x1A', text_.size())) {
-        text_ = text_.substr(0, static_cast<std::size_t>(static_cast<const char*>(z) - text_.data()));
+        text_ =
+            text_.substr(0, static_cast<std::size_t>(static_cast<const char*>(z) - text_.data()));
     }
 }
 

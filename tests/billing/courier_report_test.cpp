@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ledger/courier_table.h"
 #include "billing/reports_menu.h"
+#include "ledger/courier_table.h"
 #include "tests/billing/reports_fixture.h"
 
 namespace {

@@ -207,12 +207,14 @@ TEST_F(EnvelopesTest, ANameWithDoubleQuotesIsPrintedWhole) {
     start();
     answer(question("ACME \"BEST\" FREIGHT"), "Continue?", kYes);
     EXPECT_FALSE(h.running());
-    EXPECT_EQ(h.printed("LPT1"), envelope("ACME \"BEST\" FREIGHT", "1 FIRST ST", "BOSTON MA") + "\f");
+    EXPECT_EQ(h.printed("LPT1"),
+              envelope("ACME \"BEST\" FREIGHT", "1 FIRST ST", "BOSTON MA") + "\f");
 }
 
 TEST_F(EnvelopesTest, AFileCutInTheMiddleOfAnEntrySaysSoOnce) {
     const std::string whole = entryLine("ACME", "1 FIRST ST", "BOSTON MA", 1);
-    h.dir().write("BILLING.TMP", whole + entryLine("BETA", "2 SECOND AVE", "SALEM MA").substr(0, 90));
+    h.dir().write("BILLING.TMP",
+                  whole + entryLine("BETA", "2 SECOND AVE", "SALEM MA").substr(0, 90));
     start();
     answer("BILLING.TMP ends in the middle of an entry", "Error!", dos::key::Enter);
     EXPECT_FALSE(h.running());

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "ledger/extraction.h"
-#include "ledger/work_files.h"
 #include "billing_run_fixture.h"
 #include "boxes/please_wait.h"
 #include "core/job_data_file.h"
+#include "ledger/extraction.h"
+#include "ledger/work_files.h"
 
 namespace {
 

@@ -187,9 +187,8 @@ const std::vector<Case>& cases() {
          {{"BILLING.TMP", billingLine("ACME \"BEST\" FREIGHT", "1", 1)}},
          {"billing"},
          0,
-         std::string(kBillingHeader) +
-             "\"ACME \"\"BEST\"\" FREIGHT\",1 Main St,Springfield,Acme "
-             "Freight,R-7,,0,12.5,12.5,0,0,1,1,05-01-95,1\r\n",
+         std::string(kBillingHeader) + "\"ACME \"\"BEST\"\" FREIGHT\",1 Main St,Springfield,Acme "
+                                       "Freight,R-7,,0,12.5,12.5,0,0,1,1,05-01-95,1\r\n",
          ""},
         {"BillingWorkFileCutShort",
          {{"BILLING.TMP",

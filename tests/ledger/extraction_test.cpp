@@ -37,8 +37,9 @@ class TakenJobsTest : public ::testing::TestWithParam<TakenCase> {
 };
 
 TEST_P(TakenJobsTest, TheBillingTypeTakesItsCode) {
-    office.dir().write("05-01-95.KRV", ledgertest::bytesOf({job("NONE", "1", 0), job("MONTH", "1", 1),
-                                                        job("IMMEDIATE", "1", 2)}));
+    office.dir().write(
+        "05-01-95.KRV",
+        ledgertest::bytesOf({job("NONE", "1", 0), job("MONTH", "1", 1), job("IMMEDIATE", "1", 2)}));
     office.dir().write(
         "05-02-95.KRV",
         ledgertest::bytesOf({job("BIMONTH", "1", 3), job("MONTH2", "1", 1), job("ODD", "1", 7)}));
@@ -90,7 +91,8 @@ TEST(BillingTmpTest, ADeletedFileGivesNoJobsAndIsNotCreated) {
     office.dir().write("05-03-95.KRV", ledgertest::bytesOf({job("OTHER", "1")}));
     ledger::extractJobs({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"}, BillingType::All);
     EXPECT_FALSE(office.dir().exists("05-02-95.KRV"));
-    EXPECT_EQ(namesIn(office.dir().read("BILLING.TMP")), (std::vector<std::string>{"ACME", "OTHER"}));
+    EXPECT_EQ(namesIn(office.dir().read("BILLING.TMP")),
+              (std::vector<std::string>{"ACME", "OTHER"}));
 }
 
 TEST(BillingTmpTest, TheCountRoundsAndAPartialLastJobReadsBlank) {

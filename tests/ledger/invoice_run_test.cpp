@@ -131,8 +131,7 @@ TEST_F(InvoiceRunTest, ASumBeyondTheFixedPointRangeEndsTheRunUnwrapped) {
         EXPECT_EQ(e.kind(), dos::ErrorKind::Overflow);
     }
     // HUGE's invoice has no footer, and no wrapped (negative) figure is on paper.
-    EXPECT_EQ(printer.paper.find("Total Charges:", printer.paper.find("HUGE")),
-              std::string::npos);
+    EXPECT_EQ(printer.paper.find("Total Charges:", printer.paper.find("HUGE")), std::string::npos);
     EXPECT_EQ(printer.paper.find("-$"), std::string::npos);
     EXPECT_EQ(office.dir().read("korv1.inv"), "2\r\n");  // HUGE's number is on its header
 }
@@ -218,14 +217,12 @@ TEST_P(KillPointTest, NoNumberIsPrintedTwice) {
     EXPECT_GT(ledger::readInvoiceCounter(), *first.rbegin());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, KillPointTest,
-                         testing::Values(KillCase{"BetweenCounterWriteAndFirstByte",
-                                                  KillAt::CounterWritten},
-                                         KillCase{"AtANewPagePrompt", KillAt::NewPagePrompt},
-                                         KillCase{"InsideTheSummaryWrite", KillAt::SummaryWrite}),
-                         [](const testing::TestParamInfo<KillCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Stages, KillPointTest,
+    testing::Values(KillCase{"BetweenCounterWriteAndFirstByte", KillAt::CounterWritten},
+                    KillCase{"AtANewPagePrompt", KillAt::NewPagePrompt},
+                    KillCase{"InsideTheSummaryWrite", KillAt::SummaryWrite}),
+    [](const testing::TestParamInfo<KillCase>& i) { return std::string(i.param.name); });
 
 // korv1.inv that cannot be replaced at the first question: nothing of the invoice prints.
 struct CounterFailure {
@@ -258,23 +255,22 @@ TEST_P(CounterFailureTest, NothingOfTheInvoicePrints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CounterFailureTest,
-    testing::Values(
-        CounterFailure{"DiskFull",
-                       [](korvtest::TempDir&) {
-                           dos::failNext(dos::FileOp::Write, dos::ErrorKind::DiskFull);
-                       },
-                       dos::ErrorKind::DiskFull},
-        CounterFailure{"ReadOnly",
-                       [](korvtest::TempDir& dir) {
-                           ::chmod(dir.file("korv1.inv").c_str(), 0444);
-                       },
-                       dos::ErrorKind::PathFileAccess},
-        CounterFailure{"ADirectory",
-                       [](korvtest::TempDir& dir) {
-                           std::filesystem::remove(dir.file("korv1.inv"));
-                           std::filesystem::create_directory(dir.file("korv1.inv"));
-                       },
-                       dos::ErrorKind::PathFileAccess}),
+    testing::Values(CounterFailure{"DiskFull",
+                                   [](korvtest::TempDir&) {
+                                       dos::failNext(dos::FileOp::Write, dos::ErrorKind::DiskFull);
+                                   },
+                                   dos::ErrorKind::DiskFull},
+                    CounterFailure{"ReadOnly",
+                                   [](korvtest::TempDir& dir) {
+                                       ::chmod(dir.file("korv1.inv").c_str(), 0444);
+                                   },
+                                   dos::ErrorKind::PathFileAccess},
+                    CounterFailure{"ADirectory",
+                                   [](korvtest::TempDir& dir) {
+                                       std::filesystem::remove(dir.file("korv1.inv"));
+                                       std::filesystem::create_directory(dir.file("korv1.inv"));
+                                   },
+                                   dos::ErrorKind::PathFileAccess}),
     [](const testing::TestParamInfo<CounterFailure>& i) { return std::string(i.param.name); });
 
 // ---- the extraction ----
@@ -283,7 +279,9 @@ TEST(ExtractionTest, ControlBytesOfAJobAreWrittenAsBlanksAndEveryJobIsBilled) {
     ledgertest::Office office;
     core::JobRecord a;
     a.ClientName = "ACME";
-    a.DestName = "PIER\x1A" "9";
+    a.DestName =
+        "PIER\x1A"
+        "9";
     a.RefJob = "R\r\n1";
     a.TotalCharge = "100";
     a.BillingFrequency = 1;

@@ -99,18 +99,21 @@ TEST_P(ItemsReadBack, InEveryWorkFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ItemsReadBack,
-    testing::Values(
-        ItemCase{"Plain", padded("ACME FREIGHT", 30), padded("ACME FREIGHT", 30)},
-        ItemCase{"DoubleQuotes", padded("ACME \"BEST\" FREIGHT", 30),
-                 padded("ACME \"BEST\" FREIGHT", 30)},
-        ItemCase{"QuoteBeforeAComma", padded("SAY \",\" AND GO\",", 30),
-                 padded("SAY \",\" AND GO\",", 30)},
-        ItemCase{"Commas", padded("SMITH, JONES, AND CO", 30), padded("SMITH, JONES, AND CO", 30)},
-        ItemCase{"Cp437Letters", padded("CAF\x82 M\x81LLER \xE1\xFE", 30),
-                 padded("CAF\x82 M\x81LLER \xE1\xFE", 30)},
-        ItemCase{"ControlBytesAsBlanks", padded("A\rB\nC\x1A" "D\x07", 30),
-                 padded("A B C D\x07", 30)},
-        ItemCase{"AllQuotes", std::string(30, '"'), std::string(30, '"')}),
+    testing::Values(ItemCase{"Plain", padded("ACME FREIGHT", 30), padded("ACME FREIGHT", 30)},
+                    ItemCase{"DoubleQuotes", padded("ACME \"BEST\" FREIGHT", 30),
+                             padded("ACME \"BEST\" FREIGHT", 30)},
+                    ItemCase{"QuoteBeforeAComma", padded("SAY \",\" AND GO\",", 30),
+                             padded("SAY \",\" AND GO\",", 30)},
+                    ItemCase{"Commas", padded("SMITH, JONES, AND CO", 30),
+                             padded("SMITH, JONES, AND CO", 30)},
+                    ItemCase{"Cp437Letters", padded("CAF\x82 M\x81LLER \xE1\xFE", 30),
+                             padded("CAF\x82 M\x81LLER \xE1\xFE", 30)},
+                    ItemCase{"ControlBytesAsBlanks",
+                             padded("A\rB\nC\x1A"
+                                    "D\x07",
+                                    30),
+                             padded("A B C D\x07", 30)},
+                    ItemCase{"AllQuotes", std::string(30, '"'), std::string(30, '"')}),
     [](const testing::TestParamInfo<ItemCase>& i) { return std::string(i.param.what); });
 
 TEST(WorkLinesTest, ALineCutShortIsACutEntryOfItsFile) {
@@ -132,9 +135,9 @@ TEST(WorkLinesTest, ALineCutShortIsACutEntryOfItsFile) {
     }
     EXPECT_THROW((void)ledger::readCourierEntry("\"JONES\",\"12\""), ledger::CutEntry);
     // Eleven items, however short, are an entry.
-    const ledger::BillingEntry hand =
-        ledger::readBillingEntry("\"ACME\",\"1 MAIN\",\"ERIE\",\"DOCKS\",\"R1\",1,2,3,  4.5 ,"
-                                 "\"05-01-95\",7");
+    const ledger::BillingEntry hand = ledger::readBillingEntry(
+        "\"ACME\",\"1 MAIN\",\"ERIE\",\"DOCKS\",\"R1\",1,2,3,  4.5 ,"
+        "\"05-01-95\",7");
     EXPECT_EQ(hand.ClientName, "ACME");
     EXPECT_EQ(hand.AgentCharge, "3");
     EXPECT_EQ(hand.TotalCharge, "4.5");
