@@ -254,9 +254,9 @@ std::string_view defaultFileName(Source source) {
         case Source::Clients:
             return core::ClientFile::kFileName;
         case Source::Invoices:
-            return "BILLING.RPT";
+            return ledger::kBillingRpt;
         case Source::Billing:
-            return "BILLING.TMP";
+            return ledger::kBillingTmp;
         case Source::Jobs:
             break;
     }

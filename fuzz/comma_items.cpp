@@ -1,6 +1,6 @@
-// The comma-separated items of the work files (BILLING.TMP, BILLING.RPT, Courier.RPT,
-// korv1.inv): read item by item, as numbers and as lines in the order the first byte's bits
-// say, until the end of the text.
+// The comma-separated items of the text reader (korv.cfg, korv1.inv; the billing work files
+// have their own reader, fuzzed in work_files.cpp): read item by item, as numbers and as lines
+// in the order the first byte's bits say, until the end of the text.
 #include <cstdint>
 #include <string>
 
