@@ -10,17 +10,19 @@
 namespace ledger {
 
 void blankLineEnds(char* p, std::size_t n) {
-    // A word at a time finds that the usual text holds no byte below 32.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHigh = kOnes << 7;
-    std::uint64_t low = 0;
+    // Sixteen bytes at a time find that the usual text holds no byte below 32.
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    using Flags = signed char __attribute__((vector_size(16)));
+    Flags low = {};
     std::size_t at = 0;
-    for (; at + sizeof low <= n; at += sizeof low) {
-        std::uint64_t w = 0;
+    for (; at + sizeof(Bytes) <= n; at += sizeof(Bytes)) {
+        Bytes w;
         std::memcpy(&w, p + at, sizeof w);
-        low |= (w - kOnes * 0x20) & ~w & kHigh;  // a byte below 32 (of those below 128)
+        low |= w < 32;
     }
-    bool any = low != 0;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &low, sizeof halves);
+    bool any = (halves[0] | halves[1]) != 0;
     for (std::size_t i = at; i < n; ++i) {
         any = any || static_cast<unsigned char>(p[i]) < 0x20;
     }
