@@ -110,6 +110,9 @@ e2e_setup() {
 work=$1 name=$2 dir=$3 err=$5 group=$6 date=$7 hold=$9
 export TERM="$4" LC_ALL="$8"
 [ "$TERM" != - ] || unset TERM
+# No GPM (the mouse server of the Linux console, which curses asks under TERM=linux): there is
+# none in tmux, and its library keeps an allocation that the leak checker reports.
+export NCURSES_GPM_TERMS=
 shift 9
 if [ "$hold" = 1 ]; then
     while [ ! -e "$work/$name.go" ]; do sleep 0.02; done
