@@ -23,10 +23,7 @@ void writeCourierEntry(std::string& out, std::string_view courier, std::string_v
     std::size_t n = 0;
     const auto quoted = [&](std::string_view text) {
         line[n++] = '"';
-        if (!text.empty()) {
-            std::memcpy(line + n, text.data(), text.size());
-            blankLineEnds(line + n, text.size());
-        }
+        copyTextItem(line + n, text.data(), text.size());
         n += text.size();
         line[n++] = '"';
         line[n++] = ',';

@@ -68,6 +68,40 @@ constexpr Field kJobItems[] = {
 
 }  // namespace
 
+// Whether the texts of a job that a BillingEntry takes hold a byte below 32 (perhaps a line
+// end): the three runs of fields (names and addresses, the reference, the charges) looked at
+// sixteen bytes at a time in the record itself, the last chunk of a run reaching back into it
+// or into the field before (a byte there only sends the line the slow way).
+bool jobTextsHoldControlBytes(const std::uint8_t* job) {
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    using Flags = signed char __attribute__((vector_size(16)));
+    constexpr std::size_t kChunk = sizeof(Bytes);
+    static_assert(kJobItems[4].offset + kJobItems[4].width >= kChunk);
+    Flags low = {};
+    const auto run = [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at + kChunk < to; at += kChunk) {
+            Bytes w;
+            std::memcpy(&w, job + at, kChunk);
+            low |= w < 32;
+        }
+        Bytes w;
+        std::memcpy(&w, job + to - kChunk, kChunk);
+        low |= w < 32;
+    };
+    run(kJobItems[0].offset, kJobItems[3].offset + kJobItems[3].width);
+    run(kJobItems[4].offset, kJobItems[4].offset + kJobItems[4].width);
+    run(kJobItems[5].offset, kJobItems[8].offset + kJobItems[8].width);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &low, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+static_assert(kJobItems[1].offset == kJobItems[0].offset + 30 &&
+              kJobItems[2].offset == kJobItems[1].offset + 30 &&
+              kJobItems[3].offset == kJobItems[2].offset + 30 &&
+              kJobItems[6].offset == kJobItems[5].offset + 8 &&
+              kJobItems[7].offset == kJobItems[6].offset + 8 &&
+              kJobItems[8].offset == kJobItems[7].offset + 8);
+
 void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord::kSize> job,
                        std::string_view jobFileName, int jobNumber) {
     // The longest line: nine fields and the date quoted, ten commas, six digits, CR LF.
@@ -89,8 +123,10 @@ void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord
         date[i] = i < jobFileName.size() ? jobFileName[i] : ' ';
     }
     quoted(date, sizeof date);
-    // The quotes and commas are no line ends: the text items are mended in one pass.
-    blankLineEnds(line, static_cast<std::size_t>(p - line));
+    if (jobTextsHoldControlBytes(job.data()) ||
+        holdsControlBytes(date, sizeof date)) {
+        blankLineEnds(line, static_cast<std::size_t>(p - line));  // quotes and commas stay
+    }
     char digits[16];
     int n = 0;
     long value = jobNumber < 0 ? -static_cast<long>(jobNumber) : jobNumber;

@@ -1,5 +1,6 @@
 #include "ledger/work_items.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,26 +10,17 @@
 
 namespace ledger {
 
-void blankLineEnds(char* p, std::size_t n) {
-    // Sixteen bytes at a time find that the usual text holds no byte below 32.
-    using Bytes = unsigned char __attribute__((vector_size(16)));
-    using Flags = signed char __attribute__((vector_size(16)));
-    Flags low = {};
-    std::size_t at = 0;
-    for (; at + sizeof(Bytes) <= n; at += sizeof(Bytes)) {
-        Bytes w;
-        std::memcpy(&w, p + at, sizeof w);
-        low |= w < 32;
-    }
-    std::uint64_t halves[2];
-    std::memcpy(halves, &low, sizeof halves);
-    bool any = (halves[0] | halves[1]) != 0;
-    for (std::size_t i = at; i < n; ++i) {
-        any = any || static_cast<unsigned char>(p[i]) < 0x20;
-    }
-    if (!any) {
+void copyTextItem(char* to, const char* from, std::size_t n) {
+    if (n == 0) {
         return;
     }
+    std::memcpy(to, from, n);
+    if (holdsControlBytes(from, n)) {
+        blankLineEnds(to, n);
+    }
+}
+
+void blankLineEnds(char* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (p[i] == '\r' || p[i] == '\n' || p[i] == '\x1A') {
             p[i] = ' ';
@@ -41,10 +33,7 @@ void appendTextItem(std::string& out, std::string_view text) {
     out.resize(at + text.size() + 2);
     char* p = out.data() + at;
     *p++ = '"';
-    if (!text.empty()) {
-        std::memcpy(p, text.data(), text.size());
-        blankLineEnds(p, text.size());
-    }
+    copyTextItem(p, text.data(), text.size());
     p[text.size()] = '"';
 }
 

@@ -9,8 +9,10 @@
 // quote. An unquoted item runs to the next comma, blanks around it dropped.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,8 +26,47 @@ struct CutEntry {
     std::string message() const { return file + " ends in the middle of an entry"; }
 };
 
-// The n bytes at p with CR, LF and Ctrl+Z as blanks (the bytes of a text item as written).
+// Whether n bytes at p hold one below 32 (where the line ends and Ctrl+Z are): sixteen or
+// eight at a time, the last chunk overlapping the one before.
+inline bool holdsControlBytes(const char* p, std::size_t n) {
+    if (n >= 16) {
+        using Bytes = unsigned char __attribute__((vector_size(16)));
+        using Flags = signed char __attribute__((vector_size(16)));
+        Flags low = {};
+        for (std::size_t at = 0;; at += sizeof(Bytes)) {
+            Bytes w;
+            std::memcpy(&w, p + std::min(at, n - sizeof w), sizeof w);
+            low |= w < 32;
+            if (at + sizeof w >= n) {
+                break;
+            }
+        }
+        std::uint64_t halves[2];
+        std::memcpy(halves, &low, sizeof halves);
+        return (halves[0] | halves[1]) != 0;
+    }
+    if (n >= 8) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, p, sizeof a);
+        std::memcpy(&b, p + n - sizeof b, sizeof b);
+        // A byte below 32 (of those below 128; one above 127 is no control byte).
+        const auto below = [](std::uint64_t w) { return (w - kOnes * 0x20) & ~w & (kOnes << 7); };
+        return (below(a) | below(b)) != 0;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) < 0x20) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// CR, LF and Ctrl+Z of the n bytes at p as blanks.
 void blankLineEnds(char* p, std::size_t n);
+// Copies the n bytes of a text item, CR, LF and Ctrl+Z as blanks. The usual text holds none:
+// the source is looked at in large chunks (the copy just written is not read back).
+void copyTextItem(char* to, const char* from, std::size_t n);
 // A text item in double quotes, CR, LF and Ctrl+Z as blanks, appended to out.
 void appendTextItem(std::string& out, std::string_view text);
 // A whole number as plain digits (a minus before a negative one).
