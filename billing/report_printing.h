@@ -23,8 +23,8 @@ auto fromWorkFile(F&& read) {
         throw WorkFileFailure{e};
     }
 }
-// A work file that cannot be read: the disk's message, except for a number out of range,
-// which ends silently.
+// A work file that cannot be read: the disk's message, except for a number out of range (or
+// a read past the end), which ends silently.
 void showWorkFileFailure(const WorkFileFailure& f);
 // A work file that ends in the middle of an entry: "BILLING.TMP ends in the middle of an
 // entry" (OK, title "Error!").

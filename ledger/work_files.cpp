@@ -123,8 +123,7 @@ void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord
         date[i] = i < jobFileName.size() ? jobFileName[i] : ' ';
     }
     quoted(date, sizeof date);
-    if (jobTextsHoldControlBytes(job.data()) ||
-        holdsControlBytes(date, sizeof date)) {
+    if (jobTextsHoldControlBytes(job.data()) || holdsControlBytes(date, sizeof date)) {
         blankLineEnds(line, static_cast<std::size_t>(p - line));  // quotes and commas stay
     }
     char digits[16];
