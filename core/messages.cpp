@@ -4,6 +4,7 @@
 #include "dos/console.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
+#include "dos/printer.h"
 #include "toolkit/toolkit.h"
 
 namespace core {
@@ -11,6 +12,12 @@ namespace core {
 namespace {
 
 constexpr int kPrinterToneHz = 175;
+
+// The lines that name the file a failed print's bytes were kept in, "" when none were.
+std::string unsentNote() {
+    const std::string name = dos::printers().takeUnsent();
+    return name.empty() ? std::string() : "\rWhat was not printed is kept in\r" + name;
+}
 
 }  // namespace
 
@@ -31,11 +38,12 @@ std::string driveOfError(const dos::DosError& e) {
 }
 
 void ShowDriveError(std::string_view drive) {
-    tk::MsgBox("Error accessing Drive " + std::string(drive), tk::MbOk, "Error!");
+    tk::MsgBox("Error accessing Drive " + std::string(drive) + unsentNote(), tk::MbOk, "Error!");
 }
 
 void ShowDiskFull(std::string_view drive) {
-    tk::MsgBox("Not enough space on Drive " + std::string(drive), tk::MbOk, "Error!");
+    tk::MsgBox("Not enough space on Drive " + std::string(drive) + unsentNote(), tk::MbOk,
+               "Error!");
 }
 
 void ShowFileFailure(const dos::DosError& e) {
@@ -50,7 +58,7 @@ void ShowFileFailure(const dos::DosError& e) {
 
 void ShowPrinterNotReady(std::string_view title) {
     tk::tone(kPrinterToneHz, dos::kTickMs);
-    tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, title);
+    tk::MsgBox(" Printer is not Ready - Check and try again.  " + unsentNote(), tk::MbOk, title);
 }
 
 bool isPrinterFailure(dos::ErrorKind kind) {
