@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
-#include "core/messages.h"
 #include "dos/clock.h"
 #include "dos/error.h"
 #include "dos/printer.h"
@@ -31,7 +31,7 @@ void Problist::Contbutton_Click() {
 void Problist::Printbutton_Click() {
     try {
         const dos::PrintRun run;
-        core::SelectPrinterPort();
+        boxes::SelectPrinterPort();
         tk::FormPrinter& p = tk::printer();
         std::string text = "\r\n\r\n\r\n";
         text += "    Unrated Job List              Date: " + dos::dateText() + "\r\n";
@@ -47,7 +47,7 @@ void Problist::Printbutton_Click() {
     } catch (const dos::DosError&) {
         // Whatever the port said, the list did not print: the operator is told, as at the
         // invoices.
-        core::ShowPrinterNotReady("Error!");
+        boxes::ShowPrinterNotReady("Error!");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "billing/courier_report.h"
 #include "billing/reports_menu.h"
 #include "core/job_data_file.h"
+#include "tests/support/pdf_pages.h"
 #include "tests/support/print_jobs.h"
 #include "toolkit/toolkit.h"
 #include "tests/billing/reports_fixture.h"
@@ -261,6 +262,7 @@ TEST_P(ReportThenCourierTest, EachReportIsARunOfItsOwn) {
     if (pdf && !korvtest::canReadPdfs()) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }
+    const korvtest::PdfPages pages(pdf);
     dos::DeviceConfig config = h.machine().config();
     config.lpt[0] = pdf ? "pdf:out" : korvtest::loggingQueue();
     h.machine().configure(config);

@@ -5,6 +5,7 @@
 
 #include "dos/basic.h"
 #include "tests/clients/clients_fixture.h"
+#include "tests/support/pdf_pages.h"
 #include "tests/support/print_jobs.h"
 
 namespace {
@@ -358,6 +359,7 @@ TEST_P(ClientFileFailureTest, EndsItsRunAndTheNextListIsARunOfItsOwn) {
     if (pdf && !korvtest::canReadPdfs()) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }
+    const korvtest::PdfPages pages(pdf);
     dos::DeviceConfig config = h.machine().config();
     config.lpt[0] = pdf ? "pdf:out" : korvtest::loggingQueue();
     h.machine().configure(config);
