@@ -200,9 +200,9 @@ void Printers::send(std::string_view bytes) {
             }
         }
         std::string_view rest = bytes;
-        const int err = printer::writeWatched(fd_, rest, watchNow(),
-                                              std::chrono::steady_clock::now(),
-                                              std::chrono::milliseconds(kDeviceWaitMs));
+        const int err =
+            printer::writeWatched(fd_, rest, watchNow(), std::chrono::steady_clock::now(),
+                                  std::chrono::milliseconds(kDeviceWaitMs));
         if (err != 0) {
             const std::string_view taken = bytes.substr(0, bytes.size() - rest.size());
             if (keepPrinted_) {
@@ -243,8 +243,8 @@ void Printers::keepUnsentBytes(std::string_view pending, std::string_view undeli
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d%02d%02d", t.year, t.month, t.day,
                   t.hour, t.minute, t.second);
     for (int n = 1; n < 1000; ++n) {
-        const std::string name = port_ + "-UNSENT-" + stamp +
-                                 (n > 1 ? "-" + std::to_string(n) : std::string()) + ".PRN";
+        const std::string name =
+            port_ + "-UNSENT-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".PRN";
         const std::string path = hostPathOf(name, baseDir_);
         fsutil::Fd fd(
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));

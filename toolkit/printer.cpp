@@ -101,9 +101,8 @@ void FormPrinter::SetPort(std::string_view port) {
     // same box and can be abandoned the same way.
     dos::printers().setWatchMaker([] {
         auto watch = std::make_shared<PrintingWatch>();
-        return dos::DeliveryWatch([watch](std::chrono::milliseconds elapsed) {
-            return (*watch)(elapsed);
-        });
+        return dos::DeliveryWatch(
+            [watch](std::chrono::milliseconds elapsed) { return (*watch)(elapsed); });
     });
     const Watched w;  // selecting another port delivers the run in progress
     try {

@@ -9,10 +9,10 @@
 #include "billing/courier_report.h"
 #include "billing/reports_menu.h"
 #include "core/job_data_file.h"
+#include "tests/billing/reports_fixture.h"
 #include "tests/support/pdf_pages.h"
 #include "tests/support/print_jobs.h"
 #include "toolkit/toolkit.h"
-#include "tests/billing/reports_fixture.h"
 
 namespace {
 
@@ -254,8 +254,8 @@ namespace {
 // message), then Reports > Courier: the billing report's run is delivered when it ends, and the
 // courier report is a run of its own, on a pipe: port (a job each) and a pdf: port (a whole
 // file each, no temporary left behind).
-class ReportThenCourierTest : public BillingReportTest, public ::testing::WithParamInterface<bool> {
-};
+class ReportThenCourierTest : public BillingReportTest,
+                              public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ReportThenCourierTest, EachReportIsARunOfItsOwn) {
     const bool pdf = GetParam();

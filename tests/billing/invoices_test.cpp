@@ -412,13 +412,13 @@ TEST_P(RunFileFailureTest, WhatWasPrintedIsDeliveredOrKept) {
     dos::failNext(dos::FileOp::Write, dos::ErrorKind::DiskFull);  // BILLING.RPT's first line
     answerInvoiceFor("ACME", 'Y');
     ASSERT_TRUE(h.openMessage());
-    EXPECT_EQ(openText(), "Not enough space on Drive C:" +
-                              (refused ? kKeptIn + "LPT1-UNSENT-1995-05-01-093000.PRN"
-                                       : std::string()));
+    EXPECT_EQ(openText(),
+              "Not enough space on Drive C:" +
+                  (refused ? kKeptIn + "LPT1-UNSENT-1995-05-01-093000.PRN" : std::string()));
     h.press(dos::key::Enter);
     EXPECT_FALSE(h.running());
-    const std::string invoice = h.dir().read(refused ? "LPT1-UNSENT-1995-05-01-093000.PRN"
-                                                     : "queue.prn");
+    const std::string invoice =
+        h.dir().read(refused ? "LPT1-UNSENT-1995-05-01-093000.PRN" : "queue.prn");
     EXPECT_EQ(billingtest::linesOf(invoice).size(), 55u);  // one sheet and its form feed
     if (!refused) {
         EXPECT_EQ(h.dir().read("jobs.txt"), "job\n");

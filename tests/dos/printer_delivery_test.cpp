@@ -135,10 +135,10 @@ TEST_F(UnsentTest, WhatFailsToReachThePrinterIsKeptInAFileNamedAfterThePortAndTh
     // Two sheets; a tray printer's run ends its last sheet too.
     const std::string run = "Invoice # 41\r\n\fInvoice # 42\r\n\f";
     const Case cases[] = {
-        {"pipe:cat > /dev/null; exit 3 feed=tray", run},      // the queue refuses the run
+        {"pipe:cat > /dev/null; exit 3 feed=tray", run},       // the queue refuses the run
         {"pipe:cat > /dev/null; exit 3", "Invoice # 41\r\n"},  // refuses the first sheet
         {"device:/dev/full", "Invoice # 41\r\n"},              // the device takes nothing
-        {"pdf:out", run},                                       // no PDF: all of it
+        {"pdf:out", run},                                      // no PDF: all of it
     };
     const bool font = !dos::PdfDocument::fontFile().empty();
     for (const Case& c : cases) {
