@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -138,6 +139,7 @@ TEST_F(UnsentTest, WhatFailsToReachThePrinterIsKeptInAFileNamedAfterThePortAndTh
         {"pipe:cat > /dev/null; exit 3 feed=tray", run},       // the queue refuses the run
         {"pipe:cat > /dev/null; exit 3", "Invoice # 41\r\n"},  // refuses the first sheet
         {"device:/dev/full", "Invoice # 41\r\n"},              // the device takes nothing
+        {"pipe:sleep 5; cat > /dev/null feed=tray", run},      // Esc at "Printing..."
         {"pdf:out", run},                                      // no PDF: all of it
     };
     const bool font = !dos::PdfDocument::fontFile().empty();
@@ -147,6 +149,9 @@ TEST_F(UnsentTest, WhatFailsToReachThePrinterIsKeptInAFileNamedAfterThePortAndTh
         }
         dos::Printers p(ports(c.target), tmp.path().string());
         const Installed installed(p);
+        p.setDeliveryWatch([](std::chrono::milliseconds elapsed) {
+            return elapsed < std::chrono::milliseconds(200);  // the operator gives up
+        });
         {
             const dos::PrintRun guard(dos::PrintRun::Unsent::Kept);
             EXPECT_TRUE(p.keepsUnsent());
