@@ -7,6 +7,7 @@
 #include "boxes/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
+#include "dos/printer.h"
 #include "ledger/invoice_layout.h"
 #include "ledger/invoice_run.h"
 #include "ledger/work_items.h"
@@ -57,6 +58,8 @@ class PortPrinter : public ledger::InvoicePrinter {
             throw ledger::PrinterFailure{e};
         }
     }
+    // Every invoice on the port has its number counted: what does not reach the printer is kept.
+    dos::PrintRun run_{dos::PrintRun::Unsent::Kept};
 };
 
 }  // namespace

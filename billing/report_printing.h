@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dos/error.h"
+#include "dos/printer.h"
 #include "ledger/work_items.h"
 
 namespace billing {
@@ -46,6 +47,7 @@ class ReportPrinter {
     void finish();
 
   private:
+    dos::PrintRun run_;  // ends with the report, however it leaves
     bool sheetUsed_ = false;
 };
 
