@@ -101,6 +101,19 @@ TEST_F(InvoiceRunTest, NoAtANewPageLeavesTheNumberSpent) {
               "\"" + padded("SMALL", 30) + "\",5,0,0,0,\"05-01-1995\",1\r\n");
 }
 
+TEST_F(InvoiceRunTest, CancelAtANewPageLeavesTheNumberSpentAndWritesTheCounter) {
+    std::vector<ledger::BillingEntry> jobs = manyJobs("BIG", 36);
+    jobs.push_back(entry("SMALL", "5"));
+    billing(jobs);
+    questions.answers = {Answer::Yes, Answer::Cancel};
+    const ledger::InvoiceRunResult r = run();
+    EXPECT_EQ(r.end, ledger::InvoiceRunResult::End::Cancelled);
+    EXPECT_EQ(r.invoices, 0);
+    EXPECT_EQ(r.nextNumber, 1);
+    EXPECT_EQ(office.dir().read("korv1.inv"), "1\r\n");
+    EXPECT_EQ(office.dir().read("BILLING.RPT"), "");
+}
+
 TEST_F(InvoiceRunTest, NoAtTheFirstQuestionUsesNoNumber) {
     billing({entry("FIRST", "1"), entry("SECOND", "2")});
     questions.answers = {Answer::No};
