@@ -1,6 +1,7 @@
 #include "ledger/client_table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -31,7 +32,7 @@ class NameIndex {
                 free_ = s;
                 return kNone;
             }
-            if (slot.hash == hash_ && clients[slot.place - 1].name == name) {
+            if (slot.hash == hash_ && sameText(clients[slot.place - 1].name, name)) {
                 return slot.place - 1;
             }
         }
@@ -63,17 +64,36 @@ class NameIndex {
             }
         }
     }
-    // A name of 8 to 32 bytes (the usual 30) from four words of it, any other as text.
+    // Four words at these places cover a text of 8 to 32 bytes (the usual 30) whole.
+    static std::array<std::size_t, 4> wordsOf(std::size_t n) { return {0, n / 4, n / 2, n - 8}; }
+    // Equal texts; one of 8 to 32 bytes compared as its four words.
+    static bool sameText(std::string_view a, std::string_view b) {
+        constexpr std::size_t kWord = sizeof(std::uint64_t);
+        if (a.size() != b.size()) {
+            return false;
+        }
+        if (a.size() < kWord || a.size() > 4 * kWord) {
+            return a == b;
+        }
+        std::uint64_t diff = 0;
+        for (const std::size_t at : wordsOf(a.size())) {
+            std::uint64_t x = 0, y = 0;
+            std::memcpy(&x, a.data() + at, kWord);
+            std::memcpy(&y, b.data() + at, kWord);
+            diff |= x ^ y;
+        }
+        return diff == 0;
+    }
+    // A name of 8 to 32 bytes (the usual 30) from its four words, any other as text.
     static std::uint64_t hashOf(std::string_view v) {
         constexpr std::size_t kWord = sizeof(std::uint64_t);
         if (v.size() < kWord || v.size() > 4 * kWord) {
             return std::hash<std::string_view>{}(v);
         }
         std::uint64_t h = v.size();
-        for (const std::size_t at :
-             {std::size_t{0}, v.size() / 4, v.size() / 2, v.size() - kWord}) {
+        for (const std::size_t at : wordsOf(v.size())) {
             std::uint64_t w = 0;
-            std::memcpy(&w, v.data() + std::min(at, v.size() - kWord), kWord);
+            std::memcpy(&w, v.data() + at, kWord);
             h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
             h ^= h >> 29;
         }
@@ -99,29 +119,22 @@ ClientTable readClientTable(WorkFileReader& tmp, bool withLines) {
     NameIndex index;
     std::string_view line;
     std::uint64_t offset = 0;
-    std::size_t last = NameIndex::kNone;
     while (tmp.next(line, offset)) {
         if (isBlankLine(line)) {
             continue;  // a blank line holds no entry
         }
         const std::string_view name = billingEntryClientName(line);
-        std::size_t at = last;
-        if (last == NameIndex::kNone || table.clients[last].name != name) {
-            at = index.find(name, table.clients);
-            if (at == NameIndex::kNone) {
-                const BillingEntryView e = readBillingEntryView(line);
-                at = table.clients.size();
-                table.clients.push_back(BilledClient{std::string(name),
-                                                     std::string(e.ClientAddress),
-                                                     std::string(e.ClientCity),
-                                                     {}});
-                index.add(at);
-            }
+        std::size_t at = index.find(name, table.clients);
+        if (at == NameIndex::kNone) {
+            const BillingEntryView e = readBillingEntryView(line);
+            at = table.clients.size();
+            table.clients.push_back(BilledClient{std::string(name), std::string(e.ClientAddress),
+                                                 std::string(e.ClientCity), {}});
+            index.add(at);
         }
         if (withLines) {
             table.clients[at].lines.push_back(placeOf(offset, line.size()));
         }
-        last = at;
         ++table.lines;
     }
     return table;
