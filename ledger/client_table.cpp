@@ -128,8 +128,8 @@ ClientTable readClientTable(WorkFileReader& tmp, bool withLines) {
         if (at == NameIndex::kNone) {
             const BillingEntryView e = readBillingEntryView(line);
             at = table.clients.size();
-            table.clients.push_back(BilledClient{std::string(name), std::string(e.ClientAddress),
-                                                 std::string(e.ClientCity), {}});
+            table.clients.push_back(BilledClient{
+                std::string(name), std::string(e.ClientAddress), std::string(e.ClientCity), {}});
             index.add(at);
         }
         if (withLines) {

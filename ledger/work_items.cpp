@@ -10,16 +10,6 @@
 
 namespace ledger {
 
-void copyTextItem(char* to, const char* from, std::size_t n) {
-    if (n == 0) {
-        return;
-    }
-    std::memcpy(to, from, n);
-    if (holdsControlBytes(from, n)) {
-        blankLineEnds(to, n);
-    }
-}
-
 void blankLineEnds(char* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (p[i] == '\r' || p[i] == '\n' || p[i] == '\x1A') {

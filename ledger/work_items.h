@@ -66,7 +66,15 @@ inline bool holdsControlBytes(const char* p, std::size_t n) {
 void blankLineEnds(char* p, std::size_t n);
 // Copies the n bytes of a text item, CR, LF and Ctrl+Z as blanks. The usual text holds none:
 // the source is looked at in large chunks (the copy just written is not read back).
-void copyTextItem(char* to, const char* from, std::size_t n);
+inline void copyTextItem(char* to, const char* from, std::size_t n) {
+    if (n == 0) {
+        return;
+    }
+    std::memcpy(to, from, n);
+    if (holdsControlBytes(from, n)) {
+        blankLineEnds(to, n);
+    }
+}
 // A text item in double quotes, CR, LF and Ctrl+Z as blanks, appended to out.
 void appendTextItem(std::string& out, std::string_view text);
 // A whole number as plain digits (a minus before a negative one).
