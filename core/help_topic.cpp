@@ -5,8 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/form_links.h"
-#include "dos/error.h"
-#include "dos/filesystem.h"
+#include "core/help_file.h"
 #include "toolkit/toolkit.h"
 
 namespace core {
@@ -14,13 +13,7 @@ namespace core {
 bool SelectHelpTopic(int topic, std::string_view missingTitle) {
     AppState& app = appState();
     app.HelpFileName = "KORV.HLP";
-    bool found = false;
-    try {
-        found = dos::files().exists(app.HelpFileName.trimmed());
-    } catch (const dos::DosError&) {
-        found = false;
-    }
-    if (!found) {
+    if (!helpFileFound(app.HelpFileName.trimmed())) {
         tk::MsgBox("Help file [" + app.HelpFileName.str() + "] missing", tk::MbOk, missingTitle);
         return false;
     }
