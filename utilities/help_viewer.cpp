@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/help_file.h"
-#include "core/messages.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "dos/printer.h"
@@ -60,7 +60,7 @@ void Docs::printfile_Click() {
         port = "LPT1";
     }
     if (!dos::printers().ready(port)) {
-        core::ShowPrinterNotReady();
+        boxes::ShowPrinterNotReady();
         return;
     }
     try {
@@ -71,7 +71,7 @@ void Docs::printfile_Click() {
         }
         out.EndDoc();
     } catch (const dos::DosError&) {
-        core::ShowPrinterNotReady();
+        boxes::ShowPrinterNotReady();
     }
 }
 

@@ -47,9 +47,10 @@ wait_for main "Harborside Couriers" || fail "no company name of the demo"
 
 menu main i s || { fail "no Invoicing menu"; finish "$ok"; }
 wait_for main "Billing file Selection" || { fail "the file selection did not open"; finish "$ok"; }
-# The five day files of the week, in the order of the list; today's empty file stays out.
+# The five day files of the week, in the order of the list: the first is under the cursor,
+# Down moves to the next; today's empty file stays out.
 for n in 1 2 3 4 5; do
-    keys main Down
+    [ "$n" = 1 ] || keys main Down
     sleep 0.1
     keys main Enter
     wait_for main "  $n    Files" || fail "the count did not reach $n"

@@ -1,19 +1,19 @@
-#include "core/help_topic.h"
+#include "boxes/help_topic.h"
 
 #include <cstdint>
 #include <string>
 
+#include "boxes/form_links.h"
 #include "core/app_state.h"
-#include "core/form_links.h"
 #include "core/help_file.h"
 #include "toolkit/toolkit.h"
 
-namespace core {
+namespace boxes {
 
 bool SelectHelpTopic(int topic, std::string_view missingTitle) {
-    AppState& app = appState();
+    core::AppState& app = core::appState();
     app.HelpFileName = "KORV.HLP";
-    if (!helpFileFound(app.HelpFileName.trimmed())) {
+    if (!core::helpFileFound(app.HelpFileName.trimmed())) {
         tk::MsgBox("Help file [" + app.HelpFileName.str() + "] missing", tk::MbOk, missingTitle);
         return false;
     }
@@ -27,4 +27,4 @@ void ShowHelp(int topic, std::string_view missingTitle) {
     }
 }
 
-}  // namespace core
+}  // namespace boxes
