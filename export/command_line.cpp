@@ -162,13 +162,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return usageError(err, "will not write over a data file: " + *options.output);
     }
 
-    // Everything is read before anything is written, so that an unreadable file leaves no
-    // half-made output behind.
+    // Every file is opened before anything is written, so that a file that cannot be read
+    // leaves no half-made output behind; then each is read a block at a time and the rows go
+    // out as they are made.
     std::vector<InputFile> inputs;
     bool failed = false;
     for (const std::string& name : names) {
         std::string error;
-        if (auto file = readInput(name, dir, error)) {
+        if (auto file = openInput(name, dir, error)) {
             inputs.push_back(std::move(*file));
         } else {
             message(err, name + ": " + error);
@@ -179,28 +180,46 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 1;
     }
 
-    TableWriter table(options.format, columnsOf(command->source));
+    OutputFile file;
+    std::string writeError;
+    if (options.output) {
+        if (const std::string error = file.open(*options.output, dir); !error.empty()) {
+            message(err, *options.output + ": " + error);
+            return 1;
+        }
+    }
+    TableWriter table(options.format, columnsOf(command->source), [&](std::string_view bytes) {
+        if (options.output) {
+            if (writeError.empty()) {
+                writeError = file.write(bytes);
+            }
+        } else {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+    });
     std::vector<std::string> notes;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         try {
-            exportFile(command->source, inputs[i].bytes, names[i], table, notes);
+            exportFile(command->source, inputs[i], names[i], table, notes);
         } catch (const dos::DosError& e) {
             message(err, names[i] + ": " + e.what());
             return 1;
         }
     }
+    table.flush();
     for (const std::string& note : notes) {
         message(err, note);
     }
     if (options.output) {
-        if (const std::string error = writeOutput(*options.output, dir, table.bytes());
-            !error.empty()) {
-            message(err, *options.output + ": " + error);
+        if (writeError.empty()) {
+            writeError = file.commit();
+        }
+        if (!writeError.empty()) {
+            message(err, *options.output + ": " + writeError);
             return 1;
         }
         return 0;
     }
-    out << table.bytes();
     out.flush();
     if (!out) {
         message(err, "standard output: write error");
