@@ -1,8 +1,8 @@
 // The backup run: the drive checks, the question, the target's readiness, then CLIENT.DAT and
 // each selected file copied into the target's root. A copy goes in under a new temporary name,
 // is read back from the disk and compared, and only then takes the file's own name (replacing
-// an older backup in one step); with Move the source is deleted only after that. The job file in use on the
-// main screen is copied but never deleted.
+// an older backup in one step); with Move the source is deleted only after that. The job file
+// in use on the main screen is copied but never deleted.
 #include "billing/backup.h"
 
 #include <filesystem>

@@ -58,8 +58,7 @@ class FileSystem {
     // temporary is removed, then the signal takes its course), leaves it as it was. Only a
     // regular file is copied or replaced: a directory, device, FIFO or socket at either name
     // (or a link to one) is a path/file access error, and nothing is changed.
-    void copy(std::string_view from, std::string_view to,
-              CopyCheck check = CopyCheck::Synced);
+    void copy(std::string_view from, std::string_view to, CopyCheck check = CopyCheck::Synced);
     void makeDirectory(std::string_view dosPath);  // the last level only
     void removeDirectory(std::string_view dosPath);
 

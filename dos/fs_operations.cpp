@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <vector>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <vector>
 
 #include "dos/faults.h"
 #include "dos/filesystem.h"
@@ -96,8 +96,7 @@ fsutil::WriteTarget replacedFile(const fs::path& host, std::string_view text, ch
 }
 
 // A new temporary file beside the target (fsutil::createTemporaryBeside).
-fsutil::Temporary createTemporary(const fsutil::WriteTarget& r, std::string_view text,
-                                  char drive) {
+fsutil::Temporary createTemporary(const fsutil::WriteTarget& r, std::string_view text, char drive) {
     fsutil::Temporary temp;
     if (const int err = fsutil::createTemporaryBeside(r.path, temp); err != 0) {
         fail(err, r.path, text, drive);

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <cerrno>
+#include <ctime>
 
 namespace dos::fsutil {
 

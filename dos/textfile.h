@@ -39,8 +39,8 @@ class TextReader {
 
   private:
     TextReader(std::string bytes, Source source, std::size_t longest);
-    bool more();      // a byte at the read position (reading on from the source)
-    void refill();    // the next block of the source
+    bool more();         // a byte at the read position (reading on from the source)
+    void refill();       // the next block of the source
     void skipLineEnd();  // CR LF, CR or LF at the read position
     // Appends to out (when given, up to the limit) the bytes up to the first of stops or the
     // end; returns whether a stop was found (the read position is at it).

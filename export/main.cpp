@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <new>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 

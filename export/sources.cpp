@@ -93,15 +93,16 @@ void forEachRecord(const InputFile& in, std::int64_t count, Each each) {
         for (std::int64_t k = 0; k < n; ++k) {
             const std::size_t start = static_cast<std::size_t>(k) * Rec::kSize;
             const std::size_t have = std::min(Rec::kSize, got - std::min(start, got));
-            each(first + k, Rec::fromPartialBytes(std::span<const std::uint8_t>(data + start, have)));
+            each(first + k,
+                 Rec::fromPartialBytes(std::span<const std::uint8_t>(data + start, have)));
         }
     }
 }
 
 void exportClients(const InputFile& in, std::string_view fileName, TableWriter& table,
                    std::vector<std::string>& notes) {
-    const std::int64_t count = recordCount(in.size(), core::ClientRecord::kSize,
-                                           core::kMaxClientRecords, fileName, notes);
+    const std::int64_t count =
+        recordCount(in.size(), core::ClientRecord::kSize, core::kMaxClientRecords, fileName, notes);
     forEachRecord<core::ClientRecord>(in, count, [&](std::int64_t n, const auto& rec) {
         // A removed client holds the vacant record, whose name begins with the vacant mark.
         if (core::nameStartsWithVacantMark(rec)) {
@@ -334,8 +335,8 @@ std::vector<std::string> columnsOf(Source source) {
     return {};
 }
 
-void exportFile(Source source, const InputFile& in, std::string_view fileName,
-                TableWriter& table, std::vector<std::string>& notes) {
+void exportFile(Source source, const InputFile& in, std::string_view fileName, TableWriter& table,
+                std::vector<std::string>& notes) {
     switch (source) {
         case Source::Clients:
             exportClients(in, fileName, table, notes);

@@ -23,8 +23,8 @@ std::vector<std::string> columnsOf(Source source);
 
 // Adds the rows of one file, read a block at a time (memory bounded however long the file),
 // named fileName in notes and (for jobs) in the rows.
-void exportFile(Source source, const InputFile& in, std::string_view fileName,
-                TableWriter& table, std::vector<std::string>& notes);
+void exportFile(Source source, const InputFile& in, std::string_view fileName, TableWriter& table,
+                std::vector<std::string>& notes);
 
 // A text field of a data file for the table: its padding (trailing blanks, and NULs that some
 // tools pad with) dropped, the rest from the PC character set into UTF-8 as korvane's screen

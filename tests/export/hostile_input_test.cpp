@@ -37,7 +37,7 @@ std::string program() {
 
 // Runs korvane-export in dir with stdout to out and stderr to a file; kills it after the limit.
 ProgramRun runProgram(const std::vector<std::string>& args, const TempDir& dir,
-               const std::string& out = "/dev/null", int seconds = 60) {
+                      const std::string& out = "/dev/null", int seconds = 60) {
     const std::string errFile = (dir / "stderr.txt").string();
     const pid_t child = ::fork();
     if (child == 0) {
