@@ -20,6 +20,7 @@ class Cell {
 
     bool isText() const { return kind_ == Kind::Text; }
     bool isNone() const { return kind_ == Kind::None; }
+    bool isNumber() const { return kind_ == Kind::Number; }
     // The text, or the number in its shortest exact decimal form ("45.5", "-3", "1e+20").
     const std::string& str() const { return str_; }
 
@@ -38,9 +39,10 @@ class TableWriter {
     // kept until bytes() is asked for.
     using Sink = std::function<void(std::string_view)>;
     TableWriter(Format format, std::vector<std::string> columns, Sink sink = nullptr);
+    virtual ~TableWriter() = default;
 
     // A row of as many cells as there are columns.
-    void row(const std::vector<Cell>& cells);
+    virtual void row(const std::vector<Cell>& cells);
     // Everything written so far and not yet passed to the sink, the CSV header included.
     const std::string& bytes() const { return out_; }
     // Passes what is left to the sink.
