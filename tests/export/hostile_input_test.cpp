@@ -106,10 +106,12 @@ TEST(ExportHostileInput, WhatIsNotARegularFileIsRefusedAtOnce) {
         {{"invoices"}, "BILLING.RPT: not a regular file"},
         {{"jobs", "/dev/null"}, "/dev/null: not a regular file"},
         {{"clients", "-o", "out.csv"}, "out.csv: not a regular file"},
+        {{"--sqlite", "office.db", "jobs", "05-01-95.KRV"}, "05-01-95.KRV: not a regular file"},
+        {{"--sqlite", "out.csv", "clients"}, "out.csv: not a regular file"},
     };
     for (const Case& c : cases) {
         const ProgramRun r = runProgram(c.args, dir, "/dev/null", 20);
-        EXPECT_EQ(r.status, 1) << c.args[1] << ": " << r.err;
+        EXPECT_EQ(r.status, 1) << c.args.back() << ": " << r.err;
         EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
     }
 }
