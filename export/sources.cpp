@@ -1,7 +1,9 @@
 #include "export/sources.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/client_file.h"
 #include "core/client_record.h"
@@ -77,31 +79,42 @@ std::int64_t recordCount(std::uint64_t length, std::uint64_t size, std::int16_t 
     return count;
 }
 
-// Record n (from 1) of a file of fixed-length records, as korvane's record readers take it.
-template <class Rec>
-Rec recordAt(std::string_view bytes, std::int64_t n) {
-    const std::size_t start = static_cast<std::size_t>(n - 1) * Rec::kSize;
-    const std::size_t have = std::min(Rec::kSize, bytes.size() - std::min(start, bytes.size()));
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    return Rec::fromPartialBytes(std::span<const std::uint8_t>(data + start, have));
+// The records 1 to count of a file of fixed-length records, as korvane's record readers take
+// them (a partial last record filled as they fill it), read a block of records at a time.
+template <class Rec, class Each>
+void forEachRecord(const InputFile& in, std::int64_t count, Each each) {
+    constexpr std::int64_t kBlockRecords = 256;
+    std::vector<char> block(static_cast<std::size_t>(kBlockRecords) * Rec::kSize);
+    for (std::int64_t first = 1; first <= count; first += kBlockRecords) {
+        const std::int64_t n = std::min(kBlockRecords, count - first + 1);
+        const std::size_t got =
+            in.readAt(static_cast<std::uint64_t>(first - 1) * Rec::kSize,
+                      std::span<char>(block.data(), static_cast<std::size_t>(n) * Rec::kSize));
+        const auto* data = reinterpret_cast<const std::uint8_t*>(block.data());
+        for (std::int64_t k = 0; k < n; ++k) {
+            const std::size_t start = static_cast<std::size_t>(k) * Rec::kSize;
+            const std::size_t have = std::min(Rec::kSize, got - std::min(start, got));
+            each(first + k,
+                 Rec::fromPartialBytes(std::span<const std::uint8_t>(data + start, have)));
+        }
+    }
 }
 
-void exportClients(std::string_view bytes, std::string_view fileName, TableWriter& table,
+void exportClients(const InputFile& in, std::string_view fileName, TableWriter& table,
                    std::vector<std::string>& notes) {
-    const std::int64_t count = recordCount(bytes.size(), core::ClientRecord::kSize,
-                                           core::kMaxClientRecords, fileName, notes);
-    for (std::int64_t n = 1; n <= count; ++n) {
-        const auto rec = recordAt<core::ClientRecord>(bytes, n);
+    const std::int64_t count =
+        recordCount(in.size(), core::ClientRecord::kSize, core::kMaxClientRecords, fileName, notes);
+    forEachRecord<core::ClientRecord>(in, count, [&](std::int64_t n, const auto& rec) {
         // A removed client holds the vacant record, whose name begins with the vacant mark.
         if (core::nameStartsWithVacantMark(rec)) {
-            continue;
+            return;
         }
         table.row({Cell::number(static_cast<double>(n)), textCell(rec.Name.view()),
                    textCell(rec.Address.view()), textCell(rec.City.view()),
                    textCell(rec.Phone.view()), textCell(rec.Contact.view()),
                    Cell::number(rec.BillingFrequency),
                    Cell::text(std::string(core::billingName(rec.BillingFrequency)))});
-    }
+    });
 }
 
 std::string baseName(std::string_view path) {
@@ -109,14 +122,13 @@ std::string baseName(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-void exportJobs(std::string_view bytes, std::string_view fileName, TableWriter& table,
+void exportJobs(const InputFile& in, std::string_view fileName, TableWriter& table,
                 std::vector<std::string>& notes) {
     // The billing run counts a job file's jobs from its length, rounded.
     const std::int64_t count =
-        recordCount(bytes.size(), core::JobRecord::kSize, core::kMaxJobRecords, fileName, notes);
+        recordCount(in.size(), core::JobRecord::kSize, core::kMaxJobRecords, fileName, notes);
     const Cell file = Cell::text(baseName(fileName));
-    for (std::int64_t n = 1; n <= count; ++n) {
-        const auto rec = recordAt<core::JobRecord>(bytes, n);
+    forEachRecord<core::JobRecord>(in, count, [&](std::int64_t n, const auto& rec) {
         const std::string where = std::string(fileName) + " job " + std::to_string(n);
         const auto amount = [&](const auto& field, std::string_view what) {
             return amountCell(field.view(), what, where, notes);
@@ -150,7 +162,7 @@ void exportJobs(std::string_view bytes, std::string_view fileName, TableWriter& 
                    amount(rec.TotalCharge, "total charge"),
                    Cell::number(rec.BillingFrequency),
                    Cell::text(std::string(core::billingName(rec.BillingFrequency)))});
-    }
+    });
 }
 
 // How one item of a work file's entry becomes cells.
@@ -161,9 +173,69 @@ struct ItemColumn {
     std::size_t width = 0;  // of a quoted text item in its field
 };
 
+// The lines of an input file, read a block at a time by the work files' line rule: CR LF, LF
+// or a lone CR ends a line, a Ctrl+Z the text; no further than the length it had when opened.
+// A line is held as its first block at most (no entry of the work files comes near one); the
+// rest of a longer line is read past, not kept.
+class InputLines {
+  public:
+    explicit InputLines(const InputFile& in) : in_(in) {}
+
+    // The next line without its line end; the view holds until the next call.
+    bool next(std::string_view& line) {
+        for (;;) {
+            const std::size_t end = buf_.find_first_of("\r\n", scan_);
+            if (end != std::string::npos && (end + 1 < buf_.size() || atEnd_)) {
+                line = std::string_view(buf_).substr(pos_, std::min(end - pos_, kBlock));
+                const bool crLf =
+                    buf_[end] == '\r' && end + 1 < buf_.size() && buf_[end + 1] == '\n';
+                pos_ = scan_ = end + (crLf ? 2 : 1);
+                return true;
+            }
+            scan_ = end == std::string::npos ? buf_.size() : end;
+            if (atEnd_) {
+                if (pos_ >= buf_.size()) {
+                    return false;
+                }
+                line = std::string_view(buf_).substr(pos_, std::min(buf_.size() - pos_, kBlock));
+                pos_ = scan_ = buf_.size();
+                return true;
+            }
+            buf_.erase(0, pos_);
+            scan_ -= pos_;
+            pos_ = 0;
+            if (scan_ > kBlock) {
+                buf_.erase(kBlock, scan_ - kBlock);  // past the part of the line that is kept
+                scan_ = kBlock;
+            }
+            const std::size_t kept = buf_.size();
+            const std::uint64_t left = in_.size() - std::min(offset_, in_.size());
+            buf_.resize(kept + static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, left)));
+            const std::size_t got =
+                in_.readAt(offset_, std::span<char>(buf_.data() + kept, buf_.size() - kept));
+            offset_ += got;
+            buf_.resize(kept + got);
+            if (const std::size_t z = buf_.find('\x1A', kept); z != std::string::npos) {
+                buf_.resize(z);
+                atEnd_ = true;
+            }
+            atEnd_ = atEnd_ || got == 0;
+        }
+    }
+
+  private:
+    static constexpr std::size_t kBlock = 1 << 20;
+    const InputFile& in_;
+    std::string buf_;
+    std::size_t pos_ = 0;   // where the next line starts
+    std::size_t scan_ = 0;  // how far the buffer is known to hold no line end
+    std::uint64_t offset_ = 0;
+    bool atEnd_ = false;
+};
+
 // The entries of a work file, read back by korvane's own rule (ledger/work_items.h): a line
 // per entry. An entry cut short is what korvane stops on: it is left out, and so is the rest.
-void exportEntries(std::string_view bytes, std::string_view fileName,
+void exportEntries(const InputFile& in, std::string_view fileName,
                    const std::vector<ItemColumn>& items, TableWriter& table,
                    std::vector<std::string>& notes) {
     std::vector<std::size_t> widths;
@@ -171,7 +243,7 @@ void exportEntries(std::string_view bytes, std::string_view fileName,
         widths.push_back(column.width);
     }
     std::vector<std::string_view> raw(items.size());
-    ledger::TextLines lines(bytes);
+    InputLines lines(in);
     std::string_view line;
     for (int entry = 1; lines.next(line);) {
         if (ledger::isBlankLine(line)) {
@@ -322,20 +394,20 @@ std::vector<std::string> columnsOf(Source source) {
     return {};
 }
 
-void exportFile(Source source, std::string_view bytes, std::string_view fileName,
-                TableWriter& table, std::vector<std::string>& notes) {
+void exportFile(Source source, const InputFile& in, std::string_view fileName, TableWriter& table,
+                std::vector<std::string>& notes) {
     switch (source) {
         case Source::Clients:
-            exportClients(bytes, fileName, table, notes);
+            exportClients(in, fileName, table, notes);
             break;
         case Source::Jobs:
-            exportJobs(bytes, fileName, table, notes);
+            exportJobs(in, fileName, table, notes);
             break;
         case Source::Invoices:
-            exportEntries(bytes, fileName, invoiceItems(), table, notes);
+            exportEntries(in, fileName, invoiceItems(), table, notes);
             break;
         case Source::Billing:
-            exportEntries(bytes, fileName, billingItems(), table, notes);
+            exportEntries(in, fileName, billingItems(), table, notes);
             break;
     }
 }

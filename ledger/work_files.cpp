@@ -323,34 +323,42 @@ WorkFileWriter::WorkFileWriter(std::string_view dosName, Mode mode)
     : name_(dosName), drive_(driveOfName(dosName)) {
     dos::checkFault(dos::FileOp::Open, drive_);
     dos::checkFault(dos::FileOp::Write, drive_);
-    final_ = dos::files().resolve(dosName);
+    const std::filesystem::path host = dos::files().resolve(dosName);
     if (mode == Mode::InPlace) {
-        fd_ = ::open(final_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd_ < 0) {
-            const int err = errno;
+        // Only a regular file (or a link to one) is emptied and written; a missing one is made
+        // new.
+        dos::fsutil::Fd fd;
+        if (const int err = dos::fsutil::openRegular(host, O_WRONLY | O_CREAT | O_TRUNC, fd);
+            err != 0) {
             if (err == EISDIR) {
                 throw dos::DosError(dos::ErrorKind::PathFileAccess, name_, drive_);
             }
             dos::fsutil::throwErrno(err, name_, drive_);
         }
+        fd_ = fd.release();
     } else {
-        // A directory or a read-only file of the name is refused as writing it would be.
-        struct stat st {};
-        if (::stat(final_.c_str(), &st) == 0 &&
-            (S_ISDIR(st.st_mode) || ::access(final_.c_str(), W_OK) != 0)) {
-            throw dos::DosError(dos::ErrorKind::PathFileAccess, name_, drive_);
-        }
-        static unsigned made = 0;
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            temporary_ = dos::fsutil::temporaryBeside(final_, ++made);
-            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) {
-                dos::fsutil::throwErrno(errno, name_, drive_);
+        // Only a regular file (or a link to one) is replaced, and a read-only one is refused,
+        // as writing it would be; the new file goes in beside the one it replaces.
+        dos::fsutil::WriteTarget target;
+        if (const int err = dos::fsutil::regularTarget(host, target); err != 0) {
+            if (err == EISDIR) {
+                throw dos::DosError(dos::ErrorKind::PathFileAccess, name_, drive_);
             }
+            dos::fsutil::throwErrno(err, name_, drive_);
         }
-        if (fd_ < 0) {
+        if (target.existed && ::access(target.path.c_str(), W_OK) != 0) {
             throw dos::DosError(dos::ErrorKind::PathFileAccess, name_, drive_);
         }
+        final_ = target.path;
+        dos::fsutil::Temporary temporary;
+        if (const int err = dos::fsutil::createTemporaryBeside(final_, temporary); err != 0) {
+            dos::fsutil::throwErrno(err, name_, drive_);
+        }
+        if (target.existed) {
+            ::fchmod(temporary.fd.get(), target.mode);
+        }
+        temporary_ = temporary.path;
+        fd_ = temporary.fd.release();
     }
     buffer_.reserve(kBlock + 4096);
 }
@@ -444,10 +452,11 @@ WorkFileReader::WorkFileReader(std::string_view dosName)
         throw dos::DosError(dos::ErrorKind::FileNotFound, name_, drive_);
     }
     const std::filesystem::path host = fs.resolve(dosName);
-    fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        dos::fsutil::throwErrno(errno, name_, drive_);
+    dos::fsutil::Fd fd;
+    if (const int err = dos::fsutil::openRegular(host, O_RDONLY, fd); err != 0) {
+        dos::fsutil::throwErrno(err, name_, drive_);
     }
+    fd_ = fd.release();
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         const int err = errno;

@@ -1,7 +1,11 @@
 // The work files read back as written by their one writer and their one reader: names with
 // double quotes, commas and CP437 letters, control bytes, the widest amounts, a line cut
 // short, numbers beyond range; and the lines of a file in blocks and by offset.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <cstdint>
 #include <string>
@@ -238,6 +242,36 @@ TEST(WorkLinesTest, TheCounterFile) {
     office.dir().write("KORV1.INV", "1E+12\r\n");
     EXPECT_EQ(ledger::readInvoiceCounter(), 0);
     EXPECT_FALSE(office.dir().exists("KORV1.INV"));
+}
+
+TEST(WorkLinesTest, WorkFilesAndTheCounterLinkedToAFifoAreNeitherTruncatedNorReplaced) {
+    ledgertest::Office office;
+    korvtest::TempDir elsewhere;
+    ASSERT_EQ(::mkfifo((elsewhere / "fifo").c_str(), 0600), 0);
+    for (const char* name : {"BILLING.TMP", "BILLING.RPT", "korv1.inv"}) {
+        std::filesystem::create_symlink(elsewhere / "fifo", office.dir().file(name));
+    }
+    const auto kindOf = [](const auto& action) {
+        try {
+            action();
+        } catch (const dos::DosError& e) {
+            return e.kind();
+        }
+        return dos::ErrorKind::None;
+    };
+    using Mode = ledger::WorkFileWriter::Mode;
+    EXPECT_EQ(kindOf([] { ledger::WorkFileWriter w("BILLING.TMP"); }),
+              dos::ErrorKind::PathFileAccess);
+    EXPECT_EQ(kindOf([] { ledger::WorkFileWriter w("BILLING.RPT", Mode::InPlace); }),
+              dos::ErrorKind::PathFileAccess);
+    EXPECT_EQ(kindOf([] { ledger::WorkFileReader r("BILLING.RPT"); }),
+              dos::ErrorKind::FileNotFound);
+    EXPECT_EQ(kindOf([] { ledger::writeInvoiceCounter(43); }), dos::ErrorKind::PathFileAccess);
+    EXPECT_EQ(ledger::readInvoiceCounter(), 0);
+    for (const char* name : {"BILLING.TMP", "BILLING.RPT", "korv1.inv"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(office.dir().file(name))) << name;
+    }
+    EXPECT_EQ(std::filesystem::status(elsewhere / "fifo").type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace
