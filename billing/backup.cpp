@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -20,6 +21,7 @@
 #include "core/client_file.h"
 #include "core/job_data_file.h"
 #include "core/messages.h"
+#include "dos/aligned_buffer.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -109,15 +111,15 @@ void requireSameBytes(const fs::path& a, const fs::path& b, const std::string& w
     if (!fa.valid() || !fb.valid()) {
         throwOnTarget(errno, what, drive);
     }
-    std::vector<char> bufA(1 << 16);
-    std::vector<char> bufB(bufA.size());
+    dos::AlignedBuffer bufA(dos::fsutil::kReadBlock);
+    dos::AlignedBuffer bufB(bufA.size());
     for (;;) {
-        const ssize_t n = readChunk(fa.get(), bufA.data(), bufA.size());
-        const ssize_t m = readChunk(fb.get(), bufB.data(), bufB.size());
+        const ssize_t n = readChunk(fa.get(), bufA.chars(), bufA.size());
+        const ssize_t m = readChunk(fb.get(), bufB.chars(), bufB.size());
         if (n < 0 || m < 0) {
             throwOnTarget(errno, what, drive);
         }
-        if (n != m || !std::equal(bufA.begin(), bufA.begin() + n, bufB.begin())) {
+        if (n != m || std::memcmp(bufA.data(), bufB.data(), static_cast<std::size_t>(n)) != 0) {
             throw dos::DosError(dos::ErrorKind::DeviceIO, what + ": the copy differs", drive);
         }
         if (n == 0) {

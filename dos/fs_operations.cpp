@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "dos/aligned_buffer.h"
 #include "dos/faults.h"
 #include "dos/filesystem.h"
 #include "dos/fs_dospath.h"
@@ -277,12 +278,12 @@ void FileSystem::copy(std::string_view from, std::string_view to) {
         signals.release();  // an ending signal that came ends the program now
         fsutil::throwErrno(err, std::string(text), drive);
     };
-    char buf[65536];
+    AlignedBuffer buf(fsutil::kReadBlock);
     for (;;) {
         if (signals.arrived()) {
             abandon(EINTR, std::string(to) + ": interrupted", dst.drive);
         }
-        const ssize_t n = ::read(in.get(), buf, sizeof buf);
+        const ssize_t n = ::read(in.get(), buf.data(), buf.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -292,8 +293,8 @@ void FileSystem::copy(std::string_view from, std::string_view to) {
         if (n == 0) {
             break;
         }
-        if (const int err =
-                fsutil::writeAll(out.get(), std::string_view(buf, static_cast<std::size_t>(n)));
+        if (const int err = fsutil::writeAll(
+                out.get(), std::string_view(buf.chars(), static_cast<std::size_t>(n)));
             err != 0) {
             abandon(err, to, dst.drive);
         }
