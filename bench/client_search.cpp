@@ -1,7 +1,7 @@
-// The client list search over a full CLIENT.DAT (32767 clients), beside the physical limit of
-// the same search measured in the same run: the file's bytes read in one large-block
-// sequential read and memmem over them for the same string. After the runs each search's time
-// is printed beside its baseline as a ratio (aim: 1.5 or less).
+// The client list search over a full CLIENT.DAT (32767 clients), beside the floor of the same
+// search measured in the same run: the file's bytes read in one large-block sequential read
+// into a page-aligned buffer and memmem over them for the same string. After the runs each search's
+// time is printed beside its baseline as a ratio (aim: 1.5 or less).
 //
 //   SearchFew:  a string three clients hold; every record is looked at.
 //   SearchMany: a string exactly 500 clients hold, spread over the file: every record is
@@ -74,7 +74,7 @@ void Search(benchmark::State& state, const char* needle, std::size_t expected) {
 
 void Physical(benchmark::State& state, const char* needle, std::size_t expected) {
     const std::filesystem::path file = dataDir().path() / "CLIENT.DAT";
-    std::vector<char> buffer;
+    dos::AlignedBuffer buffer;
     std::size_t found = 0;
     for (auto _ : state) {
         found = bench::physicalSearch(file, needle, buffer);
@@ -107,8 +107,8 @@ BENCHMARK(SearchMany)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter(
-        "Client search / one large-block read of CLIENT.DAT and memmem (aim: 1.5 or less)",
-        {{"SearchFew", "PhysicalFew"}, {"SearchMany", "PhysicalMany"}});
+    bench::RatioReporter reporter("Client search / one large-block read of CLIENT.DAT and memmem",
+                                  {{"SearchFew", "PhysicalFew"}, {"SearchMany", "PhysicalMany"}},
+                                  "1.5 or less");
     return bench::runWithRatios(argc, argv, reporter);
 }
