@@ -80,7 +80,7 @@ void Physical(benchmark::State& state, bool words) {
     dos::AlignedBuffer buffer;
     std::size_t found = 0;
     for (auto _ : state) {
-        found = bench::physicalSearch(file, "\r\n", buffer);
+        found = bench::physicalSearch(file, "\n", buffer);
         benchmark::DoNotOptimize(found);
     }
     if (found != 5) {

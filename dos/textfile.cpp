@@ -50,7 +50,7 @@ std::string TextReader::readLine() {
     if (eof()) {
         throw DosError(ErrorKind::InputPastEnd, "");
     }
-    std::size_t end = data_.find_first_of("\r\n", pos_);
+    std::size_t end = lineEnds_.from(data_, pos_);
     if (end == std::string::npos) {
         end = data_.size();
     }

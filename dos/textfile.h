@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/filesystem.h"
+#include "dos/line_ends.h"
 
 namespace dos {
 
@@ -32,6 +33,7 @@ class TextReader {
     void skipLineEnd();  // CR LF, CR or LF at the read position
     std::string data_;
     std::size_t pos_ = 0;
+    LineEnds lineEnds_;  // of data_, for readLine
 };
 
 // Builds the text of a file; write() puts it on disk in one go.
