@@ -1,4 +1,5 @@
-// The pages of a pdf: print run, drawn with cairo's PDF surface in a font found by fontconfig.
+// The pages of a pdf: print run, drawn with cairo's PDF surface in the packaged font, opened
+// at its path, or in one found by fontconfig where it is not installed.
 #include "dos/pdf_document.h"
 
 #include <cairo-ft.h>
@@ -6,6 +7,8 @@
 #include <cairo.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where Debian's fonts-dejavu-core puts the font, when fontconfig does not find it.
+// Where Debian's fonts-dejavu-core puts the font. It is opened there directly: fontconfig is
+// started only when it is missing (its start rescans every installed font whenever its cache
+// looks stale, which costs more than a whole print run).
 constexpr const char* kPackagedFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr const char* kFontName = "DejaVu Sans Mono:style=Book";
 
@@ -48,6 +53,30 @@ const std::array<std::string, 256>& utf8Table() {
         return t;
     }();
     return table;
+}
+
+// The packaged font opened with FreeType when it is monospaced and has a glyph for every
+// printable CP437 character; null otherwise. It stays open for the run of the program.
+FT_Face packagedFace() {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        return nullptr;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, kPackagedFont, 0, &face) != 0) {
+        FT_Done_FreeType(library);
+        return nullptr;
+    }
+    bool fits = FT_IS_FIXED_WIDTH(face);
+    for (int b = 32; b < 256 && fits; ++b) {
+        fits = FT_Get_Char_Index(face, cp437ToUnicode(static_cast<std::uint8_t>(b))) != 0;
+    }
+    if (!fits) {
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        return nullptr;
+    }
+    return face;
 }
 
 // Whether the font file is monospaced and has a glyph for every printable CP437 character.
@@ -75,9 +104,9 @@ bool fontFits(const std::string& file) {
     return fits;
 }
 
-// The file fontconfig gives for the font, with the family it really is.
-std::pair<std::string, std::string> fontconfigMatch() {
-    std::pair<std::string, std::string> out;
+// The file fontconfig gives for the font (DejaVu Sans Mono, or what it takes for it).
+std::string fontconfigMatch() {
+    std::string out;
     FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(kFontName));
     if (want == nullptr) {
         return out;
@@ -88,12 +117,8 @@ std::pair<std::string, std::string> fontconfigMatch() {
     FcPattern* got = FcFontMatch(nullptr, want, &result);
     if (got != nullptr) {
         FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
         if (FcPatternGetString(got, FC_FILE, 0, &file) == FcResultMatch) {
-            out.first = reinterpret_cast<const char*>(file);
-        }
-        if (FcPatternGetString(got, FC_FAMILY, 0, &family) == FcResultMatch) {
-            out.second = reinterpret_cast<const char*>(family);
+            out = reinterpret_cast<const char*>(file);
         }
         FcPatternDestroy(got);
     }
@@ -110,35 +135,45 @@ struct Font {
     std::array<unsigned long, 256> glyph{};  // of each printable CP437 byte
 };
 
-Font loadFont() {
-    Font f;
+// The face of the font fontconfig gives for DejaVu Sans Mono, or of another monospaced font
+// that has every character; null when there is none.
+cairo_font_face_t* fontconfigFace(std::string& file) {
     if (FcInit() == FcFalse) {
-        return f;
+        return nullptr;
     }
 #if defined(__SANITIZE_ADDRESS__)
     // fontconfig keeps allocations of its start-up that only FcFini frees; under the leak
     // checker they are freed at the end, so that it finds nothing of ours to report.
     std::atexit(FcFini);
 #endif
-    const auto [matched, family] = fontconfigMatch();
-    if (family == "DejaVu Sans Mono" && fontFits(matched)) {
-        f.file = matched;
-    } else if (fontFits(kPackagedFont)) {
-        f.file = kPackagedFont;
-    } else if (fontFits(matched)) {
-        f.file = matched;  // another monospaced font that has every character
-    } else {
-        return f;
+    const std::string matched = fontconfigMatch();
+    if (!fontFits(matched)) {
+        return nullptr;
     }
     int count = 0;
     FcPattern* p =
-        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(f.file.c_str()), 0, nullptr, &count);
+        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(matched.c_str()), 0, nullptr, &count);
     if (p == nullptr) {
+        return nullptr;
+    }
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(p);
+    FcPatternDestroy(p);
+    file = matched;
+    return face;
+}
+
+Font loadFont() {
+    Font f;
+    if (FT_Face packaged = packagedFace()) {
+        f.file = kPackagedFont;
+        f.face = cairo_ft_font_face_create_for_ft_face(packaged, 0);
+    } else {
+        f.face = fontconfigFace(f.file);
+    }
+    if (f.face == nullptr) {
         f.file.clear();
         return f;
     }
-    f.face = cairo_ft_font_face_create_for_pattern(p);
-    FcPatternDestroy(p);
     if (cairo_font_face_status(f.face) != CAIRO_STATUS_SUCCESS) {
         f.file.clear();
         return f;
