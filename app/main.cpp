@@ -15,6 +15,7 @@
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "dos/fs_util.h"
+#include "dos/pdf_document.h"
 #include "dos/printer.h"
 #include "dos/terminal_check.h"
 #include "dos/terminal_console.h"
@@ -66,6 +67,7 @@ int runKorvane() {
         return 2;
     }
     dos::setFiles(&*files);
+    dos::PdfDocument::install();
     dos::Printers printers(config, dataDir.string());
     printers.setKeepPrinted(false);
     dos::setPrinters(&printers);

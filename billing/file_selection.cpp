@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include "billing/backup.h"
+#include "boxes/help_topic.h"
 #include "core/app_state.h"
-#include "core/help_topic.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -61,6 +61,10 @@ void Filesel::RefreshFiles() {
         File1.Refresh();
     } catch (const dos::DosError&) {
         // An unreadable directory lists nothing.
+    }
+    // The cursor on the first file, so that Enter adds the file that shows as marked.
+    if (File1.ListCount() > 0 && File1.ListIndex() < 0) {
+        File1.SetListIndex(0);
     }
 }
 
@@ -196,5 +200,5 @@ void Filesel::Moveopt_Click() {
 }
 
 void Filesel::helpmnu_Click() {
-    core::ShowHelp(kHelpTopic, "File Error");
+    boxes::ShowHelp(kHelpTopic, "File Error");
 }

@@ -1,12 +1,12 @@
 // The active client list: Add and Detail, which open the client editor on a new client number
 // or on the selected client.
+#include "boxes/please_wait.h"
 #include "clients/client_editor.h"
 #include "clients/client_file_error.h"
 #include "clients/client_list.h"
 #include "clients/next_client_number.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
-#include "core/please_wait.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 
@@ -30,7 +30,7 @@ void fill(tk::TextBox& box, const std::string& field) {
 
 void Korv1::Addbutton_Click() {
     core::AppState& app = core::appState();
-    core::showWaitWindow();
+    boxes::showWaitWindow();
     int n = 0;
     try {
         core::ClientFile file;

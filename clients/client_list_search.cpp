@@ -1,11 +1,11 @@
 // The active client list: the search and the selection of a listed client.
+#include "boxes/please_wait.h"
 #include "clients/client_file_error.h"
 #include "clients/client_line.h"
 #include "clients/client_list.h"
 #include "clients/client_search.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
-#include "core/please_wait.h"
 #include "dos/error.h"
 
 void Korv1::Searchbutton_Click() {
@@ -16,7 +16,7 @@ void Korv1::Searchbutton_Click() {
         return;
     }
 
-    core::showWaitWindow();
+    boxes::showWaitWindow();
     clients::SearchResult found;
     try {
         core::ClientFile file;

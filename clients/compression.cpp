@@ -5,10 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#include "boxes/messages.h"
+#include "boxes/please_wait.h"
 #include "core/client_file.h"
 #include "core/client_record.h"
-#include "core/messages.h"
-#include "core/please_wait.h"
 #include "core/record_layout.h"
 #include "dos/aligned_buffer.h"
 #include "dos/basic.h"
@@ -62,9 +62,9 @@ void sound(int hz) {
 void reportFailure(const dos::DosError& e) {
     sound(100);
     if (e.kind() == dos::ErrorKind::DiskFull) {
-        core::ShowDiskFull(core::workingDrive());
+        boxes::ShowDiskFull(core::workingDrive());
     } else {
-        core::ShowDriveError(core::workingDrive());
+        boxes::ShowDriveError(core::workingDrive());
     }
 }
 
@@ -228,7 +228,7 @@ void CompressClientFile() {
     wait.Label1.SetVisible(false);
     wait.Label2.SetVisible(true);
     wait.Label3.SetVisible(true);
-    core::showWaitWindow();
+    boxes::showWaitWindow();
 
     CompressionResult result;
     try {

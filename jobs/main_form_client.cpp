@@ -1,8 +1,8 @@
 // The main job screen: the look-up of the client by the number typed into Clientnobox.
+#include "boxes/form_links.h"
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
-#include "core/form_links.h"
-#include "core/messages.h"
 #include "core/settings_file.h"
 #include "dos/basic.h"
 #include "dos/error.h"
@@ -48,8 +48,8 @@ void Korv2::Clientnobox_KeyPress(int& key) {
         key = 0;  // Tab does not leave the client number
     } else if (key == dos::key::Enter && Clientnobox.Text().empty()) {
         key = dos::key::Tab;
-        if (core::links().showClientList) {
-            core::links().showClientList();
+        if (boxes::links().showClientList) {
+            boxes::links().showClientList();
         }
     } else if (key == dos::key::Enter) {
         key = 0;
@@ -68,7 +68,7 @@ void Korv2::Clientnobox_KeyPress(int& key) {
                 ClearClient();
                 return;
             case LookUp::DiskError:
-                core::ShowDriveError(core::workingDrive());
+                boxes::ShowDriveError(core::workingDrive());
                 return;
         }
     }

@@ -1,9 +1,9 @@
 // The main job screen: saving the job on the screen into the job file in use.
 #include <type_traits>
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
-#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "jobs/main_form.h"
@@ -94,14 +94,14 @@ void Korv2::ReportSaveError(int kind) {
     switch (static_cast<ErrorKind>(kind)) {
         case ErrorKind::DiskFull:
             tk::beep();
-            core::ShowDiskFull(core::workingDrive());
+            boxes::ShowDiskFull(core::workingDrive());
             break;
         default:
             // Device I/O, bad name, device unavailable, disk not ready, and every other kind
             // (a write-protected or read-only job file among them): a job that was not
             // written must never look saved, and a rewritten stored job stays on the screen
             // either way.
-            core::ShowDriveError(core::workingDrive());
+            boxes::ShowDriveError(core::workingDrive());
             break;
     }
 }

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "boxes/form_links.h"
+#include "boxes/messages.h"
 #include "core/app_state.h"
-#include "core/form_links.h"
-#include "core/messages.h"
 #include "core/settings_file.h"
 #include "dos/error.h"
 
@@ -14,9 +14,9 @@ namespace {
 void ReportWriteError(const dos::DosError& e) {
     const std::string drive = core::driveOfError(e);
     if (e.kind() == dos::ErrorKind::DiskFull) {
-        core::ShowDiskFull(drive);
+        boxes::ShowDiskFull(drive);
     } else {
-        core::ShowDriveError(drive);
+        boxes::ShowDriveError(drive);
     }
 }
 
@@ -72,7 +72,7 @@ void Setup::Savebutton_Click() {
     }
     app.PrinterPort = port;
     if (!name.empty()) {
-        core::MainScreen& main = core::mainScreen();
+        boxes::MainScreen& main = boxes::mainScreen();
         main.SetCompanyName(name);
         main.ShowCompanyBanner();
     }

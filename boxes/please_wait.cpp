@@ -1,4 +1,4 @@
-#include "core/please_wait.h"
+#include "boxes/please_wait.h"
 
 Waitfr::Waitfr() : Form("Waitfr", "Please Wait", {9, 25, 7, 27}) {}
 
@@ -6,11 +6,11 @@ void Waitfr::Form_Load() {
     SetTop(9);
 }
 
-namespace core {
+namespace boxes {
 
 void showWaitWindow() {
     tk::form<Waitfr>().Show();
     tk::refreshScreen();
 }
 
-}  // namespace core
+}  // namespace boxes

@@ -1,34 +1,20 @@
-#include "core/messages.h"
+#include "boxes/messages.h"
+
+#include <string>
 
 #include "core/app_state.h"
+#include "core/drives.h"
 #include "dos/console.h"
 #include "dos/error.h"
-#include "dos/filesystem.h"
 #include "toolkit/toolkit.h"
 
-namespace core {
+namespace boxes {
 
 namespace {
 
 constexpr int kPrinterToneHz = 175;
 
 }  // namespace
-
-std::string workingDrive() {
-    return dos::files().currentDirectory().substr(0, 2);
-}
-
-std::string driveText(char letter) {
-    return std::string{letter, ':'};
-}
-
-std::string driveOfPath(std::string_view dosPath) {
-    return driveText(dos::files().driveOf(dosPath));
-}
-
-std::string driveOfError(const dos::DosError& e) {
-    return e.drive() != 0 ? driveText(e.drive()) : workingDrive();
-}
 
 void ShowDriveError(std::string_view drive) {
     tk::MsgBox("Error accessing Drive " + std::string(drive), tk::MbOk, "Error!");
@@ -39,7 +25,7 @@ void ShowDiskFull(std::string_view drive) {
 }
 
 void ShowFileFailure(const dos::DosError& e) {
-    const std::string drive = driveOfError(e);
+    const std::string drive = core::driveOfError(e);
     if (e.kind() == dos::ErrorKind::DiskFull) {
         tk::beep();
         ShowDiskFull(drive);
@@ -53,15 +39,9 @@ void ShowPrinterNotReady(std::string_view title) {
     tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, title);
 }
 
-bool isPrinterFailure(dos::ErrorKind kind) {
-    using dos::ErrorKind;
-    return kind == ErrorKind::OutOfPaper || kind == ErrorKind::DeviceFault ||
-           kind == ErrorKind::DeviceIO || kind == ErrorKind::DeviceUnavailable;
-}
-
 void SelectPrinterPort() {
-    const std::string& port = appState().PrinterPort;
+    const std::string& port = core::appState().PrinterPort;
     tk::printer().SetPort(port.empty() ? "LPT1" : port);
 }
 
-}  // namespace core
+}  // namespace boxes

@@ -1,23 +1,13 @@
-// The message boxes every form shows alike when a disk or the printer fails, the drive
-// text ("C:") they name, and the printer port of a print run. Which failures lead to which box
-// stays with each form.
+// The message boxes every form shows alike when a disk or the printer fails, and the printer
+// port of a print run. Which failures lead to which box stays with each form.
 #pragma once
 
-#include <string>
 #include <string_view>
 
+#include "core/drives.h"
 #include "dos/error.h"
 
-namespace core {
-
-// The drive of the working directory: "C:".
-std::string workingDrive();
-// A drive letter as the boxes show it: 'A' gives "A:".
-std::string driveText(char letter);
-// The drive a DOS path lies on, "C:" for a path without one (the current drive).
-std::string driveOfPath(std::string_view dosPath);
-// The drive the failing operation addressed; the working directory's when it names none.
-std::string driveOfError(const dos::DosError& e);
+namespace boxes {
 
 // "Error accessing Drive C:", titled "Error!".
 void ShowDriveError(std::string_view drive);
@@ -31,11 +21,7 @@ void ShowFileFailure(const dos::DosError& e);
 // titled "Message" unless the printing names another title ("Error!").
 void ShowPrinterNotReady(std::string_view title = "Message");
 
-// The error kinds that mean the printer is not ready: out of paper, device fault, device I/O
-// error, device unavailable.
-bool isPrinterFailure(dos::ErrorKind kind);
-
 // Directs the printer to AppState PrinterPort, LPT1 when none is set, before a print run.
 void SelectPrinterPort();
 
-}  // namespace core
+}  // namespace boxes

@@ -21,10 +21,10 @@ class Waitfr : public tk::Form {
     void Form_Load() override;
 };
 
-namespace core {
+namespace boxes {
 
 // Shows Waitfr (loading it) and draws the screen at once, since the work that follows keeps
 // the event loop from drawing until it ends.
 void showWaitWindow();
 
-}  // namespace core
+}  // namespace boxes
