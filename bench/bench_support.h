@@ -312,20 +312,41 @@ inline std::size_t physicalSearch(const std::filesystem::path& file, std::string
     return found;
 }
 
-// The floor of a search of one field of fixed-length records: the file read whole as above,
-// and the field of each record (width bytes at offset) searched for needle with memmem.
-// Returns the records that hold it.
+// The floor of a search of one field of fixed-length records: the file read in blocks of whole
+// records (about 1 MiB, page-aligned), and the field of each record (width bytes at offset)
+// searched for needle. Returns the records that hold it.
 inline std::size_t fieldSearch(const std::filesystem::path& file, std::size_t recordLength,
-                               std::size_t offset, std::size_t width, std::string_view needle,
-                               dos::AlignedBuffer& buffer) {
-    const std::size_t size = readWhole(file, buffer);
+                               std::size_t offset, std::size_t width, std::string_view needle) {
+    static dos::AlignedBuffer block;
+    block.resize(kBlock / recordLength * recordLength);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(file.string());
+    }
     std::size_t found = 0;
-    for (std::size_t rec = 0; rec + offset + width <= size; rec += recordLength) {
-        if (::memmem(buffer.chars() + rec + offset, width, needle.data(), needle.size()) !=
-            nullptr) {
-            ++found;
+    for (;;) {
+        std::size_t got = 0;
+        while (got < block.size()) {
+            const ssize_t r = ::read(fd, block.data() + got, block.size() - got);
+            if (r < 0) {
+                fail(file.string());
+            }
+            if (r == 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(r);
+        }
+        for (std::size_t rec = 0; rec + offset + width <= got; rec += recordLength) {
+            if (std::string_view(block.chars() + rec + offset, width).find(needle) !=
+                std::string_view::npos) {
+                ++found;
+            }
+        }
+        if (got < block.size()) {
+            break;
         }
     }
+    ::close(fd);
     return found;
 }
 
