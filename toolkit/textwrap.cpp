@@ -1,5 +1,7 @@
 #include "toolkit/textwrap.h"
 
+#include <string.h>
+
 #include "dos/line_ends.h"
 
 namespace tk {
@@ -23,10 +25,11 @@ std::vector<TextLine> wrapText(std::string_view text, int width) {
             }
             // The last blank of the room, looked for in the room only: a search back through
             // the whole line would make a long line without blanks take quadratic time.
-            std::size_t cut = text.substr(start, w + 1).rfind(' ');
-            if (cut != std::string_view::npos) {
-                cut += start;
-            }
+            const void* blank = ::memrchr(text.data() + start, ' ', w + 1);
+            std::size_t cut =
+                blank == nullptr
+                    ? std::string_view::npos
+                    : static_cast<std::size_t>(static_cast<const char*>(blank) - text.data());
             if (cut == std::string_view::npos || cut == start) {
                 out.push_back({start, w});
                 start += w;
