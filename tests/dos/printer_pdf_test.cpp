@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dos/clock.h"
+#include "dos/cp437.h"
 #include "dos/faults.h"
 #include "dos/pdf_document.h"
 #include "dos/printer.h"
@@ -245,6 +247,35 @@ TEST_F(PdfPort, AFailedRunLeavesNoFile) {
     EXPECT_EQ(errorOf([&] { p.endDoc(); }), ErrorKind::DeviceFault);
     dos::clearFaults();
     EXPECT_TRUE(filesIn(tmp / "out").empty());
+}
+
+// Every printable CP437 byte, the ones a PDF string escapes among them, comes back as its own
+// character (but the no-break space, 255, which reads back as a blank), from a file that
+// poppler reads without a complaint.
+TEST_F(PdfPort, EveryCharacterComesBackAsItselfFromAWellFormedFile) {
+    dos::Printers p(ports("pdf:out"), tmp.path().string());
+    std::vector<std::string> expected;
+    for (int first = 33; first < 255; first += 40) {
+        std::string line;
+        std::string text;
+        for (int b = first; b < std::min(255, first + 40); ++b) {
+            line += static_cast<char>(b);
+            // A blank after each, so that pdftotext keeps every character apart.
+            line += ' ';
+            dos::appendUtf8(text, dos::cp437ToUnicode(static_cast<std::uint8_t>(b)));
+            text += ' ';
+        }
+        p.printLine(line);
+        expected.push_back(squeezed(text));
+    }
+    p.printLine("(unbalanced \\ (parentheses");
+    expected.emplace_back("(unbalanced \\ (parentheses");
+    p.endDoc();
+
+    const fs::path pdf = tmp / "out" / "LPT1-2026-12-20-101502.pdf";
+    EXPECT_EQ(pagesOf(pdf), std::vector<std::vector<std::string>>{expected});
+    EXPECT_EQ(run("pdftotext '" + pdf.string() + "' /dev/null 2>&1"), "");
+    EXPECT_NE(run("pdffonts '" + pdf.string() + "'").find("DejaVuSansMono"), std::string::npos);
 }
 
 TEST(PdfFont, TheFontHasEveryCharacterThatIsPrinted) {
