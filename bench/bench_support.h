@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
@@ -312,11 +313,17 @@ inline std::size_t physicalSearch(const std::filesystem::path& file, std::string
     return found;
 }
 
-// The floor of a search of one field of fixed-length records: the file read in blocks of whole
-// records (about 1 MiB, page-aligned), and the field of each record (width bytes at offset)
-// searched for needle. Returns the records that hold it.
+// A field of a fixed-length record: width bytes at offset.
+struct Field {
+    std::size_t offset;
+    std::size_t width;
+};
+
+// The floor of a search of fields of fixed-length records: the file read in blocks of whole
+// records (about 1 MiB, page-aligned), and the fields of each record searched for needle.
+// Returns the records that hold it in one of them.
 inline std::size_t fieldSearch(const std::filesystem::path& file, std::size_t recordLength,
-                               std::size_t offset, std::size_t width, std::string_view needle) {
+                               std::initializer_list<Field> fields, std::string_view needle) {
     static dos::AlignedBuffer block;
     block.resize(kBlock / recordLength * recordLength);
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -336,10 +343,13 @@ inline std::size_t fieldSearch(const std::filesystem::path& file, std::size_t re
             }
             got += static_cast<std::size_t>(r);
         }
-        for (std::size_t rec = 0; rec + offset + width <= got; rec += recordLength) {
-            if (std::string_view(block.chars() + rec + offset, width).find(needle) !=
-                std::string_view::npos) {
-                ++found;
+        for (std::size_t rec = 0; rec + recordLength <= got; rec += recordLength) {
+            for (const Field& f : fields) {
+                if (std::string_view(block.chars() + rec + f.offset, f.width).find(needle) !=
+                    std::string_view::npos) {
+                    ++found;
+                    break;
+                }
             }
         }
         if (got < block.size()) {

@@ -95,7 +95,8 @@ void Physical(benchmark::State& state, const char* needle, std::size_t expected)
     const core::layout::FieldSpan memo = core::layout::fieldOf(&core::JobRecord::Memo);
     std::size_t found = 0;
     for (auto _ : state) {
-        found = bench::fieldSearch(file, core::JobRecord::kSize, memo.offset, memo.width, needle);
+        found =
+            bench::fieldSearch(file, core::JobRecord::kSize, {{memo.offset, memo.width}}, needle);
         benchmark::DoNotOptimize(found);
     }
     if (found != expected) {
