@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -64,6 +65,169 @@ std::string deflated(std::string_view bytes, int level) {
     return out;
 }
 
+// ---- The embedded font: the glyphs the pages can use, cut out of the TrueType file ----
+
+std::uint32_t be32(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3]));
+}
+std::uint16_t be16(std::string_view b, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) << 8 |
+                                      static_cast<std::uint8_t>(b[at + 1]));
+}
+void put32(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((v >> shift) & 0xFF);
+    }
+}
+void put16(std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v >> 8);
+    out += static_cast<char>(v & 0xFF);
+}
+std::uint32_t tableChecksum(std::string_view t) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < t.size(); i += 4) {
+        std::uint32_t word = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            word = word << 8 | (i + k < t.size() ? static_cast<std::uint8_t>(t[i + k]) : 0u);
+        }
+        sum += word;
+    }
+    return sum;
+}
+
+// The TrueType file with the glyphs `used` (and the parts of composite ones) and no others:
+// the same glyph numbers, the other glyphs empty, and only the tables a PDF reader draws with.
+// Empty when the file is not one it can read.
+std::string subsetFont(std::string_view font, std::vector<bool> used) {
+    if (font.size() < 12) {
+        return {};
+    }
+    const std::size_t count = be16(font, 4);
+    if (font.size() < 12 + 16 * count) {
+        return {};
+    }
+    std::map<std::string, std::string_view> tables;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t entry = 12 + 16 * i;
+        const std::uint32_t at = be32(font, entry + 8);
+        const std::uint32_t length = be32(font, entry + 12);
+        if (at > font.size() || length > font.size() - at) {
+            return {};
+        }
+        tables[std::string(font.substr(entry, 4))] = font.substr(at, length);
+    }
+    for (const char* tag : {"head", "hhea", "hmtx", "maxp", "loca", "glyf"}) {
+        if (tables.count(tag) == 0) {
+            return {};
+        }
+    }
+    const std::string_view head = tables["head"];
+    const std::string_view maxp = tables["maxp"];
+    const std::string_view loca = tables["loca"];
+    const std::string_view glyf = tables["glyf"];
+    if (head.size() < 54 || maxp.size() < 6) {
+        return {};
+    }
+    const bool longOffsets = be16(head, 50) != 0;
+    const std::size_t glyphs = be16(maxp, 4);
+    if (loca.size() < (glyphs + 1) * (longOffsets ? 4 : 2)) {
+        return {};
+    }
+    const auto offsetOf = [&](std::size_t g) -> std::size_t {
+        return longOffsets ? be32(loca, 4 * g) : 2u * be16(loca, 2 * g);
+    };
+    used.resize(glyphs, false);
+    used[0] = true;  // .notdef
+    // The components of composite glyphs, to every depth.
+    for (bool added = true; added;) {
+        added = false;
+        for (std::size_t g = 0; g < glyphs; ++g) {
+            const std::size_t from = offsetOf(g), to = offsetOf(g + 1);
+            if (!used[g] || to <= from || to > glyf.size() || to - from < 10 ||
+                static_cast<std::int16_t>(be16(glyf, from)) >= 0) {
+                continue;
+            }
+            for (std::size_t at = from + 10; at + 4 <= to;) {
+                const std::uint16_t flags = be16(glyf, at);
+                const std::uint16_t part = be16(glyf, at + 2);
+                if (part < glyphs && !used[part]) {
+                    used[part] = true;
+                    added = true;
+                }
+                at += 4 + ((flags & 0x0001) != 0 ? 4 : 2);
+                at += (flags & 0x0008) != 0   ? 2
+                      : (flags & 0x0040) != 0 ? 4
+                      : (flags & 0x0080) != 0 ? 8
+                                              : 0;
+                if ((flags & 0x0020) == 0) {
+                    break;
+                }
+            }
+        }
+    }
+    std::string newGlyf;
+    std::string newLoca;
+    for (std::size_t g = 0; g < glyphs; ++g) {
+        put32(newLoca, static_cast<std::uint32_t>(newGlyf.size()));
+        const std::size_t from = offsetOf(g), to = offsetOf(g + 1);
+        if (used[g] && from < to && to <= glyf.size()) {
+            newGlyf.append(glyf.substr(from, to - from));
+            newGlyf.resize((newGlyf.size() + 3) / 4 * 4, '\0');
+        }
+    }
+    put32(newLoca, static_cast<std::uint32_t>(newGlyf.size()));
+    std::string newHead(head);
+    newHead.replace(8, 4, std::string(4, '\0'));     // the file's checksum adjustment, set below
+    newHead.replace(50, 2, std::string("\0\1", 2));  // long glyph offsets
+    std::map<std::string, std::string> kept = {{"head", newHead},
+                                               {"hhea", std::string(tables["hhea"])},
+                                               {"hmtx", std::string(tables["hmtx"])},
+                                               {"maxp", std::string(maxp)},
+                                               {"loca", newLoca},
+                                               {"glyf", newGlyf}};
+    for (const char* tag : {"cvt ", "fpgm", "prep", "OS/2"}) {
+        if (tables.count(tag) != 0) {
+            kept[tag] = std::string(tables[tag]);
+        }
+    }
+    // The table directory, then the tables in tag order, each on a four-byte boundary.
+    std::string out;
+    put32(out, 0x00010000);
+    const auto n = static_cast<std::uint16_t>(kept.size());
+    std::uint16_t power = 1, log = 0;
+    while (power * 2 <= n) {
+        power = static_cast<std::uint16_t>(power * 2);
+        ++log;
+    }
+    put16(out, n);
+    put16(out, static_cast<std::uint16_t>(power * 16));
+    put16(out, log);
+    put16(out, static_cast<std::uint16_t>(n * 16 - power * 16));
+    std::size_t at = 12 + 16 * kept.size();
+    std::string body;
+    std::size_t headAt = 0;
+    for (const auto& [tag, bytes] : kept) {
+        out += tag;
+        put32(out, tableChecksum(bytes));
+        put32(out, static_cast<std::uint32_t>(at + body.size()));
+        put32(out, static_cast<std::uint32_t>(bytes.size()));
+        if (tag == "head") {
+            headAt = at + body.size();
+        }
+        body += bytes;
+        body.resize((body.size() + 3) / 4 * 4, '\0');
+    }
+    out += body;
+    const std::uint32_t adjustment = 0xB1B0AFBAu - tableChecksum(out);
+    std::string fix;
+    put32(fix, adjustment);
+    out.replace(headAt + 8, 4, fix);
+    return out;
+}
+
 struct Font {
     std::string file;
     std::string postScriptName;
@@ -73,7 +237,7 @@ struct Font {
     int bbox[4] = {};                        // in 1/1000 em
     int capHeight = 0;                       // in 1/1000 em
     std::array<std::uint16_t, 256> glyph{};  // of each printable CP437 byte; 0 for controls
-    std::string compressedFile;              // the font file, deflated
+    std::string compressedFile;              // the embedded font file, deflated
     std::size_t fileLength = 0;
 };
 
@@ -125,11 +289,21 @@ bool loadFace(const std::string& file, Font& f) {
     }
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    f.fileLength = bytes.size();
-    f.compressedFile = deflated(bytes, Z_DEFAULT_COMPRESSION);
     if (!in.good() && !in.eof()) {
         return false;
     }
+    // Only the glyphs of the printable CP437 characters are embedded.
+    std::vector<bool> used;
+    for (const std::uint16_t g : f.glyph) {
+        if (g >= used.size()) {
+            used.resize(g + 1u, false);
+        }
+        used[g] = true;
+    }
+    const std::string subset = subsetFont(bytes, used);
+    const std::string& embedded = subset.empty() ? bytes : subset;
+    f.fileLength = embedded.size();
+    f.compressedFile = deflated(embedded, Z_DEFAULT_COMPRESSION);
     f.file = file;
     return !f.compressedFile.empty();
 }
