@@ -58,8 +58,15 @@ int runKorvane() {
         return 1;
     }
 
-    // A save killed in the middle leaves its temporary beside the file; the old file is whole.
+    // A save killed in the middle leaves its temporary beside the file (the old file is whole),
+    // a print run to PDF its unfinished ".part" file: those of ended processes go.
     dos::fsutil::removeLeftoverTemporaries(dataDir);
+    for (const std::string& text : config.lpt) {
+        const auto target = dos::parsePrinterTarget(text);
+        if (target && target->kind == dos::PrinterTarget::Kind::Pdf && !target->arg.empty()) {
+            dos::fsutil::removeLeftoverTemporaries(dataDir / target->arg);
+        }
+    }
 
     // The data directory must lie on a mapped drive: its DOS name is what the forms show.
     std::optional<dos::FileSystem> files;
