@@ -5,7 +5,7 @@
 // boxes and prints on its port, a test or a benchmark answers itself.
 //
 // An invoice's number is taken before the first byte of the invoice goes to the printer:
-// korv1.inv is replaced (synced) with the number after it first, so that whatever ends the
+// korv1.inv is written (synced) with the number after it first, so that whatever ends the
 // run later, every number on paper is below what korv1.inv holds and is never given again.
 #pragma once
 

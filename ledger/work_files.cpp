@@ -313,8 +313,46 @@ std::int32_t readInvoiceCounter() {
     return static_cast<std::int32_t>(value);
 }
 
+namespace {
+
+// korv1.inv rewritten where it lies when its new line is exactly as long as the file: one
+// write of a few bytes inside the file's first block and one sync of its data, where a
+// replacement costs a sync of the new file, a rename and a sync of the directory. A write that
+// small lands whole or not at all, so the file holds the old number or the new one and never
+// anything else. False when the file is not there, is not a regular file (or a link to one),
+// cannot be opened for writing or is of another length: it is then replaced whole.
+bool rewriteCounterInPlace(std::string_view text) {
+    const char drive = driveOfName(kInvoiceCounter);
+    const std::filesystem::path host = dos::files().resolve(kInvoiceCounter);
+    dos::fsutil::Fd fd;
+    if (dos::fsutil::openRegular(host, O_WRONLY, fd) != 0) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) != text.size()) {
+        return false;
+    }
+    const std::string name(kInvoiceCounter);
+    dos::checkFault(dos::FileOp::Write, drive);
+    if (const int err = dos::fsutil::pwriteAll(fd.get(), text.data(), text.size(), 0); err != 0) {
+        dos::fsutil::throwErrno(err, name, drive);
+    }
+    if (::fdatasync(fd.get()) != 0 && errno != EINVAL) {
+        dos::fsutil::throwErrno(errno, name, drive);
+    }
+    if (const int err = fd.close(); err != 0) {
+        dos::fsutil::throwErrno(err, name, drive);
+    }
+    return true;
+}
+
+}  // namespace
+
 void writeInvoiceCounter(std::int32_t next) {
-    dos::files().replaceAll(kInvoiceCounter, std::to_string(next) + "\r\n");
+    const std::string text = std::to_string(next) + "\r\n";
+    if (!rewriteCounterInPlace(text)) {
+        dos::files().replaceAll(kInvoiceCounter, text);
+    }
 }
 
 // ---- WorkFileWriter ----

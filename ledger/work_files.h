@@ -89,7 +89,10 @@ InvoiceSummary readInvoiceSummary(std::string_view line);
 // korv1.inv: a missing file (or one without a number) holds 0; a value above 99,999,999 (or
 // beyond 32 bits) is taken as 0 and the file is deleted. Fractions round half to even.
 std::int32_t readInvoiceCounter();
-// Replaces korv1.inv atomically with the number and its line end, synced to disk.
+// Writes the number and its line end to korv1.inv, synced to disk: in place when the file is
+// a regular file of the same length (a write of a few bytes that lands whole or not at all),
+// else replaced atomically by a temporary beside it. Either way the file holds the old number
+// or the new one, whatever ends the write.
 void writeInvoiceCounter(std::int32_t next);
 
 // A text work file created empty, written in large blocks. Whole: written under a temporary

@@ -13,6 +13,7 @@
 
 #include "core/job_record.h"
 #include "dos/error.h"
+#include "dos/faults.h"
 #include "ledger/client_table.h"
 #include "ledger/courier_file.h"
 #include "ledger/work_files.h"
@@ -242,6 +243,40 @@ TEST(WorkLinesTest, TheCounterFile) {
     office.dir().write("KORV1.INV", "1E+12\r\n");
     EXPECT_EQ(ledger::readInvoiceCounter(), 0);
     EXPECT_FALSE(office.dir().exists("KORV1.INV"));
+}
+
+// A number as long as the file is written where the file lies; a failure of that write keeps
+// the old number; a longer or shorter number replaces the file, which then reads back whole.
+TEST(WorkLinesTest, TheCounterWrittenInPlaceKeepsItsOldNumberWhenTheWriteFails) {
+    ledgertest::Office office;
+    office.dir().write("korv1.inv", "41\r\n");
+    const auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(office.dir().file("korv1.inv").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const auto before = inode();
+    ledger::writeInvoiceCounter(42);
+    EXPECT_EQ(office.dir().read("korv1.inv"), "42\r\n");
+    EXPECT_EQ(inode(), before);  // written in place, not replaced
+
+    dos::failNext(dos::FileOp::Write, dos::ErrorKind::DiskFull);
+    try {
+        ledger::writeInvoiceCounter(43);
+        ADD_FAILURE() << "the failed write was not reported";
+    } catch (const dos::DosError& e) {
+        EXPECT_EQ(e.kind(), dos::ErrorKind::DiskFull);
+    }
+    EXPECT_EQ(office.dir().read("korv1.inv"), "42\r\n");
+    EXPECT_EQ(ledger::readInvoiceCounter(), 42);
+
+    office.dir().write("korv1.inv", "99\r\n");
+    ledger::writeInvoiceCounter(100);  // longer: replaced
+    EXPECT_EQ(office.dir().read("korv1.inv"), "100\r\n");
+    office.dir().write("korv1.inv", "  7.5\r\n");
+    ledger::writeInvoiceCounter(8);  // shorter: replaced, nothing of the old line left
+    EXPECT_EQ(office.dir().read("korv1.inv"), "8\r\n");
+    EXPECT_EQ(ledger::readInvoiceCounter(), 8);
 }
 
 TEST(WorkLinesTest, WorkFilesAndTheCounterLinkedToAFifoAreNeitherTruncatedNorReplaced) {
