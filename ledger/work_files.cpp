@@ -518,11 +518,18 @@ void WorkFileReader::fill(std::uint64_t from, std::size_t atLeast) {
     dos::checkFault(dos::FileOp::Read, drive_);
     const std::uint64_t left = size_ > from ? size_ - from : 0;
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(atLeast, left));
-    window_.resize(want);
+    // Read from the page boundary before the offset into the page-aligned buffer: the kernel
+    // copies whole pages to whole pages.
+    const auto skip = static_cast<std::size_t>(from % dos::AlignedBuffer::kAlignment);
+    const std::uint64_t start = from - skip;
+    const std::size_t total = skip + want;
+    if (buffer_.size() < total) {
+        buffer_.resize(total);
+    }
     std::size_t got = 0;
-    while (got < want) {
+    while (got < total) {
         const ssize_t r =
-            ::pread(fd_, window_.data() + got, want - got, static_cast<off_t>(from + got));
+            ::pread(fd_, buffer_.chars() + got, total - got, static_cast<off_t>(start + got));
         if (r < 0) {
             if (errno == EINTR) {
                 continue;
@@ -534,12 +541,13 @@ void WorkFileReader::fill(std::uint64_t from, std::size_t atLeast) {
         }
         got += static_cast<std::size_t>(r);
     }
-    window_.resize(got);
+    window_ =
+        got > skip ? std::string_view(buffer_.chars() + skip, got - skip) : std::string_view();
     windowStart_ = from;
     // A Ctrl+Z ends the text.
     if (const void* z = std::memchr(window_.data(), '\x1A', window_.size())) {
         const auto at = static_cast<std::size_t>(static_cast<const char*>(z) - window_.data());
-        window_.resize(at);
+        window_ = window_.substr(0, at);
         size_ = from + at;
     }
     // Whether a CR ends a line on its own anywhere in the window (a CR at the window's end

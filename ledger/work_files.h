@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "core/job_record.h"
+#include "dos/aligned_buffer.h"
 #include "dos/basic.h"
 #include "ledger/work_items.h"
 
@@ -172,8 +173,9 @@ class WorkFileReader {
     std::string name_;
     int fd_ = -1;
     char drive_ = 0;
-    std::uint64_t size_ = 0;  // up to a Ctrl+Z
-    std::string window_;      // bytes of the file from windowStart_
+    std::uint64_t size_ = 0;     // up to a Ctrl+Z
+    dos::AlignedBuffer buffer_;  // what the last read brought, from a page boundary
+    std::string_view window_;    // the bytes of the file from windowStart_, in buffer_
     std::uint64_t windowStart_ = 0;
     std::uint64_t pos_ = 0;  // next() position
     bool loneCr_ = false;    // a CR ends a line on its own in the window
