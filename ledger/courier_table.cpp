@@ -19,9 +19,10 @@ static_assert(core::layout::fieldOf(&core::JobRecord::CourierCharge).width == kC
 
 }  // namespace
 
-// A name of a courier field (15 bytes) is hashed from two words of it; a longer one as any
-// text.
-std::size_t CourierTable::Hash::operator()(std::string_view s) const noexcept {
+namespace {
+
+// A name of a courier field (15 bytes) is hashed from two words of it; any other as text.
+std::uint64_t hashOfName(std::string_view s) {
     if (s.size() < sizeof(std::uint64_t) || s.size() > 2 * sizeof(std::uint64_t)) {
         return std::hash<std::string_view>{}(s);
     }
@@ -30,14 +31,52 @@ std::size_t CourierTable::Hash::operator()(std::string_view s) const noexcept {
     std::memcpy(&tail, s.data() + s.size() - sizeof tail, sizeof tail);
     const std::uint64_t mixed =
         (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ s.size()) * 0xC2B2AE3D27D4EB4FULL;
-    return static_cast<std::size_t>(mixed ^ (mixed >> 29));
+    return mixed ^ (mixed >> 29);
+}
+
+}  // namespace
+
+std::size_t CourierTable::Spellings::find(std::string_view name) {
+    hash_ = hashOfName(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = hash_ & mask;; s = (s + 1) & mask) {
+        const Slot& slot = slots_[s];
+        if (slot.entry == 0) {
+            free_ = s;
+            return kNone;
+        }
+        if (slot.hash == hash_ && names_[slot.name] == name) {
+            return slot.entry - 1;
+        }
+    }
+}
+
+void CourierTable::Spellings::add(std::string_view name, std::size_t entry) {
+    names_.emplace_back(name);
+    slots_[free_] = Slot{hash_, names_.size() - 1, entry + 1};
+    if (names_.size() * 2 > slots_.size()) {
+        grow();
+    }
+}
+
+void CourierTable::Spellings::grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.entry != 0) {
+            std::size_t s = slot.hash & mask;
+            while (slots_[s].entry != 0) {
+                s = (s + 1) & mask;
+            }
+            slots_[s] = slot;
+        }
+    }
 }
 
 bool CourierTable::add(std::string_view name, double charge) {
-    std::size_t i = 0;
-    if (const auto seen = spellings_.find(name); seen != spellings_.end()) {
-        i = seen->second;
-    } else {
+    std::size_t i = spellings_.find(name);
+    if (i == Spellings::kNone) {
         key_ = dos::basic::upper(name);
         if (const auto it = index_.find(key_); it != index_.end()) {
             i = it->second;
@@ -49,7 +88,7 @@ bool CourierTable::add(std::string_view name, double charge) {
             couriers_.push_back({std::string(name), 0});
             index_.emplace(key_, i);
         }
-        spellings_.emplace(std::string(name), i);
+        spellings_.add(name, i);
     }
     // The sum is a single; the charge is added to it as read and rounded back.
     addSingle(couriers_[i].sum, charge);

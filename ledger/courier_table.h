@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,14 +32,31 @@ class CourierTable {
     const std::vector<CourierSum>& couriers() const { return couriers_; }
 
   private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept;
+    // Each spelling met to its entry, so that a name is upper-cased once: open addressing
+    // over at least twice as many slots as spellings, keyed on the name's bytes.
+    class Spellings {
+      public:
+        static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        // The entry of the spelling, or kNone; the hash and the free slot are kept for add.
+        std::size_t find(std::string_view name);
+        // Adds the spelling that find did not find.
+        void add(std::string_view name, std::size_t entry);
+
+      private:
+        struct Slot {
+            std::uint64_t hash = 0;
+            std::size_t name = 0;   // in names_
+            std::size_t entry = 0;  // 0: free; else the entry + 1
+        };
+        void grow();
+        std::vector<Slot> slots_ = std::vector<Slot>(1024);
+        std::vector<std::string> names_;
+        std::uint64_t hash_ = 0;
+        std::size_t free_ = 0;
     };
     std::vector<CourierSum> couriers_;
     std::unordered_map<std::string, std::size_t> index_;  // upper-case name to entry
-    // Each spelling met to its entry, so that a name is upper-cased once.
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> spellings_;
+    Spellings spellings_;
     std::string key_;
 };
 
