@@ -138,10 +138,19 @@ class RunPrinter {
             return;
         }
         printer_.print(pending_);
+        sheetOpen_ = pending_.back() != '\f';
         pending_.clear();
-        sheetOpen_ = true;
     }
     void endSheet() {
+        if (feedsItself_) {
+            // The form feed that ends the sheet goes with the sheet's bytes; they reach the
+            // printer when they fill a block (or before a question).
+            if (!pending_.empty() ? pending_.back() != '\f' : sheetOpen_) {
+                pending_ += '\f';
+                sheetOpen_ = false;
+            }
+            return;
+        }
         flush();
         if (sheetOpen_) {
             printer_.endSheet();
@@ -150,6 +159,7 @@ class RunPrinter {
     }
     void endRun() {
         endSheet();
+        flush();
         printer_.endRun();
     }
 

@@ -35,6 +35,8 @@ class InvoicePrinter {
     virtual void begin() = 0;
     // Whether the printer feeds its own sheets (no question between pages).
     virtual bool feedsItself() const = 0;
+    // A printer that feeds itself ends each sheet with a form feed, which the run puts among
+    // the printed bytes; endSheet is the end of a sheet of a hand-fed printer.
     virtual void print(std::string_view bytes) = 0;
     virtual void endSheet() = 0;
     virtual void endRun() = 0;
