@@ -65,3 +65,13 @@ void SelectPrinterPort() {
 }
 
 }  // namespace core
+
+namespace core {
+
+void ShowOfficeBusy(const std::optional<OfficeWork>& busy) {
+    if (busy) {
+        tk::MsgBox(officeBusyText(*busy), tk::MbOk, "Message");
+    }
+}
+
+}  // namespace core

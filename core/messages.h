@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+
+#include "core/office_lock.h"
 #include "dos/error.h"
 
 namespace core {
@@ -30,6 +33,10 @@ void ShowFileFailure(const dos::DosError& e);
 // A 175 Hz tone of one clock tick, then " Printer is not Ready - Check and try again.  ",
 // titled "Message" unless the printing names another title ("Error!").
 void ShowPrinterNotReady(std::string_view title = "Message");
+
+// A whole-office operation of another screen holds the office: what it is and "Try again when
+// it is done.", titled "Message". Nothing when busy is empty (the operator gave the wait up).
+void ShowOfficeBusy(const std::optional<OfficeWork>& busy);
 
 // The error kinds that mean the printer is not ready: out of paper, device fault, device I/O
 // error, device unavailable.
