@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/job_data_file.h"
 #include "core/messages.h"
+#include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/clock.h"
 #include "dos/error.h"
@@ -88,6 +89,38 @@ void Korv2::Form_Load() {
     }
     app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
     Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
+    // Before each key or click: what other screens saved meanwhile (one look at the file's
+    // length; nothing at all while the operator does nothing).
+    tk::setBeforeEvent([this] { FollowJobFile(); });
+}
+
+void Korv2::Form_Unload() {
+    tk::setBeforeEvent(nullptr);
+}
+
+void Korv2::FollowJobFile() {
+    if (core::office() == nullptr) {
+        return;  // alone in the directory: the file changes only through this screen
+    }
+    core::JobDataFile& file = core::mainJobFile();
+    core::AppState& app = core::appState();
+    std::int16_t count = 0;
+    try {
+        if (!file.isOpen()) {
+            return;
+        }
+        count = file.countWholeRecords();
+    } catch (const dos::DosError&) {
+        return;
+    }
+    if (count <= app.JobCount) {
+        return;
+    }
+    app.JobCount = count;
+    if (app.NewJobFlag == 1 && app.CurrentJob <= count) {
+        app.CurrentJob = static_cast<std::int16_t>(count + 1);
+        Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
+    }
 }
 
 bool Korv2::EnsureJobFileOpen() {

@@ -68,4 +68,5 @@ void Korv2::ShowJob() {
     Clientcty.SetCaption(JobBuffer.ClientCity.str());
     core::appState().NewJobFlag = 0;
     Clientnobox.SetEnabled(false);
+    StoredJob = JobBuffer;
 }
