@@ -6,6 +6,8 @@
 #include "clients/next_client_number.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
+#include "core/messages.h"
+#include "core/office_lock.h"
 #include "core/please_wait.h"
 #include "dos/basic.h"
 #include "dos/error.h"
@@ -32,6 +34,13 @@ void Korv1::Addbutton_Click() {
     core::AppState& app = core::appState();
     core::showWaitWindow();
     int n = 0;
+    const core::OfficeShare share;
+    if (!share.held()) {
+        tk::unload<Waitfr>();
+        core::ShowOfficeBusy(share.busy());
+        closeAddEditor();
+        return;
+    }
     try {
         core::ClientFile file;
         file.open();
@@ -74,6 +83,7 @@ void Korv1::Detailbutton_Click() {
         return;
     }
     Krvinp& editor = tk::form<Krvinp>();
+    editor.ShownClient = ClientBuffer;  // a save asks first when another screen changes it
     const core::SelectedClientFields& client = app.SelectedClient;
     fill(editor.Namebox, client.Name.str());
     fill(editor.Addrbox, client.Address.str());

@@ -5,6 +5,8 @@
 #include "clients/client_search.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
+#include "core/messages.h"
+#include "core/office_lock.h"
 #include "core/please_wait.h"
 #include "dos/error.h"
 
@@ -18,6 +20,12 @@ void Korv1::Searchbutton_Click() {
 
     core::showWaitWindow();
     clients::SearchResult found;
+    const core::OfficeShare share;  // no compression elsewhere while the file is read
+    if (!share.held()) {
+        tk::unload<Waitfr>();
+        core::ShowOfficeBusy(share.busy());
+        return;
+    }
     try {
         core::ClientFile file;
         file.open();
@@ -62,6 +70,12 @@ void Korv1::Clientlist_Click() {
 
 bool Korv1::ReadSelected(int n) {
     core::AppState& app = core::appState();
+    const core::OfficeShare share;
+    if (!share.held()) {
+        app.SelectedClientNo = 0;
+        core::ShowOfficeBusy(share.busy());
+        return false;
+    }
     try {
         core::ClientFile file;
         file.open();

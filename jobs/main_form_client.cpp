@@ -3,6 +3,7 @@
 #include "core/client_file.h"
 #include "core/form_links.h"
 #include "core/messages.h"
+#include "core/office_lock.h"
 #include "core/settings_file.h"
 #include "dos/basic.h"
 #include "dos/error.h"
@@ -10,12 +11,18 @@
 
 namespace {
 
-enum class LookUp { Live, Invalid, Vacant, DiskError };
+enum class LookUp { Live, Invalid, Vacant, DiskError, Busy };
 
 // Reads the client whose number the text gives, from CLIENT.DAT opened afresh (created empty
 // when missing). Counts the clients into ClientCount on the way.
 LookUp lookUpClient(const std::string& text, int& n, core::ClientRecord& rec) {
     core::AppState& app = core::appState();
+    // Read while no whole-office operation (a compression) changes the file.
+    const core::OfficeShare share;
+    if (!share.held()) {
+        core::ShowOfficeBusy(share.busy());
+        return LookUp::Busy;
+    }
     core::ClientFile file;
     try {
         file.open();
@@ -69,6 +76,8 @@ void Korv2::Clientnobox_KeyPress(int& key) {
                 return;
             case LookUp::DiskError:
                 core::ShowDriveError(core::workingDrive());
+                return;
+            case LookUp::Busy:
                 return;
         }
     }
