@@ -20,6 +20,7 @@
 #include "core/client_file.h"
 #include "core/job_data_file.h"
 #include "core/messages.h"
+#include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -62,8 +63,17 @@ bool rootIsWorkingDirectory(const std::string& target) {
     }
 }
 
-// Whether name (in the working directory) is the job file in use on the main screen.
+// Whether name (in the working directory) is the job file in use on the main screen, this
+// one's or another screen's.
 bool inUseOnMainScreen(const std::string& name) {
+    try {
+        if (core::office() != nullptr &&
+            core::office()->jobFileInUseElsewhere(dos::files().resolve(name))) {
+            return true;
+        }
+    } catch (const dos::DosError&) {
+        // An unresolvable name is reported when it is copied.
+    }
     if (dos::fsutil::equalCaseBlind(core::appState().JobFileName.trimmed(), name)) {
         return true;
     }

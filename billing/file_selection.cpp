@@ -7,6 +7,8 @@
 #include "billing/backup.h"
 #include "core/app_state.h"
 #include "core/help_topic.h"
+#include "core/messages.h"
+#include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -173,9 +175,12 @@ void Filesel::Beginbutton_Click() {
     core::AppState& app = core::appState();
     if (app.FileSelMode == kBillingMode) {
         if (RunBillingHook) {
-            // The run selects each entry as it reads that file.
-            RunBillingHook(Selection(), ChosenBillingType(), [this](std::size_t index) {
-                List1.SetListIndex(static_cast<int>(index));
+            // The whole office: the run writes the work files and takes the invoice numbers.
+            core::RunAsOfficeWork(core::OfficeWork::BillingRun, [this] {
+                // The run selects each entry as it reads that file.
+                RunBillingHook(Selection(), ChosenBillingType(), [this](std::size_t index) {
+                    List1.SetListIndex(static_cast<int>(index));
+                });
             });
         }
         // Cancelled at the unrated jobs: the window stays in billing mode with its list, so
@@ -184,7 +189,13 @@ void Filesel::Beginbutton_Click() {
             app.FileSelMode = kBillingMode;
         }
     } else if (app.FileSelMode == kBackupMode) {
-        billing::RunBackup(*this);
+        if (Moveopt.Value()) {
+            // Moving deletes the job files: no other screen saves into them meanwhile.
+            core::RunAsOfficeWork(core::OfficeWork::BackupMove,
+                                  [this] { billing::RunBackup(*this); });
+        } else {
+            billing::RunBackup(*this);
+        }
     }
 }
 

@@ -34,7 +34,7 @@ void Korv1::Form_Load() {
     if (core::Office* office = core::office()) {
         office->clientFormsOpened();
     }
-    const core::OfficeShare share;
+    const core::ClientFileShare share;
     if (!share.held()) {
         core::ShowOfficeBusy(share.busy());
         ShowEmpty();

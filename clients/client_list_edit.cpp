@@ -34,7 +34,7 @@ void Korv1::Addbutton_Click() {
     core::AppState& app = core::appState();
     core::showWaitWindow();
     int n = 0;
-    const core::OfficeShare share;
+    const core::ClientFileShare share;
     if (!share.held()) {
         tk::unload<Waitfr>();
         core::ShowOfficeBusy(share.busy());

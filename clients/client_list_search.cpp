@@ -20,7 +20,7 @@ void Korv1::Searchbutton_Click() {
 
     core::showWaitWindow();
     clients::SearchResult found;
-    const core::OfficeShare share;  // no compression elsewhere while the file is read
+    const core::ClientFileShare share;  // no compression elsewhere while the file is read
     if (!share.held()) {
         tk::unload<Waitfr>();
         core::ShowOfficeBusy(share.busy());
@@ -70,7 +70,7 @@ void Korv1::Clientlist_Click() {
 
 bool Korv1::ReadSelected(int n) {
     core::AppState& app = core::appState();
-    const core::OfficeShare share;
+    const core::ClientFileShare share;
     if (!share.held()) {
         app.SelectedClientNo = 0;
         core::ShowOfficeBusy(share.busy());

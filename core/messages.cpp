@@ -74,4 +74,29 @@ void ShowOfficeBusy(const std::optional<OfficeWork>& busy) {
     }
 }
 
+bool RunAsOfficeWork(OfficeWork work, const std::function<void()>& body) {
+    const OfficeWorkLock lock(work);
+    if (!OfficeWorkHeld(lock)) {
+        return false;
+    }
+    body();
+    return true;
+}
+
+bool OfficeWorkHeld(const OfficeWorkLock& lock) {
+    switch (lock.outcome()) {
+        case Office::Outcome::Held:
+            return true;
+        case Office::Outcome::Busy:
+            ShowOfficeBusy(lock.busy());
+            return false;
+        case Office::Outcome::ClientFormsOpen:
+            tk::MsgBox(clientFormsOpenText(), tk::MbOk, "Message");
+            return false;
+        case Office::Outcome::GivenUp:
+            return false;
+    }
+    return false;
+}
+
 }  // namespace core

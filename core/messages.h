@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <functional>
 #include <optional>
 
 #include "core/office_lock.h"
@@ -37,6 +38,13 @@ void ShowPrinterNotReady(std::string_view title = "Message");
 // A whole-office operation of another screen holds the office: what it is and "Try again when
 // it is done.", titled "Message". Nothing when busy is empty (the operator gave the wait up).
 void ShowOfficeBusy(const std::optional<OfficeWork>& busy);
+// Runs body as the whole-office operation work, holding the office exclusively for its length.
+// When another screen holds the office (or, for a compression, has the client list open) the
+// operator is told so and body does not run; a wait the operator gives up runs nothing either.
+// True when body ran.
+bool RunAsOfficeWork(OfficeWork work, const std::function<void()>& body);
+// Whether lock holds the office; when it does not, the operator is told why as above.
+bool OfficeWorkHeld(const OfficeWorkLock& lock);
 
 // The error kinds that mean the printer is not ready: out of paper, device fault, device I/O
 // error, device unavailable.

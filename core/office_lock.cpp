@@ -19,8 +19,17 @@ namespace {
 
 constexpr LockRange kOfficeByte{0, 1};
 constexpr LockRange kClientFormsByte{1, 1};
+constexpr LockRange kClientFileByte{2, 1};
+
+// The whole-office operations that replace or copy the client file.
+bool takesClientFile(OfficeWork work) {
+    return work == OfficeWork::Compression || work == OfficeWork::BackupMove;
+}
 constexpr off_t kWorkBytes = 16;
 constexpr LockRange kProbeByte{100, 1};
+constexpr off_t kInUseMark = off_t{1} << 40;
+constexpr LockRange kInUseByte{kInUseMark, 1};
+constexpr LockRange kRecordBytes{0, kInUseMark};
 
 LockRange workByte(OfficeWork work) {
     return {kWorkBytes + static_cast<off_t>(work), 1};
@@ -120,6 +129,9 @@ Office::~Office() {
     if (gOffice == this) {
         gOffice = nullptr;
     }
+    if (inUseFd_ >= 0) {
+        ::close(inUseFd_);
+    }
     ::close(fd_);  // every lock of this screen goes with it
 }
 
@@ -129,7 +141,7 @@ bool Office::share(std::optional<OfficeWork>& busy) {
         ++shares_;
         return true;
     }
-    const bool taken = takeLock(fd_, LockMode::Shared, kOfficeByte, [this, &busy] {
+    const bool taken = takeLock(fd_, LockMode::Shared, kClientFileByte, [this, &busy] {
         busy = workElsewhere();
         return busy.has_value();
     });
@@ -141,7 +153,7 @@ bool Office::share(std::optional<OfficeWork>& busy) {
 
 void Office::unshare() {
     if (shares_ > 0 && --shares_ == 0 && works_ == 0) {
-        releaseLock(fd_, kOfficeByte);
+        releaseLock(fd_, kClientFileByte);
     }
 }
 
@@ -160,7 +172,6 @@ Office::Outcome Office::take(OfficeWork work, std::optional<OfficeWork>& busy) {
         releaseLock(fd_, mine);
         return Outcome::Busy;
     }
-    // Other screens' saves hold the office for a moment each: they are waited out.
     const bool taken = takeLock(fd_, LockMode::Exclusive, kOfficeByte, [this, &busy] {
         busy = workElsewhere();
         return busy.has_value();
@@ -169,9 +180,17 @@ Office::Outcome Office::take(OfficeWork work, std::optional<OfficeWork>& busy) {
         releaseLock(fd_, mine);
         return busy ? Outcome::Busy : Outcome::GivenUp;
     }
+    // Other screens' reads and saves of the client file hold it for a moment each: they are
+    // waited out.
+    if (takesClientFile(work) && !takeLock(fd_, LockMode::Exclusive, kClientFileByte)) {
+        releaseLock(fd_, kOfficeByte);
+        releaseLock(fd_, mine);
+        return Outcome::GivenUp;
+    }
     // A screen that opens the client list reads the file under a share, so once the office is
     // held no new one can come; those already open are asked about now.
     if (work == OfficeWork::Compression && clientFormsOpenElsewhere()) {
+        releaseLock(fd_, kClientFileByte);
         releaseLock(fd_, kOfficeByte);
         releaseLock(fd_, mine);
         return Outcome::ClientFormsOpen;
@@ -184,11 +203,14 @@ Office::Outcome Office::take(OfficeWork work, std::optional<OfficeWork>& busy) {
 void Office::release(OfficeWork work) {
     (void)work;
     if (works_ > 0 && --works_ == 0) {
+        if (takesClientFile(worksKind_)) {
+            releaseLock(fd_, kClientFileByte);
+            if (shares_ > 0) {
+                tryLock(fd_, LockMode::Shared, kClientFileByte);
+            }
+        }
         releaseLock(fd_, kOfficeByte);
         releaseLock(fd_, workByte(worksKind_));
-        if (shares_ > 0) {
-            tryLock(fd_, LockMode::Shared, kOfficeByte);
-        }
     }
 }
 
@@ -201,6 +223,36 @@ void Office::clientFormsOpened() {
 void Office::clientFormsClosed() {
     if (clientForms_ > 0 && --clientForms_ == 0) {
         releaseLock(fd_, kClientFormsByte);
+    }
+}
+
+void Office::markJobFileInUse(const std::filesystem::path& host) {
+    if (host == inUsePath_ && inUseFd_ >= 0) {
+        return;
+    }
+    if (inUseFd_ >= 0) {
+        ::close(inUseFd_);
+    }
+    inUsePath_ = host;
+    inUseFd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (inUseFd_ >= 0) {
+        try {
+            tryLock(inUseFd_, LockMode::Shared, kInUseByte);
+        } catch (const dos::DosError&) {
+            // Without the mark a backup elsewhere only copies what it cannot tell apart.
+        }
+    }
+}
+
+bool Office::jobFileInUseElsewhere(const std::filesystem::path& host) const {
+    const Descriptor file{::open(host.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        return false;
+    }
+    try {
+        return lockedElsewhere(file.fd, LockMode::Exclusive, kInUseByte);
+    } catch (const dos::DosError&) {
+        return false;
     }
 }
 
@@ -226,7 +278,7 @@ void setOffice(Office* office) {
     gOffice = office;
 }
 
-OfficeShare::OfficeShare() {
+ClientFileShare::ClientFileShare() {
     Office* const o = office();
     if (o == nullptr || o->holdsWork()) {
         return;  // alone in the directory, or inside this screen's own whole-office operation
@@ -235,7 +287,7 @@ OfficeShare::OfficeShare() {
     mine_ = held_;
 }
 
-OfficeShare::~OfficeShare() {
+ClientFileShare::~ClientFileShare() {
     if (mine_ && office() != nullptr) {
         office()->unshare();
     }
@@ -261,7 +313,7 @@ RecordFileLock::RecordFileLock(dos::RecordFile& file) {
         return;
     }
     fd_ = file.descriptor();
-    held_ = takeLock(fd_, LockMode::Exclusive, LockRange{0, 0});
+    held_ = takeLock(fd_, LockMode::Exclusive, kRecordBytes);
     if (!held_) {
         fd_ = -1;
     }
@@ -269,7 +321,7 @@ RecordFileLock::RecordFileLock(dos::RecordFile& file) {
 
 RecordFileLock::~RecordFileLock() {
     if (fd_ >= 0) {
-        releaseLock(fd_, LockRange{0, 0});
+        releaseLock(fd_, kRecordBytes);
     }
 }
 

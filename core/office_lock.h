@@ -2,13 +2,19 @@
 // the directory shares, and the locks each save takes on the file it writes.
 //
 // KORVANE.LCK holds no data; its bytes are lock places (core/file_lock.h):
-//   byte 0        the office: shared by each save and each read of the client file for its
-//                 moment, exclusive for a whole-office operation (compression, Initialize File,
-//                 backup Move, the billing run and reports, Setup's save);
+//   byte 0        the office: exclusive for a whole-office operation (compression, Initialize
+//                 File, backup Move, the billing run and reports, Setup's save), one at a time;
 //   byte 1        shared by every screen that has the client list or client editor open;
+//   byte 2        the client file: shared by each read and save of CLIENT.DAT for its moment,
+//                 exclusive for the whole-office operations that replace or copy it
+//                 (compression, backup Move);
 //   bytes 16..23  exclusive while the whole-office operation of that kind runs, so that the
 //                 others can tell the operator what holds the office.
-// A save takes the office shared, then its file (the day file or CLIENT.DAT) exclusively.
+// A job file in use on a screen carries a shared lock on its byte 2^40, far beyond its last
+// record; a save locks the file's bytes before it.
+// A save takes its file (the day file or CLIENT.DAT) exclusively for its moment; a client
+// save, like every read of the client file, shares the client file's byte first. Job saves
+// wait for no whole-office operation: the backup never deletes a job file a screen has in use.
 #pragma once
 
 #include <filesystem>
@@ -59,8 +65,8 @@ class Office {
     Office& operator=(const Office&) = delete;
 
     // ---- What this screen holds (used by the guards below). ----
-    // A share of the office; false when a whole-office operation runs elsewhere (busy tells
-    // which) or the wait was given up (busy empty).
+    // A share of the client file; false when a whole-office operation that replaces or copies
+    // it runs elsewhere (busy tells which) or the wait was given up (busy empty).
     bool share(std::optional<OfficeWork>& busy);
     void unshare();
     // The office for one whole-office operation.
@@ -72,6 +78,13 @@ class Office {
     // The client list and client editor of this screen: open and closed in pairs.
     void clientFormsOpened();
     void clientFormsClosed();
+
+    // The job file in use on this screen (its host path): marked by a shared lock beyond any
+    // record, so that a backup Move on another screen keeps it. Again with the same file: no
+    // change.
+    void markJobFileInUse(const std::filesystem::path& host);
+    // Whether another screen has the job file host in use.
+    bool jobFileInUseElsewhere(const std::filesystem::path& host) const;
 
     // The whole-office operation running elsewhere, if any.
     std::optional<OfficeWork> workElsewhere() const;
@@ -85,6 +98,8 @@ class Office {
     int works_ = 0;   // whole-office operations of this screen (nested)
     OfficeWork worksKind_ = OfficeWork::Compression;  // the outermost one
     int clientForms_ = 0;                             // client forms open on this screen
+    int inUseFd_ = -1;                                // the job file in use, for its mark
+    std::filesystem::path inUsePath_;
 };
 
 // The office of the run; none (nullptr) where korvane works alone in its directory, and then
@@ -92,17 +107,17 @@ class Office {
 Office* office();
 void setOffice(Office* office);
 
-// A share of the office for a save or a read of the client file, for the guard's life.
-class OfficeShare {
+// A share of the client file for a save or a read of CLIENT.DAT, for the guard's life.
+class ClientFileShare {
   public:
-    OfficeShare();
-    ~OfficeShare();
-    OfficeShare(const OfficeShare&) = delete;
-    OfficeShare& operator=(const OfficeShare&) = delete;
+    ClientFileShare();
+    ~ClientFileShare();
+    ClientFileShare(const ClientFileShare&) = delete;
+    ClientFileShare& operator=(const ClientFileShare&) = delete;
 
     bool held() const { return held_; }
-    // When not held: the operation that holds the office elsewhere (empty when the operator
-    // gave the wait up).
+    // When not held: the operation that holds the client file elsewhere (empty when the
+    // operator gave the wait up).
     const std::optional<OfficeWork>& busy() const { return busy_; }
 
   private:

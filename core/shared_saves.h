@@ -1,5 +1,6 @@
 // Saving into a record file that other screens save into at the same time (a day's job file,
-// CLIENT.DAT). Each save holds a share of the office and the file's own lock for its moment:
+// CLIENT.DAT). Each save holds the file's own lock for its moment (a client save a share of
+// the client file first, core/office_lock.h):
 //   a new record takes its number under the lock (for a job the one after the file's last
 //   record, its length read again), so that two saves never write one record;
 //   a stored record is rewritten only while the file still holds what the screen showed.
@@ -7,6 +8,9 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
+
+#include "core/client_record.h"
 
 #include "core/office_lock.h"
 #include "core/record_file.h"
@@ -32,9 +36,12 @@ struct SaveOutcome {
 template <class Rec>
 SaveOutcome saveNewRecord(RecordFileOf<Rec>& file, const Rec& rec,
                           const std::function<int(RecordFileOf<Rec>&)>& chooseNumber) {
-    const OfficeShare share;
-    if (!share.held()) {
-        return {share.busy() ? SaveResult::Busy : SaveResult::GivenUp, 0, share.busy()};
+    std::optional<ClientFileShare> share;  // a client save: none during a compression
+    if constexpr (std::is_same_v<Rec, ClientRecord>) {
+        share.emplace();
+        if (!share->held()) {
+            return {share->busy() ? SaveResult::Busy : SaveResult::GivenUp, 0, share->busy()};
+        }
     }
     const RecordFileLock lock(file.records());
     if (!lock.held()) {
@@ -54,9 +61,12 @@ SaveOutcome saveNewRecord(RecordFileOf<Rec>& file, const Rec& rec,
 template <class Rec>
 SaveOutcome rewriteRecord(RecordFileOf<Rec>& file, int n, const Rec& rec,
                           const std::optional<Rec>& shown, Rec& onDisk) {
-    const OfficeShare share;
-    if (!share.held()) {
-        return {share.busy() ? SaveResult::Busy : SaveResult::GivenUp, n, share.busy()};
+    std::optional<ClientFileShare> share;  // a client save: none during a compression
+    if constexpr (std::is_same_v<Rec, ClientRecord>) {
+        share.emplace();
+        if (!share->held()) {
+            return {share->busy() ? SaveResult::Busy : SaveResult::GivenUp, n, share->busy()};
+        }
     }
     const RecordFileLock lock(file.records());
     if (!lock.held()) {

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/job_data_file.h"
 #include "core/messages.h"
+#include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -158,6 +159,11 @@ void InitializeJobFile(Korv2& main) {
             return;
         }
         const std::string name = answer + ".KRV";
+        // The whole office: two screens never make one file at once.
+        const core::OfficeWorkLock office(core::OfficeWork::InitializeFile);
+        if (!core::OfficeWorkHeld(office)) {
+            return;
+        }
         if (dos::files().exists(name)) {
             tk::beep();
             tk::MsgBox(name + " already exists.", tk::MbOk, "Aborting");

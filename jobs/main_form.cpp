@@ -92,6 +92,7 @@ void Korv2::Form_Load() {
     // Before each key or click: what other screens saved meanwhile (one look at the file's
     // length; nothing at all while the operator does nothing).
     tk::setBeforeEvent([this] { FollowJobFile(); });
+    FollowJobFile();
 }
 
 void Korv2::Form_Unload() {
@@ -99,7 +100,8 @@ void Korv2::Form_Unload() {
 }
 
 void Korv2::FollowJobFile() {
-    if (core::office() == nullptr) {
+    core::Office* const office = core::office();
+    if (office == nullptr) {
         return;  // alone in the directory: the file changes only through this screen
     }
     core::JobDataFile& file = core::mainJobFile();
@@ -109,6 +111,7 @@ void Korv2::FollowJobFile() {
         if (!file.isOpen()) {
             return;
         }
+        office->markJobFileInUse(file.records().hostPath());
         count = file.countWholeRecords();
     } catch (const dos::DosError&) {
         return;

@@ -18,7 +18,7 @@ enum class LookUp { Live, Invalid, Vacant, DiskError, Busy };
 LookUp lookUpClient(const std::string& text, int& n, core::ClientRecord& rec) {
     core::AppState& app = core::appState();
     // Read while no whole-office operation (a compression) changes the file.
-    const core::OfficeShare share;
+    const core::ClientFileShare share;
     if (!share.held()) {
         core::ShowOfficeBusy(share.busy());
         return LookUp::Busy;
