@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "boxes/form_links.h"
 #include "core/app_state.h"
-#include "core/form_links.h"
 #include "core/settings_file.h"
 #include "dos/clock.h"
 #include "jobs/main_form.h"
@@ -30,7 +30,7 @@ void About::Form_Load() {
             companyName = settings.values.CompanyName;
             app.PrinterPort = settings.values.PrinterPort;
             // The first touch of the main form loads it (and opens the day's job file).
-            core::mainScreen().ShowCompanyBanner();
+            boxes::mainScreen().ShowCompanyBanner();
             break;
         case core::SettingsFile::Status::Corrupted:
             tk::MsgBox("Setup file corrupted", tk::MbOk, "Message");
@@ -39,7 +39,7 @@ void About::Form_Load() {
             break;
     }
     tk::screen().titleBarBackColor = 1;
-    core::mainScreen().SetCompanyName(companyName);
+    boxes::mainScreen().SetCompanyName(companyName);
     Label6.SetCaption("System Date: " + dos::dateText());
     tk::beep();
     app.NewJobFlag = 1;

@@ -1,8 +1,8 @@
 #include "app/form_links.h"
 
 #include "app/menu_wiring.h"
+#include "boxes/form_links.h"
 #include "clients/client_list.h"
-#include "core/form_links.h"
 #include "jobs/main_form.h"
 #include "toolkit/toolkit.h"
 #include "utilities/help_viewer.h"
@@ -11,8 +11,8 @@
 namespace app {
 
 void connectForms() {
-    core::FormLinks& links = core::links();
-    links.mainScreen = []() -> core::MainScreen& { return tk::form<Korv2>(); };
+    boxes::FormLinks& links = boxes::links();
+    links.mainScreen = []() -> boxes::MainScreen& { return tk::form<Korv2>(); };
     links.showClientList = [] { tk::form<Korv1>().Show(); };
     links.showHelpViewer = [] { tk::form<Docs>().Show(); };
     links.loadCalendarHidden = utilities::LoadCalendarHidden;
@@ -20,7 +20,7 @@ void connectForms() {
 }
 
 void disconnectForms() {
-    core::links() = core::FormLinks{};
+    boxes::links() = boxes::FormLinks{};
     Korv2::WireMenus = nullptr;
 }
 

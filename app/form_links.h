@@ -1,5 +1,5 @@
 // The one place where korvane's forms are connected: every hook between the folders of forms
-// (core::links()) and the main form's menu handlers.
+// (boxes::links()) and the main form's menu handlers.
 #pragma once
 
 namespace app {

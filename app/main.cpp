@@ -10,13 +10,14 @@
 
 #include "app/form_links.h"
 #include "app/startup.h"
+#include "boxes/please_wait.h"
 #include "core/data_dir_lock.h"
 #include "core/office_lock.h"
-#include "core/please_wait.h"
 #include "dos/devices.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "dos/fs_util.h"
+#include "dos/pdf_document.h"
 #include "dos/printer.h"
 #include "dos/terminal_check.h"
 #include "dos/terminal_console.h"
@@ -82,6 +83,7 @@ int runKorvane() {
         return 2;
     }
     dos::setFiles(&*files);
+    dos::PdfDocument::install();
     dos::Printers printers(config, dataDir.string());
     printers.setKeepPrinted(false);
     dos::setPrinters(&printers);
@@ -90,7 +92,7 @@ int runKorvane() {
     {
         dos::TerminalConsole console(config.sound);
         dos::setConsole(&console);
-        core::PleaseWaitLockWait lockWait;
+        boxes::PleaseWaitLockWait lockWait;
         core::setLockWait(&lockWait);
         try {
             app::connectForms();

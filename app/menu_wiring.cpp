@@ -7,11 +7,11 @@
 
 #include "billing/billing_menu.h"
 #include "billing/reports_menu.h"
+#include "boxes/form_links.h"
+#include "boxes/help_topic.h"
+#include "boxes/messages.h"
 #include "clients/compression.h"
 #include "core/app_state.h"
-#include "core/form_links.h"
-#include "core/help_topic.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
 #include "dos/console.h"
 #include "dos/error.h"
@@ -31,11 +31,11 @@ constexpr std::string_view kExitOrder[] = {"Filesel", "Calendar", "Korv1",   "Kr
 
 void PrintThisJob(Korv2& main) {
     try {
-        core::SelectPrinterPort();
+        boxes::SelectPrinterPort();
         main.PrintForm();
     } catch (const dos::DosError& e) {
         if (core::isPrinterFailure(e.kind())) {
-            core::ShowPrinterNotReady();
+            boxes::ShowPrinterNotReady();
         }
     }
 }
@@ -80,8 +80,8 @@ void WireKorv2Menus(Korv2& main) {
     // File
     main.acctchoice.Click = [&main] {
         main.StartNewJob();
-        if (core::links().showClientList) {
-            core::links().showClientList();  // the active client list, beside the main form
+        if (boxes::links().showClientList) {
+            boxes::links().showClientList();  // the active client list, beside the main form
         }
     };
     main.printjobmnu.Click = [&main] { PrintThisJob(main); };
@@ -90,10 +90,10 @@ void WireKorv2Menus(Korv2& main) {
     main.exitmnu.Click = [&main] { ExitMenu(main); };
 
     // Help
-    main.Maingenhelp.Click = [] { core::ShowHelp(1, "Error!"); };
-    main.jobinphlp.Click = [] { core::ShowHelp(2, "Error!"); };
-    main.repthelp.Click = [] { core::ShowHelp(6, "Error!"); };
-    main.filehlpmnu.Click = [] { core::ShowHelp(7, "Error!"); };
+    main.Maingenhelp.Click = [] { boxes::ShowHelp(1, "Error!"); };
+    main.jobinphlp.Click = [] { boxes::ShowHelp(2, "Error!"); };
+    main.repthelp.Click = [] { boxes::ShowHelp(6, "Error!"); };
+    main.filehlpmnu.Click = [] { boxes::ShowHelp(7, "Error!"); };
 
     // Utility, Calculator, Calendar
     main.setupmnu.Click = utilities::ShowSetup;
@@ -109,12 +109,12 @@ void WireKorv2Menus(Korv2& main) {
     // They read the work files of the last billing run (the courier report the job file in
     // use) while no other screen's billing run or backup changes them.
     main.printenvmnu.Click = [] {
-        core::RunAsOfficeWork(core::OfficeWork::Envelopes, billing::PrintEnvelopes);
+        boxes::RunAsOfficeWork(core::OfficeWork::Envelopes, billing::PrintEnvelopes);
     };
     main.billrept.Click = [] {
-        core::RunAsOfficeWork(core::OfficeWork::BillingReport, billing::PrintBillingReport);
+        boxes::RunAsOfficeWork(core::OfficeWork::BillingReport, billing::PrintBillingReport);
     };
     main.Courreport.Click = [] {
-        core::RunAsOfficeWork(core::OfficeWork::CourierReport, billing::ShowCourierReport);
+        boxes::RunAsOfficeWork(core::OfficeWork::CourierReport, billing::ShowCourierReport);
     };
 }

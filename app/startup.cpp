@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/about.h"
-#include "core/form_links.h"
+#include "boxes/form_links.h"
 #include "toolkit/toolkit.h"
 
 namespace app {
@@ -11,8 +11,8 @@ void startUp(bool alone) {
     scheme.desktopFillChar = 178;
     scheme.desktopForeColor = 1;
     scheme.desktopBackColor = 5;
-    if (core::links().loadCalendarHidden) {
-        core::links().loadCalendarHidden();
+    if (boxes::links().loadCalendarHidden) {
+        boxes::links().loadCalendarHidden();
     }
     if (alone) {
         tk::MsgBox(

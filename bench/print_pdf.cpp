@@ -99,6 +99,7 @@ int pdfPages(const std::string& file) {
 }
 
 void PdfPort(benchmark::State& state) {
+    dos::PdfDocument::install();
     if (dos::PdfDocument::fontFile().empty()) {
         state.SkipWithError("no DejaVu Sans Mono (fonts-dejavu-core)");
         return;

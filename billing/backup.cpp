@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "billing/file_selection.h"
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
 #include "core/job_data_file.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/error.h"
@@ -173,12 +173,12 @@ void reportFailure(const dos::DosError& e, const std::string& target) {
     const std::string drive = e.drive() != 0 ? core::driveText(e.drive()) : target;
     if (e.kind() == dos::ErrorKind::DiskFull) {
         tk::beep();
-        core::ShowDiskFull(drive);
+        boxes::ShowDiskFull(drive);
         return;
     }
     // Any other failure of a file (not ready, write-protected, a source gone since it was
     // picked): the backup did not complete, and the operator is told where.
-    core::ShowDriveError(drive);
+    boxes::ShowDriveError(drive);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "billing/report_printing.h"
-#include "core/messages.h"
+#include "boxes/messages.h"
 #include "dos/clock.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -157,7 +157,7 @@ void PrintBillingReport() {
         showWorkFileFailure(f);
     } catch (const dos::DosError& e) {
         if (core::isPrinterFailure(e.kind())) {
-            core::ShowPrinterNotReady("Aborting");
+            boxes::ShowPrinterNotReady("Aborting");
         }
         // Any other error ends the report without a message; what was printed stays printed.
     }

@@ -6,7 +6,7 @@
 #include "billing/invoices.h"
 #include "billing/run_errors.h"
 #include "billing/unrated_list.h"
-#include "core/please_wait.h"
+#include "boxes/please_wait.h"
 #include "dos/error.h"
 #include "toolkit/toolkit.h"
 
@@ -19,7 +19,7 @@ void showWorking() {
     w.Label1.SetVisible(true);
     w.Label2.SetVisible(false);
     w.Label3.SetVisible(false);
-    core::showWaitWindow();
+    boxes::showWaitWindow();
 }
 
 // Shows the unrated jobs modally; true when the operator cancelled the run there.

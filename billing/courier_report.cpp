@@ -4,9 +4,9 @@
 
 #include "billing/courier_table.h"
 #include "billing/report_printing.h"
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
-#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 
@@ -43,7 +43,7 @@ void Courrpt::Printbutton_Click() {
         out.finish();
     } catch (const dos::DosError& e) {
         if (core::isPrinterFailure(e.kind())) {
-            core::ShowPrinterNotReady("Error!");
+            boxes::ShowPrinterNotReady("Error!");
         }
         // Any other error ends the printing without a message; the window stays open.
     }
@@ -63,7 +63,7 @@ void ShowCourierReport() {
             });
     } catch (const dos::DosError& e) {
         // Courier.RPT or the job file failed: the disk's message, and no report.
-        core::ShowFileFailure(e);
+        boxes::ShowFileFailure(e);
         return;
     }
     if (tally.tooMany) {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "billing/report_printing.h"
-#include "core/messages.h"
+#include "boxes/messages.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "toolkit/toolkit.h"
@@ -79,11 +79,11 @@ void PrintEnvelopes() {
         showWorkFileFailure(f);
     } catch (const dos::DosError& e) {
         if (core::isPrinterFailure(e.kind())) {
-            core::ShowPrinterNotReady("Message");
+            boxes::ShowPrinterNotReady("Message");
         } else if (e.kind() == dos::ErrorKind::DiskFull) {
             // A printer port that writes to a file on a full disk.
             tk::beep();
-            core::ShowDiskFull(core::workingDrive());
+            boxes::ShowDiskFull(core::workingDrive());
         }
         // Any other error ends the printing without a message.
     }

@@ -5,9 +5,9 @@
 #include <initializer_list>
 
 #include "billing/backup.h"
+#include "boxes/help_topic.h"
+#include "boxes/messages.h"
 #include "core/app_state.h"
-#include "core/help_topic.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/error.h"
@@ -63,6 +63,10 @@ void Filesel::RefreshFiles() {
         File1.Refresh();
     } catch (const dos::DosError&) {
         // An unreadable directory lists nothing.
+    }
+    // The cursor on the first file, so that Enter adds the file that shows as marked.
+    if (File1.ListCount() > 0 && File1.ListIndex() < 0) {
+        File1.SetListIndex(0);
     }
 }
 
@@ -176,7 +180,7 @@ void Filesel::Beginbutton_Click() {
     if (app.FileSelMode == kBillingMode) {
         if (RunBillingHook) {
             // The whole office: the run writes the work files and takes the invoice numbers.
-            core::RunAsOfficeWork(core::OfficeWork::BillingRun, [this] {
+            boxes::RunAsOfficeWork(core::OfficeWork::BillingRun, [this] {
                 // The run selects each entry as it reads that file.
                 RunBillingHook(Selection(), ChosenBillingType(), [this](std::size_t index) {
                     List1.SetListIndex(static_cast<int>(index));
@@ -191,8 +195,8 @@ void Filesel::Beginbutton_Click() {
     } else if (app.FileSelMode == kBackupMode) {
         if (Moveopt.Value()) {
             // Moving deletes the job files: no other screen saves into them meanwhile.
-            core::RunAsOfficeWork(core::OfficeWork::BackupMove,
-                                  [this] { billing::RunBackup(*this); });
+            boxes::RunAsOfficeWork(core::OfficeWork::BackupMove,
+                                   [this] { billing::RunBackup(*this); });
         } else {
             billing::RunBackup(*this);
         }
@@ -207,5 +211,5 @@ void Filesel::Moveopt_Click() {
 }
 
 void Filesel::helpmnu_Click() {
-    core::ShowHelp(kHelpTopic, "File Error");
+    boxes::ShowHelp(kHelpTopic, "File Error");
 }

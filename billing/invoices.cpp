@@ -12,7 +12,7 @@
 #include "billing/invoice_layout.h"
 #include "billing/run_errors.h"
 #include "billing/work_files.h"
-#include "core/messages.h"
+#include "boxes/messages.h"
 #include "dos/basic.h"
 #include "dos/clock.h"
 #include "dos/filesystem.h"
@@ -177,7 +177,7 @@ class ChargeValues {
 class RunPrinter {
   public:
     RunPrinter() {
-        guard([] { core::SelectPrinterPort(); });
+        guard([] { boxes::SelectPrinterPort(); });
         feedsItself_ = tk::printer().FeedsItself();
     }
     bool feedsItself() const { return feedsItself_; }
@@ -419,7 +419,7 @@ void PrintInvoices() {
         result = printInvoiceRun(operatorPrompts());
     } catch (const PrinterFailure&) {
         // Whatever the port said, the invoices cannot go on: the operator is told.
-        core::ShowPrinterNotReady("Error!");
+        boxes::ShowPrinterNotReady("Error!");
         return;
     } catch (const dos::DosError& e) {
         reportRunFileError(e);

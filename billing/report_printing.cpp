@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
-#include "core/messages.h"
 #include "dos/console.h"
 #include "dos/error.h"
 #include "toolkit/toolkit.h"
@@ -13,12 +13,12 @@ namespace billing {
 void showWorkFileFailure(const WorkFileFailure& f) {
     const dos::ErrorKind kind = f.error.kind();
     if (kind != dos::ErrorKind::InputPastEnd && kind != dos::ErrorKind::Overflow) {
-        core::ShowFileFailure(f.error);
+        boxes::ShowFileFailure(f.error);
     }
 }
 
 ReportPrinter::ReportPrinter() {
-    core::SelectPrinterPort();
+    boxes::SelectPrinterPort();
 }
 
 void ReportPrinter::line(std::string_view text) {

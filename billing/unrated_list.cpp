@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
-#include "core/messages.h"
 #include "dos/clock.h"
 #include "dos/error.h"
 
@@ -29,7 +29,7 @@ void Problist::Contbutton_Click() {
 
 void Problist::Printbutton_Click() {
     try {
-        core::SelectPrinterPort();
+        boxes::SelectPrinterPort();
         tk::FormPrinter& p = tk::printer();
         std::string text = "\r\n\r\n\r\n";
         text += "    Unrated Job List              Date: " + dos::dateText() + "\r\n";
@@ -45,7 +45,7 @@ void Problist::Printbutton_Click() {
     } catch (const dos::DosError&) {
         // Whatever the port said, the list did not print: the operator is told, as at the
         // invoices.
-        core::ShowPrinterNotReady("Error!");
+        boxes::ShowPrinterNotReady("Error!");
     }
 }
 

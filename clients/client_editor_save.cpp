@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "boxes/messages.h"
 #include "clients/client_editor.h"
 #include "clients/client_file_error.h"
 #include "clients/client_list.h"
 #include "clients/next_client_number.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
 #include "core/shared_saves.h"
 #include "dos/basic.h"
@@ -109,7 +109,7 @@ void Krvinp::Savebutton_Click() {
             return;
         default:
             file.close();
-            core::ShowOfficeBusy(saved.busy);
+            boxes::ShowOfficeBusy(saved.busy);
             return;
     }
 
@@ -157,7 +157,7 @@ void Krvinp::Rembutton_Click() {
             const core::SaveOutcome removed = core::rewriteRecord(
                 file, n, core::ClientRecord::vacant(), std::optional<core::ClientRecord>{}, onDisk);
             if (removed.result != core::SaveResult::Saved) {
-                core::ShowOfficeBusy(removed.busy);
+                boxes::ShowOfficeBusy(removed.busy);
                 return;
             }
         } catch (const dos::DosError& e) {

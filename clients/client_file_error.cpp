@@ -1,6 +1,6 @@
 #include "clients/client_file_error.h"
 
-#include "core/messages.h"
+#include "boxes/messages.h"
 #include "dos/error.h"
 #include "toolkit/toolkit.h"
 
@@ -9,10 +9,10 @@ namespace clients {
 void reportClientFileError(const dos::DosError& error) {
     if (error.kind() == dos::ErrorKind::DiskFull) {
         tk::beep();
-        core::ShowDiskFull(core::workingDrive());
+        boxes::ShowDiskFull(core::workingDrive());
         return;
     }
-    core::ShowDriveError(core::workingDrive());
+    boxes::ShowDriveError(core::workingDrive());
 }
 
 }  // namespace clients

@@ -2,14 +2,14 @@
 // list, Exit and Help.
 #include "clients/client_list.h"
 
+#include "boxes/form_links.h"
+#include "boxes/help_topic.h"
+#include "boxes/messages.h"
 #include "clients/client_editor.h"
 #include "clients/client_file_error.h"
 #include "clients/client_list_print.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
-#include "core/form_links.h"
-#include "core/help_topic.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -36,7 +36,7 @@ void Korv1::Form_Load() {
     }
     const core::ClientFileShare share;
     if (!share.held()) {
-        core::ShowOfficeBusy(share.busy());
+        boxes::ShowOfficeBusy(share.busy());
         ShowEmpty();
         return;
     }
@@ -91,13 +91,13 @@ void Korv1::Clientlist_DblClick() {
 }
 
 void Korv1::Exitbutton_Click() {
-    core::mainScreen().Activate();
+    boxes::mainScreen().Activate();
     Unload();
     tk::unload<Krvinp>();
 }
 
 void Korv1::helpmnu_Click() {
-    core::ShowHelp(3, "Error");  // the client list's section of KORV.HLP
+    boxes::ShowHelp(3, "Error");  // the client list's section of KORV.HLP
 }
 
 void Korv1::clientlistprint_Click() {

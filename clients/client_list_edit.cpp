@@ -1,14 +1,14 @@
 // The active client list: Add and Detail, which open the client editor on a new client number
 // or on the selected client.
+#include "boxes/messages.h"
+#include "boxes/please_wait.h"
 #include "clients/client_editor.h"
 #include "clients/client_file_error.h"
 #include "clients/client_list.h"
 #include "clients/next_client_number.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
-#include "core/please_wait.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 
@@ -32,12 +32,12 @@ void fill(tk::TextBox& box, const std::string& field) {
 
 void Korv1::Addbutton_Click() {
     core::AppState& app = core::appState();
-    core::showWaitWindow();
+    boxes::showWaitWindow();
     int n = 0;
     const core::ClientFileShare share;
     if (!share.held()) {
         tk::unload<Waitfr>();
-        core::ShowOfficeBusy(share.busy());
+        boxes::ShowOfficeBusy(share.busy());
         closeAddEditor();
         return;
     }

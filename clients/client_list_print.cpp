@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "boxes/messages.h"
 #include "clients/client_file_error.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
-#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/clock.h"
 #include "dos/error.h"
@@ -126,7 +126,7 @@ std::string clientNumberLine(const core::ClientRecord& rec, int n) {
 
 void printClients(ClientListKind kind) {
     const core::AppState& app = core::appState();
-    core::SelectPrinterPort();
+    boxes::SelectPrinterPort();
     if (app.ClientCount == 0) {
         tk::MsgBox("No data in client file: CLIENT.DAT", tk::MbOk);
         return;
@@ -164,7 +164,7 @@ void printClients(ClientListKind kind) {
     } catch (const dos::DosError& e) {
         file.close();
         if (core::isPrinterFailure(e.kind())) {
-            core::ShowPrinterNotReady("Error!");
+            boxes::ShowPrinterNotReady("Error!");
         } else {
             reportClientFileError(e);
         }

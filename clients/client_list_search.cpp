@@ -1,13 +1,13 @@
 // The active client list: the search and the selection of a listed client.
+#include "boxes/messages.h"
+#include "boxes/please_wait.h"
 #include "clients/client_file_error.h"
 #include "clients/client_line.h"
 #include "clients/client_list.h"
 #include "clients/client_search.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
-#include "core/please_wait.h"
 #include "dos/error.h"
 
 void Korv1::Searchbutton_Click() {
@@ -18,12 +18,12 @@ void Korv1::Searchbutton_Click() {
         return;
     }
 
-    core::showWaitWindow();
+    boxes::showWaitWindow();
     clients::SearchResult found;
     const core::ClientFileShare share;  // no compression elsewhere while the file is read
     if (!share.held()) {
         tk::unload<Waitfr>();
-        core::ShowOfficeBusy(share.busy());
+        boxes::ShowOfficeBusy(share.busy());
         return;
     }
     try {
@@ -73,7 +73,7 @@ bool Korv1::ReadSelected(int n) {
     const core::ClientFileShare share;
     if (!share.held()) {
         app.SelectedClientNo = 0;
-        core::ShowOfficeBusy(share.busy());
+        boxes::ShowOfficeBusy(share.busy());
         return false;
     }
     try {

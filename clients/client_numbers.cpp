@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "boxes/form_links.h"
 #include "clients/client_editor.h"
 #include "clients/client_line.h"
 #include "clients/client_list.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
-#include "core/form_links.h"
 #include "dos/basic.h"
 
 namespace clients {
@@ -78,8 +78,8 @@ void followRenumbering(const Renumbering& numbers) {
     if (tk::isLoaded<Korv1>()) {
         renumberList(tk::form<Korv1>(), numbers);
     }
-    if (core::links().mainScreen) {
-        core::mainScreen().FollowClientRenumbering(
+    if (boxes::links().mainScreen) {
+        boxes::mainScreen().FollowClientRenumbering(
             [&numbers](int oldNumber) { return numbers.map(oldNumber); });
     }
 }

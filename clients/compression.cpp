@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "boxes/messages.h"
+#include "boxes/please_wait.h"
 #include "core/client_file.h"
 #include "core/client_record.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
-#include "core/please_wait.h"
 #include "core/record_layout.h"
 #include "dos/basic.h"
 #include "dos/console.h"
@@ -63,9 +63,9 @@ void sound(int hz) {
 void reportFailure(const dos::DosError& e) {
     sound(100);
     if (e.kind() == dos::ErrorKind::DiskFull) {
-        core::ShowDiskFull(core::workingDrive());
+        boxes::ShowDiskFull(core::workingDrive());
     } else {
-        core::ShowDriveError(core::workingDrive());
+        boxes::ShowDriveError(core::workingDrive());
     }
 }
 
@@ -202,7 +202,7 @@ void CompressDatafile() {
     }
     // The whole office: no other screen reads or writes the client file meanwhile, and none
     // has its client list or editor open.
-    core::RunAsOfficeWork(core::OfficeWork::Compression, CompressClientFile);
+    boxes::RunAsOfficeWork(core::OfficeWork::Compression, CompressClientFile);
 }
 
 void CompressClientFile() {
@@ -231,7 +231,7 @@ void CompressClientFile() {
     wait.Label1.SetVisible(false);
     wait.Label2.SetVisible(true);
     wait.Label3.SetVisible(true);
-    core::showWaitWindow();
+    boxes::showWaitWindow();
 
     CompressionResult result;
     try {

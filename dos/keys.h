@@ -23,9 +23,6 @@ constexpr bool isAlt(int k) {
 constexpr char altLetter(int k) {
     return static_cast<char>(k - kAltBase);
 }
-constexpr bool isExtended(int k) {
-    return k >= 0x100;
-}
 }  // namespace key
 
 }  // namespace dos

@@ -475,4 +475,13 @@ std::string PdfDocument::fontFile() {
     return font().file;
 }
 
+void PdfDocument::install() {
+    setPageBackend(
+        {.open = [](const std::string& dir, const std::string& port, PrinterTarget::Paper paper,
+                    DateTime started) -> std::unique_ptr<PageDocument> {
+             return std::make_unique<PdfDocument>(dir, port, paper, started);
+         },
+         .fontFile = [] { return fontFile(); }});
+}
+
 }  // namespace dos

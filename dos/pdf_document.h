@@ -18,10 +18,11 @@
 
 #include "dos/clock.h"
 #include "dos/devices.h"
+#include "dos/page_document.h"
 
 namespace dos {
 
-class PdfDocument {
+class PdfDocument : public PageDocument {
   public:
     static constexpr int kLinesPerPage = 66;
     static constexpr int kColumns = 80;
@@ -31,19 +32,21 @@ class PdfDocument {
     PdfDocument(const std::string& dir, const std::string& port, PrinterTarget::Paper paper,
                 DateTime started);
     // A document not finished is abandoned: its temporary file is removed.
-    ~PdfDocument();
+    ~PdfDocument() override;
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     // Printer bytes; throws DosError DeviceIO when the file cannot be written.
-    void write(std::string_view bytes);
+    void write(std::string_view bytes) override;
     // Ends the last page and gives the file its name, port-date-time.pdf ("LPT1-2026-12-20-
     // 101502.pdf", then "-2", "-3" ... so that no earlier file is replaced). Returns the path.
     // Throws DosError DeviceIO, the temporary file removed.
-    std::string finish();
+    std::string finish() override;
 
     // The font file the pages are drawn with; "" when none is found.
     static std::string fontFile();
+    // Makes PdfDocument the backend of the pdf: ports.
+    static void install();
 
     struct Impl;
 

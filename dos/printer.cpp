@@ -17,7 +17,7 @@
 #include "dos/error.h"
 #include "dos/faults.h"
 #include "dos/fs_util.h"
-#include "dos/pdf_document.h"
+#include "dos/page_document.h"
 #include "dos/printer_job.h"
 
 namespace dos {
@@ -42,7 +42,28 @@ int openDevice(const std::string& path) {
 
 std::atomic<Printers*> currentPrinters{nullptr};
 
+PageBackend& theBackend() {
+    static PageBackend backend;
+    return backend;
+}
+
+std::unique_ptr<PageDocument> openPages(const std::string& dir, const std::string& port,
+                                        PrinterTarget::Paper paper, DateTime started) {
+    if (!theBackend().open) {
+        throw DosError(ErrorKind::DeviceUnavailable, port + ": this program prints no PDF files");
+    }
+    return theBackend().open(dir, port, paper, started);
+}
+
 }  // namespace
+
+void setPageBackend(PageBackend backend) {
+    theBackend() = std::move(backend);
+}
+
+const PageBackend& pageBackend() {
+    return theBackend();
+}
 
 Printers::Printers(const DeviceConfig& config, std::string baseDir)
     : targets_(config.lpt), baseDir_(std::move(baseDir)) {
@@ -129,8 +150,7 @@ void Printers::send(std::string_view bytes) {
     } else if (t.kind == Kind::Pdf) {
         try {
             if (!pdf_) {
-                pdf_ = std::make_unique<PdfDocument>(hostPathOf(t.arg, baseDir_), port_, t.paper,
-                                                     now());
+                pdf_ = openPages(hostPathOf(t.arg, baseDir_), port_, t.paper, now());
             }
             pdf_->write(bytes);
         } catch (const DosError&) {
@@ -197,7 +217,7 @@ void Printers::endDoc() {
         throw;
     }
     if (pdf_) {
-        std::unique_ptr<PdfDocument> doc = std::move(pdf_);
+        std::unique_ptr<PageDocument> doc = std::move(pdf_);
         runPort_ = -1;
         lastPdf_ = doc->finish();
         return;
@@ -261,7 +281,7 @@ bool Printers::ready(std::string_view port) const {
         case Kind::Pipe:
             return printer::commandFound(t.arg, baseDir_);
         case Kind::Pdf: {
-            if (PdfDocument::fontFile().empty()) {
+            if (!pageBackend().fontFile || pageBackend().fontFile().empty()) {
                 return false;
             }
             // The directory, or the nearest one that exists to make it in, takes new files.

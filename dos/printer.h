@@ -17,7 +17,7 @@
 
 namespace dos {
 
-class PdfDocument;
+class PageDocument;
 
 // Watches a delivery that takes time (a pipe command still running, a busy device): called
 // about every 50 ms with the time since the delivery began. Returning false abandons it: the
@@ -89,9 +89,9 @@ class Printers {
     std::string run_;  // bytes of the run not yet delivered
     std::array<std::string, 3> printed_;
     bool keepPrinted_ = true;
-    int runPort_ = -1;                  // the port of the run in progress (0-2), -1 when none
-    int fd_ = -1;                       // the open file or device of that run
-    std::unique_ptr<PdfDocument> pdf_;  // the document of a pdf: run
+    int runPort_ = -1;                   // the port of the run in progress (0-2), -1 when none
+    int fd_ = -1;                        // the open file or device of that run
+    std::unique_ptr<PageDocument> pdf_;  // the document of a pdf: run
     std::string lastPdf_;
     DeliveryWatch watch_;
 };

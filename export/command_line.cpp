@@ -1,10 +1,13 @@
 #include "export/command_line.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
+#include "core/program_files.h"
 #include "dos/basic.h"
+#include "dos/devices.h"
 #include "dos/error.h"
 #include "dos/fs_util.h"
 #include "export/input_file.h"
@@ -70,20 +73,17 @@ std::string parse(const std::vector<std::string>& args, Options& options) {
     return {};
 }
 
-// Whether a file name is one of the data files of korvane, which an export never writes.
-bool isDataFileName(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string name =
-        dos::basic::upper(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    static constexpr std::array<std::string_view, 10> kNames = {
-        "CLIENT.DAT",  "CLIENT.OLD",  "CLIENT.TMP",  "KORV.CFG", "KORV1.INV",
-        "BILLING.TMP", "BILLING.RPT", "COURIER.RPT", "KORV.HLP", "DEVICES.CFG"};
-    for (const std::string_view n : kNames) {
-        if (name == n) {
-            return true;
-        }
+// Whether a file name is one of the data files of korvane, which an export never writes: the
+// program's own files (those of the file: printer ports of the directory's devices.cfg
+// included) and the day files.
+bool isDataFileName(std::string_view path, const std::filesystem::path& dir) {
+    dos::DeviceConfig devices;
+    try {
+        devices = dos::loadDeviceConfig(dir);
+    } catch (const dos::DeviceConfigError&) {
+        devices = dos::DeviceConfig::defaults("");
     }
-    return name.ends_with(".KRV");
+    return core::isProgramFile(path, devices) || dos::basic::upper(path).ends_with(".KRV");
 }
 
 void message(std::ostream& err, std::string_view text) {
@@ -158,7 +158,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } else if (names.empty()) {
         names.emplace_back(defaultFileName(command->source));
     }
-    if (options.output && isDataFileName(*options.output)) {
+    if (options.output && isDataFileName(*options.output, dir)) {
         return usageError(err, "will not write over a data file: " + *options.output);
     }
 

@@ -3,8 +3,8 @@
 
 #include "dos/dospath.h"
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
-#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/console.h"
 #include "dos/error.h"
@@ -160,7 +160,7 @@ void Getfile::ReportDriveError(int kind) {
         case ErrorKind::BadFileName:
         case ErrorKind::DeviceUnavailable:
         case ErrorKind::DiskNotReady:
-            core::ShowDriveError(dos::basic::upper(Drive1.Drive()));
+            boxes::ShowDriveError(dos::basic::upper(Drive1.Drive()));
             break;
         default:
             break;

@@ -3,10 +3,11 @@
 
 #include <string>
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
+#include "core/program_files.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -19,21 +20,6 @@ namespace {
 std::string bareName(const std::string& path) {
     const std::size_t cut = path.rfind('\\');
     return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-// The files of the program itself, which are never opened as a job file: a save would write
-// a job record over them.
-bool isProgramFile(const std::string& name) {
-    static constexpr std::string_view kOwn[] = {
-        "CLIENT.DAT",  "CLIENT.OLD",  "CLIENT.TMP",  "KORV.CFG",    "KORV1.INV",    "KORV.HLP",
-        "BILLING.TMP", "BILLING.RPT", "COURIER.RPT", "DEVICES.CFG", "PLACOSET.CFG", "KORVANE.LCK"};
-    const std::string upper = dos::basic::upper(name);
-    for (std::string_view own : kOwn) {
-        if (upper == own) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Opens path again as the file in use after a failed switch; stays closed when it cannot.
@@ -62,7 +48,7 @@ void reportInitializeError(dos::ErrorKind kind) {
             break;
         case ErrorKind::DiskFull:
             tk::beep();
-            core::ShowDiskFull(core::workingDrive());
+            boxes::ShowDiskFull(core::workingDrive());
             break;
         default:
             break;
@@ -97,7 +83,7 @@ void LoadJobFile(Korv2& main) {
     app.PickPattern = "*.krv";
     tk::form<Getfile>().ShowModal();
 
-    if (app.PickedFlag == tk::True && isProgramFile(bareName(app.PickedFile))) {
+    if (app.PickedFlag == tk::True && core::isProgramFile(app.PickedFile, dos::files().config())) {
         tk::beep();
         tk::MsgBox(bareName(app.PickedFile) + " is one of the program's own files,\r" +
                        "not a job file: it was not loaded",
@@ -115,8 +101,8 @@ void LoadJobFile(Korv2& main) {
             opened = true;
         } catch (const dos::DosError& e) {
             file.close();
-            core::ShowDriveError(e.drive() != 0 ? core::driveText(e.drive())
-                                                : core::driveOfPath(app.PickedFile));
+            boxes::ShowDriveError(e.drive() != 0 ? core::driveText(e.drive())
+                                                 : core::driveOfPath(app.PickedFile));
             reopen(previous);  // the file in use stays what it was
         }
         if (opened) {
@@ -161,7 +147,7 @@ void InitializeJobFile(Korv2& main) {
         const std::string name = answer + ".KRV";
         // The whole office: two screens never make one file at once.
         const core::OfficeWorkLock office(core::OfficeWork::InitializeFile);
-        if (!core::OfficeWorkHeld(office)) {
+        if (!boxes::OfficeWorkHeld(office)) {
             return;
         }
         if (dos::files().exists(name)) {

@@ -2,9 +2,9 @@
 // number and showing a hit on the main form.
 #include "jobs/job_search.h"
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
-#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "jobs/job_finder.h"
@@ -14,7 +14,7 @@ namespace {
 
 void reportReadError(const core::JobDataFile& file) {
     // A file never opened by a path is looked for on the current drive.
-    core::ShowDriveError(core::driveOfPath(file.path()));
+    boxes::ShowDriveError(core::driveOfPath(file.path()));
 }
 
 }  // namespace

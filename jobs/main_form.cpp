@@ -1,9 +1,9 @@
 // The main job screen: construction and load.
 #include "jobs/main_form.h"
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/clock.h"
@@ -137,7 +137,7 @@ bool Korv2::EnsureJobFileOpen() {
         return true;
     } catch (const dos::DosError&) {
         file.close();
-        core::ShowDriveError(core::workingDrive());
+        boxes::ShowDriveError(core::workingDrive());
         return false;
     }
 }

@@ -14,13 +14,14 @@
 #include <optional>
 #include <string>
 
+#include "boxes/form_links.h"
 #include "core/client_record.h"
-#include "core/form_links.h"
+
 #include "core/job_data_file.h"
 #include "core/job_record.h"
 #include "toolkit/toolkit.h"
 
-class Korv2 : public tk::Form, public core::MainScreen {
+class Korv2 : public tk::Form, public boxes::MainScreen {
   public:
     Korv2();
     // Run at the end of construction, so that the menu handlers can be attached to the menus
@@ -341,7 +342,7 @@ class Korv2 : public tk::Form, public core::MainScreen {
     void Form_Load() override;
     void Form_Unload() override;
 
-    // ---- What the other forms ask of the main job screen (core::MainScreen). ----
+    // ---- What the other forms ask of the main job screen (boxes::MainScreen). ----
     void TakeClientIntoNewJob(const core::ClientRecord& rec, int clientNo) override;
     void SetCompanyName(const std::string& companyName) override;
     void ShowCompanyBanner() override;

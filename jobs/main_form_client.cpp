@@ -1,8 +1,8 @@
 // The main job screen: the look-up of the client by the number typed into Clientnobox.
+#include "boxes/form_links.h"
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
-#include "core/form_links.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
 #include "core/settings_file.h"
 #include "dos/basic.h"
@@ -20,7 +20,7 @@ LookUp lookUpClient(const std::string& text, int& n, core::ClientRecord& rec) {
     // Read while no whole-office operation (a compression) changes the file.
     const core::ClientFileShare share;
     if (!share.held()) {
-        core::ShowOfficeBusy(share.busy());
+        boxes::ShowOfficeBusy(share.busy());
         return LookUp::Busy;
     }
     core::ClientFile file;
@@ -55,8 +55,8 @@ void Korv2::Clientnobox_KeyPress(int& key) {
         key = 0;  // Tab does not leave the client number
     } else if (key == dos::key::Enter && Clientnobox.Text().empty()) {
         key = dos::key::Tab;
-        if (core::links().showClientList) {
-            core::links().showClientList();
+        if (boxes::links().showClientList) {
+            boxes::links().showClientList();
         }
     } else if (key == dos::key::Enter) {
         key = 0;
@@ -75,7 +75,7 @@ void Korv2::Clientnobox_KeyPress(int& key) {
                 ClearClient();
                 return;
             case LookUp::DiskError:
-                core::ShowDriveError(core::workingDrive());
+                boxes::ShowDriveError(core::workingDrive());
                 return;
             case LookUp::Busy:
                 return;

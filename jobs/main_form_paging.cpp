@@ -1,7 +1,7 @@
 // The main job screen: Next and Back through the stored jobs, and showing a stored job.
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
-#include "core/messages.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "jobs/main_form.h"
@@ -15,7 +15,7 @@ bool readJob(int n, core::JobRecord& rec) {
         core::mainJobFile().read(n, rec);
         return true;
     } catch (const dos::DosError&) {
-        core::ShowDriveError(core::workingDrive());
+        boxes::ShowDriveError(core::workingDrive());
         return false;
     }
 }

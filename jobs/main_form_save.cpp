@@ -4,9 +4,9 @@
 #include <string>
 #include <type_traits>
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
 #include "core/shared_saves.h"
 #include "dos/basic.h"
@@ -110,7 +110,7 @@ bool Korv2::SaveNewJob(core::JobDataFile& file, const core::JobRecord& rec) {
         case core::SaveResult::Busy:
         case core::SaveResult::GivenUp:
         case core::SaveResult::Changed:
-            core::ShowOfficeBusy(saved.busy);
+            boxes::ShowOfficeBusy(saved.busy);
             return false;
     }
     StartNewJob();
@@ -150,7 +150,7 @@ bool Korv2::SaveStoredJob(core::JobDataFile& file, const core::JobRecord& rec) {
         saved = core::rewriteRecord(file, n, rec, std::optional<core::JobRecord>{}, onDisk);
     }
     if (saved.result != core::SaveResult::Saved) {
-        core::ShowOfficeBusy(saved.busy);
+        boxes::ShowOfficeBusy(saved.busy);
         return false;
     }
     StoredJob = rec;
@@ -162,14 +162,14 @@ void Korv2::ReportSaveError(int kind) {
     switch (static_cast<ErrorKind>(kind)) {
         case ErrorKind::DiskFull:
             tk::beep();
-            core::ShowDiskFull(core::workingDrive());
+            boxes::ShowDiskFull(core::workingDrive());
             break;
         default:
             // Device I/O, bad name, device unavailable, disk not ready, and every other kind
             // (a write-protected or read-only job file among them): a job that was not
             // written must never look saved, and a rewritten stored job stays on the screen
             // either way.
-            core::ShowDriveError(core::workingDrive());
+            boxes::ShowDriveError(core::workingDrive());
             break;
     }
 }

@@ -2,7 +2,8 @@
 # The layering check itself: it accepts a tree that keeps the layers and names the file and
 # line of an include that reaches up (or sideways between folders of forms).
 set -euo pipefail
-check="$(cd "$(dirname "$0")/.." && pwd)/tools/check-includes"
+source_dir="$(cd "$(dirname "$0")/.." && pwd)"
+check="$source_dir/tools/check-includes"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 cd "$tree"
@@ -27,4 +28,24 @@ for c in "${cases[@]}"; do
   [ "$out" = "$want" ] || { echo "for $file: got '$out', want '$want'"; exit 1; }
   rm "$file"
 done
+# An exported tree (no git): the program's own sources are listed and pass, a reaching include
+# in them is still found, and a tree with no sources is refused rather than passed.
+exported=$(mktemp -d)
+trap 'rm -rf "$tree" "$exported"' EXIT
+(cd "$source_dir" && tar -c --exclude='./build*' --exclude='./.git' --exclude='./run' .) |
+  tar -x -C "$exported"
+bash "$check" "$exported" || { echo "the exported tree was refused"; exit 1; }
+printf '#include "app/about.h"\n' >> "$exported/dos/basic.h"
+if bash "$check" "$exported" 2>/dev/null; then
+  echo "an exported tree was not checked"; exit 1
+fi
+empty=$(mktemp -d)
+if out=$(bash "$check" "$empty" 2>&1); then
+  rmdir "$empty"; echo "a tree without sources passed"; exit 1
+fi
+rmdir "$empty"
+case "$out" in
+  *"no sources found"*) ;;
+  *) echo "a tree without sources: '$out'"; exit 1 ;;
+esac
 echo ok

@@ -104,20 +104,6 @@ Control* Form::findControl(std::string_view name) const {
     return nullptr;
 }
 
-Menu* Form::findMenu(std::string_view name) const {
-    for (Menu* m : menus_) {
-        if (m->Name() == name) {
-            return m;
-        }
-        for (Menu* item : m->items()) {
-            if (item->Name() == name) {
-                return item;
-            }
-        }
-    }
-    return nullptr;
-}
-
 bool Form::hasMenuBar() const {
     return std::any_of(menus_.begin(), menus_.end(), [](Menu* m) { return m->Visible(); });
 }

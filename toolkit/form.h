@@ -84,7 +84,6 @@ class Form {
     const std::vector<Control*>& controls() const { return controls_; }
     const std::vector<Menu*>& menus() const { return menus_; }
     Control* findControl(std::string_view name) const;
-    Menu* findMenu(std::string_view name) const;
     bool hasMenuBar() const;
 
     // ---- Toolkit side ----
@@ -105,7 +104,6 @@ class Form {
     int nextOrder() { return ++orders_; }
     // Set by the form registry: Unload destroys the form through this.
     std::function<void()> onUnload;
-    void setModal(bool on) { modal_ = on; }
     // Alive token: false once the form is unloaded or destroyed.
     std::shared_ptr<bool> aliveToken() const { return alive_; }
 

@@ -34,7 +34,6 @@ class Menu {
     std::function<void()> Click;
 
     // ---- Toolkit side ----
-    bool isTitle() const { return title_ == nullptr; }
     bool isSeparator() const { return caption_ == "-"; }
     Form& form() const { return form_; }
     Menu* title() const { return title_; }

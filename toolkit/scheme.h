@@ -27,8 +27,5 @@ void resetScheme();
 // Truth values of the program's BASIC: -1 true, 0 false.
 constexpr int True = -1;
 constexpr int False = 0;
-constexpr int truth(bool b) {
-    return b ? True : False;
-}
 
 }  // namespace tk

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "boxes/messages.h"
 #include "core/app_state.h"
-#include "core/messages.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "dos/printer.h"
@@ -59,7 +59,7 @@ void Docs::printfile_Click() {
         port = "LPT1";
     }
     if (!dos::printers().ready(port)) {
-        core::ShowPrinterNotReady();
+        boxes::ShowPrinterNotReady();
         return;
     }
     try {
@@ -70,7 +70,7 @@ void Docs::printfile_Click() {
         }
         out.EndDoc();
     } catch (const dos::DosError&) {
-        core::ShowPrinterNotReady();
+        boxes::ShowPrinterNotReady();
     }
 }
 

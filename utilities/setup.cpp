@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "boxes/form_links.h"
+#include "boxes/messages.h"
 #include "core/app_state.h"
-#include "core/form_links.h"
-#include "core/messages.h"
 #include "core/office_lock.h"
 #include "core/settings_file.h"
 #include "dos/error.h"
@@ -15,9 +15,9 @@ namespace {
 void ReportWriteError(const dos::DosError& e) {
     const std::string drive = core::driveOfError(e);
     if (e.kind() == dos::ErrorKind::DiskFull) {
-        core::ShowDiskFull(drive);
+        boxes::ShowDiskFull(drive);
     } else {
-        core::ShowDriveError(drive);
+        boxes::ShowDriveError(drive);
     }
 }
 
@@ -65,7 +65,7 @@ void Setup::Savebutton_Click() {
     }
     const std::string name = Text1.Text();
     bool written = false;
-    core::RunAsOfficeWork(core::OfficeWork::Setup, [&] {
+    boxes::RunAsOfficeWork(core::OfficeWork::Setup, [&] {
         try {
             core::SettingsFile::write({name, port});
             written = true;
@@ -79,7 +79,7 @@ void Setup::Savebutton_Click() {
     }
     app.PrinterPort = port;
     if (!name.empty()) {
-        core::MainScreen& main = core::mainScreen();
+        boxes::MainScreen& main = boxes::mainScreen();
         main.SetCompanyName(name);
         main.ShowCompanyBanner();
     }

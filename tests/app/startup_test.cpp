@@ -9,8 +9,8 @@
 #include "app/about.h"
 #include "app/form_links.h"
 #include "app/startup.h"
+#include "boxes/form_links.h"
 #include "core/app_state.h"
-#include "core/form_links.h"
 #include "core/job_data_file.h"
 #include "jobs/main_form.h"
 #include "tests/support/harness.h"
@@ -35,7 +35,7 @@ class StartUp {
     // The program's forms connected as at start, but for the hidden calendar.
     StartUp() {
         app::connectForms();
-        core::links().loadCalendarHidden = nullptr;
+        boxes::links().loadCalendarHidden = nullptr;
     }
     ~StartUp() { app::disconnectForms(); }
     void start() {
@@ -149,7 +149,7 @@ TEST(StartUp, TheDesktopSchemeAndTheAboutBox) {
 TEST(StartUp, TheCalendarIsLoadedBeforeTheAboutBox) {
     StartUp s;
     std::vector<std::string> order;
-    core::links().loadCalendarHidden = [&order] {
+    boxes::links().loadCalendarHidden = [&order] {
         order.push_back(tk::isLoaded<About>() ? "after About" : "before About");
     };
     s.start();

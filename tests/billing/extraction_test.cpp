@@ -6,8 +6,8 @@
 #include "billing/extraction.h"
 #include "billing/work_files.h"
 #include "billing_run_fixture.h"
+#include "boxes/please_wait.h"
 #include "core/job_data_file.h"
-#include "core/please_wait.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Move warning, Help and the window's lifetime.
 #include <cstdio>
 
-#include "core/form_links.h"
+#include "boxes/form_links.h"
 
 #include "billing_fixture.h"
 
@@ -314,7 +314,7 @@ TEST_F(FileselTest, EscAndExitUnloadAndTheNextOpeningStartsAfresh) {
 
 TEST_F(FileselTest, HelpShowsTopicFourOrSaysTheFileIsMissing) {
     int shown = 0;
-    core::links().showHelpViewer = [&shown] { ++shown; };
+    boxes::links().showHelpViewer = [&shown] { ++shown; };
     days({dayFile(5, 1)});
     openBilling();
     h.press(dos::key::alt('H'));
@@ -331,6 +331,17 @@ TEST_F(FileselTest, HelpShowsTopicFourOrSaysTheFileIsMissing) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(app().HelpTopic, 4);
     EXPECT_EQ(app().HelpFileName.str(), "KORV.HLP    ");
+}
+
+TEST_F(FileselTest, EnterRightAfterOpeningAddsTheFirstFile) {
+    days({dayFile(5, 1), dayFile(5, 2)});
+    openBilling();
+    h.press(dos::key::Enter);
+    EXPECT_EQ(listed(), std::vector<std::string>{dayFile(5, 1)});
+    // Down then Enter: the next file, not the first again.
+    h.press(dos::key::Down);
+    h.press(dos::key::Enter);
+    EXPECT_EQ(listed(), (std::vector<std::string>{dayFile(5, 1), dayFile(5, 2)}));
 }
 
 TEST_F(FileselTest, AnOpeningListsDayFilesMadeSince) {

@@ -2,7 +2,7 @@
 // Files with the forms connected as at start, and File > Exit closing the window.
 #include "app/form_links.h"
 #include "billing_fixture.h"
-#include "core/form_links.h"
+#include "boxes/form_links.h"
 #include "jobs/main_form.h"
 
 namespace {
@@ -14,7 +14,7 @@ class MainMenuEntriesTest : public FileselTest {
   protected:
     MainMenuEntriesTest() {
         app::connectForms();
-        core::links().loadCalendarHidden = nullptr;
+        boxes::links().loadCalendarHidden = nullptr;
     }
     ~MainMenuEntriesTest() override { app::disconnectForms(); }
 

@@ -5,7 +5,7 @@
 
 #include "billing/unrated_list.h"
 #include "billing_run_fixture.h"
-#include "core/please_wait.h"
+#include "boxes/please_wait.h"
 
 namespace {
 

@@ -104,7 +104,7 @@ TEST_F(KrvinpTest, TheBillingChoiceIsCarriedToTheNextNewClient) {
     // Exit forgets it: a fresh editor starts on Monthly.
     h.press(dos::key::alt('X'));
     EXPECT_EQ(app().SelectedBilling, 0);
-    h.run([] { core::links().showClientList(); });
+    h.run([] { boxes::links().showClientList(); });
     add();
     EXPECT_TRUE(editor().Billmo.Value());
     save();

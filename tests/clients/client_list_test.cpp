@@ -61,7 +61,7 @@ TEST_F(Korv1Test, OpeningCountsAFileOfOddLengthByRounding) {
         app().ClientCount = 99;
         h.run([] {
             tk::unload<Korv1>();
-            core::links().showClientList();
+            boxes::links().showClientList();
         });
         EXPECT_EQ(app().ClientCount, count) << bytes;
     }
@@ -223,7 +223,7 @@ TEST_F(Korv1Test, ReopenedListStartsEmptyAndKeepsTheSelection) {
     search("beta");
     h.press(dos::key::Esc);
     h.run([this] { main().Clientnobox.SetFocus(); });
-    h.run([] { core::links().showClientList(); });
+    h.run([] { boxes::links().showClientList(); });
     EXPECT_TRUE(listed().empty());
     EXPECT_EQ(list().Height(), Korv1::kEmptyHeight);
     EXPECT_EQ(app().SelectedClientNo, 2);

@@ -44,9 +44,10 @@ wait_for main "Backup file Selection" || { fail "the file selection did not open
 wait_for main "(•) Copy" || fail "the window did not open on Copy"
 lacks main "Billing Type" || fail "the billing types show in backup mode"
 
-# The file list has the focus: Down then Enter picks each file in turn.
+# The file list has the focus on its first file: Enter picks it, then Down and Enter each
+# next file in turn.
 for n in 1 2 3; do
-    keys main Down
+    [ "$n" = 1 ] || keys main Down
     sleep 0.1
     keys main Enter
     wait_for main "  $n    Files" || fail "the count did not reach $n"

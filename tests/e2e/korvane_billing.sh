@@ -53,10 +53,11 @@ wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
 menu main i s || { fail "no Invoicing menu"; finish "$ok"; }
 wait_for main "Billing file Selection" || { fail "the file selection did not open"; finish "$ok"; }
 
-# The file list has the focus: Down then Enter picks each file in turn (05-01-95.KRV, the
+# The file list has the focus on its first file: Enter picks it, then Down and Enter each
+# next file in turn (05-01-95.KRV, the
 # day's own empty file, stays out).
 for n in 1 2; do
-    keys main Down
+    [ "$n" = 1 ] || keys main Down
     sleep 0.1
     keys main Enter
     wait_for main "  $n    Files" || fail "the count did not reach $n"

@@ -38,7 +38,6 @@ wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
 
 menu main i s || { fail "no Invoicing menu"; finish "$ok"; }
 wait_for main "Billing file Selection" || { fail "the file selection did not open"; finish "$ok"; }
-keys main Down
 sleep 0.1
 keys main Enter
 wait_for main "  1    Files" || { fail "the day file was not picked"; finish "$ok"; }

@@ -93,7 +93,7 @@ TEST_F(Korv2ClientTest, OtherKeysClearTheListSelection) {
 
 TEST_F(Korv2ClientTest, EnterOnTheEmptyBoxShowsTheClientList) {
     int shown = 0;
-    core::links().showClientList = [&shown] { ++shown; };
+    boxes::links().showClientList = [&shown] { ++shown; };
     show();
     app().SelectedClientNo = 4;
     h.press(dos::key::Enter);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "boxes/form_links.h"
 #include "core/app_state.h"
 #include "core/client_record.h"
-#include "core/form_links.h"
 #include "core/job_data_file.h"
 #include "core/job_record.h"
 #include "dos/faults.h"

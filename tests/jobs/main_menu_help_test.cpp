@@ -54,7 +54,7 @@ class HelpTextTest : public MenuTest {
   protected:
     HelpTextTest() {
         h.dir().write("KORV.HLP", shippedHelpText());
-        core::links().showHelpViewer = [] { tk::form<Docs>().Show(); };
+        boxes::links().showHelpViewer = [] { tk::form<Docs>().Show(); };
     }
     std::string viewerText() { return tk::form<Docs>().Text1.Text(); }
     void closeViewer() {

@@ -76,12 +76,12 @@ TEST_P(MenuEntryTest, TheEntryDoesItsWork) {
     jobs({job("FIRST"), job("SECOND")});
     int listShown = 0;
     bool unlockedWhenShown = false;
-    core::links().showClientList = [&] {
+    boxes::links().showClientList = [&] {
         ++listShown;
         unlockedWhenShown = tk::form<Korv2>().Clientnobox.Enabled();
     };
     int viewerShown = 0;
-    core::links().showHelpViewer = [&] { ++viewerShown; };
+    boxes::links().showHelpViewer = [&] { ++viewerShown; };
     int status = -1;
     h.start([&status] {
         tk::form<Korv2>().Show();
@@ -191,7 +191,7 @@ TEST_F(MenuTest, EveryEntryIsEnabled) {
 TEST_F(MenuTest, HelpWithTheHelpFileShowsTheViewerOnTheEntrysSection) {
     h.dir().write("korv.hlp", "<\r\ngeneral\r\n>\r\n");  // found whatever the case of its name
     std::vector<int> topics;
-    core::links().showHelpViewer = [&] { topics.push_back(core::appState().HelpTopic); };
+    boxes::links().showHelpViewer = [&] { topics.push_back(core::appState().HelpTopic); };
     show();
     for (char item : {'G', 'J', 'R', 'F'}) {
         choose('H', item);

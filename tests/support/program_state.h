@@ -2,8 +2,8 @@
 // behind: a fresh AppState, the day's job file closed, no armed fault, no hooks between forms.
 #pragma once
 
+#include "boxes/form_links.h"
 #include "core/app_state.h"
-#include "core/form_links.h"
 #include "core/job_data_file.h"
 #include "dos/faults.h"
 
@@ -20,7 +20,7 @@ class ProgramState {
         dos::clearFaults();
         core::mainJobFile().close();
         core::resetAppState();
-        core::links() = core::FormLinks{};
+        boxes::links() = boxes::FormLinks{};
     }
 };
 

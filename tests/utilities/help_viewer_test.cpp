@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/help_topic.h"
+#include "boxes/help_topic.h"
 #include "dos/devices.h"
 #include "tests/utilities/utilities_fixture.h"
 #include "utilities/help_viewer.h"
@@ -98,7 +98,7 @@ TEST_F(DocsTest, TheClientListAndBillingSectionsFollowTheirStartLines) {
     for (const Case& c : {Case{3, "Client list: choose a client.\r"},
                           Case{4, "Billing selection.\r"}, Case{5, "Section five.\r"}}) {
         SCOPED_TRACE(c.topic);
-        h.run([&c] { core::ShowHelp(c.topic, "Error"); });
+        h.run([&c] { boxes::ShowHelp(c.topic, "Error"); });
         ASSERT_TRUE(docsShown()) << h.screenText();
         EXPECT_EQ(docsText(), c.text);
         exitDocs();
@@ -108,7 +108,7 @@ TEST_F(DocsTest, TheClientListAndBillingSectionsFollowTheirStartLines) {
 TEST_F(DocsTest, ASectionTheFileDoesNotHoldGivesAnEmptyViewer) {
     h.dir().write("korv.hlp", kThreeSections);  // found whatever the case of its name
     showMain();
-    h.run([] { core::ShowHelp(4, "File Error"); });
+    h.run([] { boxes::ShowHelp(4, "File Error"); });
     ASSERT_TRUE(docsShown()) << h.screenText();
     EXPECT_EQ(docsText(), "");
     EXPECT_EQ(textLine(0), std::string(69, ' '));
@@ -123,7 +123,7 @@ TEST_F(DocsTest, AMissingHelpFileIsToldWithTheCallersTitle) {
     };
     for (const Case& c : {Case{3, "Error"}, Case{4, "File Error"}}) {
         SCOPED_TRACE(c.title);
-        h.run([&c] { core::ShowHelp(c.topic, c.title); });
+        h.run([&c] { boxes::ShowHelp(c.topic, c.title); });
         const tk::Dialog d = answer();
         EXPECT_EQ(d.text, "Help file [KORV.HLP    ] missing");
         EXPECT_EQ(d.title, c.title);

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace core {
+namespace boxes {
 
 // AppState HelpFileName becomes "KORV.HLP". When that file is in the working directory,
 // HelpTopic becomes topic and the answer is true: the viewer may open. When it is missing the
@@ -15,4 +15,4 @@ bool SelectHelpTopic(int topic, std::string_view missingTitle);
 // that section. A viewer still open is only brought back and keeps its section.
 void ShowHelp(int topic, std::string_view missingTitle);
 
-}  // namespace core
+}  // namespace boxes

@@ -24,7 +24,7 @@ class Waitfr : public tk::Form {
     void Form_Load() override;
 };
 
-namespace core {
+namespace boxes {
 
 // Shows Waitfr (loading it) and draws the screen at once, since the work that follows keeps
 // the event loop from drawing until it ends.
@@ -33,7 +33,7 @@ void showWaitWindow();
 // A wait for another screen's lock as the operator sees it: after half a second the Please Wait
 // window (unless one is already up), and Esc gives the wait up. The program installs it with
 // setLockWait.
-class PleaseWaitLockWait : public LockWait {
+class PleaseWaitLockWait : public core::LockWait {
   public:
     static constexpr std::chrono::milliseconds kShowAfter{500};
 
@@ -44,4 +44,4 @@ class PleaseWaitLockWait : public LockWait {
     bool shown_ = false;
 };
 
-}  // namespace core
+}  // namespace boxes

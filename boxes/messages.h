@@ -1,27 +1,17 @@
-// The message boxes every form shows alike when a disk or the printer fails, the drive
-// text ("C:") they name, and the printer port of a print run. Which failures lead to which box
-// stays with each form.
+// The message boxes every form shows alike when a disk or the printer fails, and the printer
+// port of a print run. Which failures lead to which box stays with each form.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include <functional>
 #include <optional>
 
+#include "core/drives.h"
 #include "core/office_lock.h"
 #include "dos/error.h"
 
-namespace core {
-
-// The drive of the working directory: "C:".
-std::string workingDrive();
-// A drive letter as the boxes show it: 'A' gives "A:".
-std::string driveText(char letter);
-// The drive a DOS path lies on, "C:" for a path without one (the current drive).
-std::string driveOfPath(std::string_view dosPath);
-// The drive the failing operation addressed; the working directory's when it names none.
-std::string driveOfError(const dos::DosError& e);
+namespace boxes {
 
 // "Error accessing Drive C:", titled "Error!".
 void ShowDriveError(std::string_view drive);
@@ -37,20 +27,16 @@ void ShowPrinterNotReady(std::string_view title = "Message");
 
 // A whole-office operation of another screen holds the office: what it is and "Try again when
 // it is done.", titled "Message". Nothing when busy is empty (the operator gave the wait up).
-void ShowOfficeBusy(const std::optional<OfficeWork>& busy);
+void ShowOfficeBusy(const std::optional<core::OfficeWork>& busy);
 // Runs body as the whole-office operation work, holding the office exclusively for its length.
 // When another screen holds the office (or, for a compression, has the client list open) the
 // operator is told so and body does not run; a wait the operator gives up runs nothing either.
 // True when body ran.
-bool RunAsOfficeWork(OfficeWork work, const std::function<void()>& body);
+bool RunAsOfficeWork(core::OfficeWork work, const std::function<void()>& body);
 // Whether lock holds the office; when it does not, the operator is told why as above.
-bool OfficeWorkHeld(const OfficeWorkLock& lock);
-
-// The error kinds that mean the printer is not ready: out of paper, device fault, device I/O
-// error, device unavailable.
-bool isPrinterFailure(dos::ErrorKind kind);
+bool OfficeWorkHeld(const core::OfficeWorkLock& lock);
 
 // Directs the printer to AppState PrinterPort, LPT1 when none is set, before a print run.
 void SelectPrinterPort();
 
-}  // namespace core
+}  // namespace boxes

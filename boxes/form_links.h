@@ -8,8 +8,10 @@
 #include <string_view>
 
 namespace core {
-
 struct ClientRecord;
+}  // namespace core
+
+namespace boxes {
 
 // What the other forms ask of the main job screen.
 class MainScreen {
@@ -18,7 +20,7 @@ class MainScreen {
 
     // Starts a new job for client number clientNo (its record rec) on the main form, also
     // when the main form was showing a stored job, and puts the focus on the first job field.
-    virtual void TakeClientIntoNewJob(const ClientRecord& rec, int clientNo) = 0;
+    virtual void TakeClientIntoNewJob(const core::ClientRecord& rec, int clientNo) = 0;
     // The company name of the foot line's banner (between the two small squares).
     virtual void SetCompanyName(const std::string& companyName) = 0;
     // Makes the banner visible.
@@ -51,4 +53,4 @@ FormLinks& links();
 // The main job screen through links().mainScreen.
 MainScreen& mainScreen();
 
-}  // namespace core
+}  // namespace boxes

@@ -1,8 +1,8 @@
-#include "core/form_links.h"
+#include "boxes/form_links.h"
 
 #include <stdexcept>
 
-namespace core {
+namespace boxes {
 
 FormLinks& links() {
     static FormLinks theLinks;
@@ -16,4 +16,4 @@ MainScreen& mainScreen() {
     return links().mainScreen();
 }
 
-}  // namespace core
+}  // namespace boxes

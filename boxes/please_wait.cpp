@@ -1,4 +1,4 @@
-#include "core/please_wait.h"
+#include "boxes/please_wait.h"
 
 #include "dos/console.h"
 #include "dos/keys.h"
@@ -9,16 +9,12 @@ void Waitfr::Form_Load() {
     SetTop(9);
 }
 
-namespace core {
+namespace boxes {
 
 void showWaitWindow() {
     tk::form<Waitfr>().Show();
     tk::refreshScreen();
 }
-
-}  // namespace core
-
-namespace core {
 
 bool PleaseWaitLockWait::keepWaiting(std::chrono::milliseconds waited) {
     if (!shown_ && waited >= kShowAfter && !tk::isLoaded<Waitfr>()) {
@@ -42,4 +38,4 @@ void PleaseWaitLockWait::waitEnded() {
     }
 }
 
-}  // namespace core
+}  // namespace boxes

@@ -1,18 +1,18 @@
-#include "core/help_topic.h"
+#include "boxes/help_topic.h"
 
 #include <cstdint>
 #include <string>
 
+#include "boxes/form_links.h"
 #include "core/app_state.h"
-#include "core/form_links.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "toolkit/toolkit.h"
 
-namespace core {
+namespace boxes {
 
 bool SelectHelpTopic(int topic, std::string_view missingTitle) {
-    AppState& app = appState();
+    core::AppState& app = core::appState();
     app.HelpFileName = "KORV.HLP";
     bool found = false;
     try {
@@ -34,4 +34,4 @@ void ShowHelp(int topic, std::string_view missingTitle) {
     }
 }
 
-}  // namespace core
+}  // namespace boxes
