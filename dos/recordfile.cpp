@@ -55,6 +55,10 @@ RecordFile::RecordFile(FileSystem& fs, std::string_view dosPath, std::size_t rec
             }
             return;
         }
+        if (errno == EEXIST) {
+            // Another program made it in the meantime (two screens starting the day's file).
+            fd_ = ::open(host_.c_str(), O_RDWR | O_CLOEXEC);
+        }
     }
     if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         fd_ = ::open(host_.c_str(), O_RDONLY | O_CLOEXEC);

@@ -63,8 +63,7 @@ core::JobRecord jobOf(int p, int i) {
 TEST(ConcurrentSaves, SixteenScreensSaveTwoHundredJobsEachIntoOneDayFile) {
     constexpr int kScreens = 16;
     constexpr int kJobs = 200;
-    korvtest::DataDir dir;
-    dir.write(kDayFile, "");
+    korvtest::DataDir dir;  // the day's file made by whichever screen comes first
 
     std::vector<std::pair<pid_t, int>> children;
     for (int p = 0; p < kScreens; ++p) {
