@@ -94,10 +94,13 @@ bool Korv2::SaveNewJob(core::JobDataFile& file, const core::JobRecord& rec) {
     core::AppState& app = core::appState();
     const int expected = app.CurrentJob;
     // The number is the one after the file's last job, read again under the file's lock: the
-    // one shown, unless another screen has saved since.
+    // one shown, unless the file holds more whole jobs than this screen knows of (another
+    // screen has saved since).
+    const int known = app.JobCount;
     const core::SaveOutcome saved =
-        core::saveNewRecord<core::JobRecord>(file, rec, [expected](core::JobDataFile& f) {
-            const int next = core::office() == nullptr ? expected : f.count() + 1;
+        core::saveNewRecord<core::JobRecord>(file, rec, [expected, known](core::JobDataFile& f) {
+            const int whole = core::office() == nullptr ? 0 : f.countWholeRecords();
+            const int next = whole > known ? whole + 1 : expected;
             return next <= core::kJobLimit ? next : 0;
         });
     switch (saved.result) {

@@ -1,8 +1,11 @@
 // The main job screen with other screens working in the same data directory: a new job saved
 // after another screen's takes the next number and says so, a stored job changed elsewhere is
 // asked about before it is saved over, and the screen follows the file as it grows.
+#include <chrono>
 #include <optional>
+#include <thread>
 
+#include "boxes/please_wait.h"
 #include "core/office_lock.h"
 #include "core/shared_saves.h"
 #include "dos/basic.h"
@@ -148,6 +151,35 @@ TEST_F(SharedJobFileTest, AStoredJobNobodyElseChangedIsSavedWithoutAQuestion) {
     save();
     EXPECT_TRUE(h.messages().empty());
     EXPECT_EQ(jobAt(dayFile(), 2).DestName.trimmed(), "MINE AGAIN");
+}
+
+TEST_F(SharedJobFileTest, ASaveWaitingForAnotherScreensSaveIsGivenUpWithEsc) {
+    boxes::PleaseWaitLockWait wait;
+    core::setLockWait(&wait);
+    clients({client("ACME")});
+    show();
+    typeNewJob("MINE");
+    // Another screen holds the day file's lock (a save that does not end); the operator waits,
+    // then presses Esc.
+    core::JobDataFile other;
+    other.open(kDayFile);
+    std::optional<core::RecordFileLock> held(std::in_place, other.records());
+    ASSERT_TRUE(held->held());
+    std::thread esc([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        h.console().pushKey(dos::key::Esc);
+    });
+    h.run([this] { form().SaveJob(); });
+    esc.join();
+    held.reset();
+    core::setLockWait(nullptr);
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(dayFile().size(), 0u);
+    EXPECT_FALSE(tk::isLoaded<Waitfr>());
+    // The job is still on the screen; saved now, it goes in.
+    EXPECT_EQ(dos::basic::rtrim(form().destnamebox.Text()), "MINE");
+    h.run([this] { form().SaveJob(); });
+    EXPECT_EQ(jobAt(dayFile(), 1).DestName.trimmed(), "MINE");
 }
 
 }  // namespace
