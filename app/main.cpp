@@ -72,7 +72,15 @@ int runKorvane() {
     }
 
     // A save killed in the middle leaves its temporary beside the file; the old file is whole.
-    dos::fsutil::removeLeftoverTemporaries(dataDir);
+    // The saves that replace files in the directory run as whole-office operations: while one
+    // runs on another screen (perhaps on another machine, whose process ids mean nothing here)
+    // its temporary is left alone.
+    const auto removeLeftovers = [&dataDir] { dos::fsutil::removeLeftoverTemporaries(dataDir); };
+    if (office) {
+        office->whenNoWholeOfficeWork(removeLeftovers);
+    } else {
+        removeLeftovers();
+    }
 
     // The data directory must lie on a mapped drive: its DOS name is what the forms show.
     std::optional<dos::FileSystem> files;

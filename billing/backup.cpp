@@ -206,7 +206,15 @@ void RunBackup(Filesel& form) {
         files.changeDirectory(target + "\\");
         files.changeDrive(current[0]);
 
-        copyToTarget(std::string(core::ClientFile::kFileName), target);
+        {
+            // Not while another screen compresses it.
+            const core::ClientFileShare share;
+            if (!share.held()) {
+                boxes::ShowOfficeBusy(share.busy());
+                return;
+            }
+            copyToTarget(std::string(core::ClientFile::kFileName), target);
+        }
         int row = 0;
         for (const std::string& name : names) {
             form.List1.SetListIndex(row);

@@ -214,6 +214,20 @@ void Office::release(OfficeWork work) {
     }
 }
 
+bool Office::whenNoWholeOfficeWork(const std::function<void()>& f) {
+    if (works_ > 0 || !tryLock(fd_, LockMode::Exclusive, kOfficeByte)) {
+        return false;
+    }
+    try {
+        f();
+    } catch (...) {
+        releaseLock(fd_, kOfficeByte);
+        throw;
+    }
+    releaseLock(fd_, kOfficeByte);
+    return true;
+}
+
 void Office::clientFormsOpened() {
     if (clientForms_++ == 0) {
         tryLock(fd_, LockMode::Shared, kClientFormsByte);  // only ever looked at by others

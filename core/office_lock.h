@@ -18,9 +18,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "core/data_dir_lock.h"
 #include "core/file_lock.h"
 
 namespace dos {
@@ -50,7 +52,7 @@ std::string clientFormsOpenText();
 
 class Office {
   public:
-    static constexpr const char* kLockFileName = "KORVANE.LCK";
+    static constexpr const char* kLockFileName = DataDirLock::kLockFileName;
 
     // Whether the locks of the directory serve several operators: a lock taken through one
     // opening of the lock file conflicts with one through a second, separate opening, and the
@@ -74,6 +76,10 @@ class Office {
     Outcome take(OfficeWork work, std::optional<OfficeWork>& busy);
     void release(OfficeWork work);
     bool holdsWork() const { return works_ > 0; }
+
+    // Runs f holding the office alone for its moment when no whole-office operation runs
+    // elsewhere (the files they replace are then whole); false, f not run, when one does.
+    bool whenNoWholeOfficeWork(const std::function<void()>& f);
 
     // The client list and client editor of this screen: open and closed in pairs.
     void clientFormsOpened();

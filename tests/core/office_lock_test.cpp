@@ -154,6 +154,19 @@ TEST_F(OfficeLockTest, ALockEndsWithItsProcessKilled) {
     EXPECT_TRUE(core::ClientFileShare().held());
 }
 
+TEST_F(OfficeLockTest, LeftoversAreClearedOnlyWhileNoWholeOfficeOperationRunsElsewhere) {
+    int runs = 0;
+    std::optional<OfficeWork> busy;
+    ASSERT_EQ(other_.take(OfficeWork::Setup, busy), Office::Outcome::Held);
+    EXPECT_FALSE(mine_.whenNoWholeOfficeWork([&runs] { ++runs; }));
+    other_.release(OfficeWork::Setup);
+    EXPECT_TRUE(mine_.whenNoWholeOfficeWork([&runs] { ++runs; }));
+    EXPECT_EQ(runs, 1);
+    // And the office is free again afterwards.
+    EXPECT_EQ(other_.take(OfficeWork::Setup, busy), Office::Outcome::Held);
+    other_.release(OfficeWork::Setup);
+}
+
 TEST_F(OfficeLockTest, AJobFileInUseOnAnotherScreenIsKnownThere) {
     dir_.write("05-01-95.KRV", "");
     dir_.write("04-30-95.KRV", "");
