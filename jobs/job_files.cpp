@@ -1,6 +1,7 @@
 // Load File and Initialize File of the main form's File menu.
 #include "jobs/job_files.h"
 
+#include <optional>
 #include <string>
 
 #include "boxes/messages.h"
@@ -146,11 +147,12 @@ void InitializeJobFile(Korv2& main) {
         }
         const std::string name = answer + ".KRV";
         // The whole office: two screens never make one file at once.
-        const core::OfficeWorkLock office(core::OfficeWork::InitializeFile);
-        if (!boxes::OfficeWorkHeld(office)) {
+        std::optional<core::OfficeWorkLock> office(std::in_place, core::OfficeWork::InitializeFile);
+        if (!boxes::OfficeWorkHeld(*office)) {
             return;
         }
         if (dos::files().exists(name)) {
+            office.reset();
             tk::beep();
             tk::MsgBox(name + " already exists.", tk::MbOk, "Aborting");
             return;
@@ -166,6 +168,7 @@ void InitializeJobFile(Korv2& main) {
         file.open(app.JobFileName.trimmed());  // creates the empty file in the working directory
         app.JobCount = file.count();
         startAtNextJob(main);
+        office.reset();  // the file is made: the office is free while the operator reads on
         tk::MsgBox(app.JobFileName.str() + " now initialized and loaded", tk::MbOk, "Message");
     } catch (const dos::DosError& e) {
         file.close();

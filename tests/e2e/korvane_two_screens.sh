@@ -60,7 +60,7 @@ save one 2
 field two "SMITH"
 poll tracer two 2 || fail "two: the Tracer # does not follow the other screen's save"
 save two 3
-poll tracer one 2 || fail "one: shows another number before any key"
+poll tracer one 2 || fail "one: the Tracer # changed with no key pressed"
 job one 1 "THIRD DEST"
 poll tracer one 3 || fail "one: the Tracer # does not follow the other screen's save"
 save one 4
