@@ -187,8 +187,8 @@ Office::Outcome Office::take(OfficeWork work, std::optional<OfficeWork>& busy) {
         releaseLock(fd_, mine);
         return Outcome::GivenUp;
     }
-    // A screen that opens the client list reads the file under a share, so once the office is
-    // held no new one can come; those already open are asked about now.
+    // A screen that opens the client list reads the file under a share, so once the client file
+    // is held no list can open anew; those already open are asked about now.
     if (work == OfficeWork::Compression && clientFormsOpenElsewhere()) {
         releaseLock(fd_, kClientFileByte);
         releaseLock(fd_, kOfficeByte);
