@@ -1,5 +1,6 @@
 // korvane: the courier office's forms program. Started in its data directory; reads no
 // arguments but --help and --version.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -133,6 +134,9 @@ int runKorvane() {
 // No exception leaves the program: the console and the lock are given back on the way out
 // and what failed is reported in one line.
 int main(int argc, char** argv) {
+    // A write that finds no reader (a printer FIFO, a pipe) fails with EPIPE and is reported as
+    // such: the program never ends from a write.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::string_view arg = argc == 2 ? argv[1] : "";
     if (arg == "--help" || arg == "--version") {
         std::fputs(arg == "--help" ? kUsage : "korvane " KORVANE_VERSION "\n", stdout);

@@ -16,6 +16,7 @@
 #include "dos/basic.h"
 #include "dos/clock.h"
 #include "dos/filesystem.h"
+#include "dos/printer.h"
 #include "toolkit/toolkit.h"
 
 namespace billing {
@@ -227,6 +228,8 @@ class RunPrinter {
             throw PrinterFailure{e};
         }
     }
+    // Every invoice on the port has its number counted: what does not reach the printer is kept.
+    dos::PrintRun run_{dos::PrintRun::Unsent::Kept};
     std::string pending_;
     bool sheetOpen_ = false;
     bool feedsItself_ = false;

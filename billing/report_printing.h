@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dos/error.h"
+#include "dos/printer.h"
 
 namespace billing {
 
@@ -42,6 +43,7 @@ class ReportPrinter {
     void finish();
 
   private:
+    dos::PrintRun run_;  // ends with the report, however it leaves
     bool sheetUsed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "dos/clock.h"
 #include "dos/error.h"
+#include "dos/printer.h"
 
 Problist::Problist() : Form("Problist", "  Job Errors", {2, 0, 16, 65}) {
     Contbutton.Click = [this] { Contbutton_Click(); };
@@ -29,6 +30,7 @@ void Problist::Contbutton_Click() {
 
 void Problist::Printbutton_Click() {
     try {
+        const dos::PrintRun run;
         boxes::SelectPrinterPort();
         tk::FormPrinter& p = tk::printer();
         std::string text = "\r\n\r\n\r\n";

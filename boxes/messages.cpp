@@ -6,6 +6,7 @@
 #include "core/drives.h"
 #include "dos/console.h"
 #include "dos/error.h"
+#include "dos/printer.h"
 #include "toolkit/toolkit.h"
 
 namespace boxes {
@@ -14,14 +15,21 @@ namespace {
 
 constexpr int kPrinterToneHz = 175;
 
+// The lines that name the file a failed print's bytes were kept in, "" when none were.
+std::string unsentNote() {
+    const std::string name = dos::printers().takeUnsent();
+    return name.empty() ? std::string() : "\rWhat was not printed is kept in\r" + name;
+}
+
 }  // namespace
 
 void ShowDriveError(std::string_view drive) {
-    tk::MsgBox("Error accessing Drive " + std::string(drive), tk::MbOk, "Error!");
+    tk::MsgBox("Error accessing Drive " + std::string(drive) + unsentNote(), tk::MbOk, "Error!");
 }
 
 void ShowDiskFull(std::string_view drive) {
-    tk::MsgBox("Not enough space on Drive " + std::string(drive), tk::MbOk, "Error!");
+    tk::MsgBox("Not enough space on Drive " + std::string(drive) + unsentNote(), tk::MbOk,
+               "Error!");
 }
 
 void ShowFileFailure(const dos::DosError& e) {
@@ -36,7 +44,7 @@ void ShowFileFailure(const dos::DosError& e) {
 
 void ShowPrinterNotReady(std::string_view title) {
     tk::tone(kPrinterToneHz, dos::kTickMs);
-    tk::MsgBox(" Printer is not Ready - Check and try again.  ", tk::MbOk, title);
+    tk::MsgBox(" Printer is not Ready - Check and try again.  " + unsentNote(), tk::MbOk, title);
 }
 
 void SelectPrinterPort() {

@@ -23,6 +23,9 @@ void ShowDiskFull(std::string_view drive);
 void ShowFileFailure(const dos::DosError& e);
 // A 175 Hz tone of one clock tick, then " Printer is not Ready - Check and try again.  ",
 // titled "Message" unless the printing names another title ("Error!").
+// When the failed print kept what did not reach the printer in a file (dos::Printers
+// setKeepUnsent), this box and the two drive boxes above add "What was not printed is kept
+// in" and the file's name.
 void ShowPrinterNotReady(std::string_view title = "Message");
 
 // A whole-office operation of another screen holds the office: what it is and "Try again when

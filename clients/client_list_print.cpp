@@ -10,6 +10,7 @@
 #include "dos/basic.h"
 #include "dos/clock.h"
 #include "dos/error.h"
+#include "dos/printer.h"
 #include "toolkit/toolkit.h"
 
 namespace clients {
@@ -131,6 +132,7 @@ void printClients(ClientListKind kind) {
         tk::MsgBox("No data in client file: CLIENT.DAT", tk::MbOk);
         return;
     }
+    const dos::PrintRun run;  // ends on every way out, a failed CLIENT.DAT too
     ClientListPrint print(kind);
     core::ClientFile file;
     try {

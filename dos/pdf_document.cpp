@@ -425,6 +425,34 @@ void PdfDocument::write(std::string_view bytes) {
     impl_->write(bytes);
 }
 
+namespace {
+
+// The mode of a file the program creates: 0666 less the process's umask (read from the
+// kernel's status of the process where it shows it, so that the mask is never changed).
+mode_t createdFileMode() {
+    static const mode_t mode = [] {
+        mode_t mask = 022;
+        bool found = false;
+        if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+            char line[256];
+            unsigned int value = 0;
+            while (!found && std::fgets(line, sizeof line, f) != nullptr) {
+                found = std::sscanf(line, "Umask: %o", &value) == 1;
+            }
+            std::fclose(f);
+            mask = static_cast<mode_t>(value);
+        }
+        if (!found) {
+            mask = ::umask(022);
+            ::umask(mask);
+        }
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+}  // namespace
+
 std::string PdfDocument::finish() {
     Impl& d = *impl_;
     if (d.line.find_first_not_of(' ') != std::string::npos) {
@@ -439,6 +467,11 @@ std::string PdfDocument::finish() {
     const cairo_status_t status = cairo_surface_status(d.surface);
     cairo_surface_destroy(d.surface);
     d.surface = nullptr;
+    // The temporary was made for this process alone; the PDF is for the office, as every other
+    // file of the program.
+    if (d.writeErr == 0 && ::fchmod(d.fd, createdFileMode()) != 0) {
+        d.writeErr = errno;
+    }
     if (d.writeErr == 0 && status == CAIRO_STATUS_SUCCESS && ::fsync(d.fd) != 0) {
         d.writeErr = errno;
     }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -117,8 +118,23 @@ void Printers::newPage() {
 }
 
 void Printers::endSheet() {
+    const int i = index(port_);
     if (feedsItself()) {
         send("\f");
+        return;
+    }
+    sheetOpen_ = false;
+    const auto& t = parsed_[static_cast<std::size_t>(i)];
+    if (runPort_ == i && t && t->kind == Kind::Pipe) {
+        // A hand-fed printer: the sheet reaches it now, before the operator is asked for the
+        // next one.
+        try {
+            checkFault(FileOp::Print);
+        } catch (const DosError&) {
+            failRun();
+            throw;
+        }
+        flushRun();
     }
 }
 
@@ -127,12 +143,19 @@ bool Printers::feedsItself() const {
     return t && t->feed == PrinterTarget::Feed::Tray;
 }
 
+DeliveryWatch Printers::watchNow() const {
+    if (watch_) {
+        return watch_;
+    }
+    return watchMaker_ ? watchMaker_() : DeliveryWatch{};
+}
+
 void Printers::send(std::string_view bytes) {
     const int i = index(port_);
     try {
         checkFault(FileOp::Print);
     } catch (const DosError&) {
-        abandonRun();
+        failRun(bytes);
         throw;
     }
     const auto& target = parsed_[static_cast<std::size_t>(i)];
@@ -148,35 +171,44 @@ void Printers::send(std::string_view bytes) {
     if (t.kind == Kind::Pipe) {
         run_ += bytes;
     } else if (t.kind == Kind::Pdf) {
+        if (keepUnsent_) {
+            run_ += bytes;
+        }
         try {
             if (!pdf_) {
                 pdf_ = openPages(hostPathOf(t.arg, baseDir_), port_, t.paper, now());
             }
             pdf_->write(bytes);
         } catch (const DosError&) {
-            abandonRun();
+            failRun(keepUnsent_ ? std::string_view() : bytes);
             throw;
         }
     } else {
         const std::string path = hostPathOf(t.arg, baseDir_);
         if (fd_ < 0) {
+            // Non-blocking: a FIFO nobody reads is a printer that is not there, not a wait.
             fd_ = t.kind == Kind::File
-                      ? ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)
+                      ? ::open(path.c_str(),
+                               O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                               0666)
                       : openDevice(path);
             if (fd_ < 0) {
                 const int err = errno;
-                runPort_ = -1;
+                failRun(bytes);
                 throw DosError(ErrorKind::DeviceUnavailable,
                                port_ + ": " + path + ": " + std::strerror(err));
             }
         }
+        std::string_view rest = bytes;
         const int err =
-            t.kind == Kind::File
-                ? fsutil::writeAll(fd_, bytes)
-                : printer::writeWatched(fd_, bytes, watch_, std::chrono::steady_clock::now(),
-                                        std::chrono::milliseconds(kDeviceWaitMs));
+            printer::writeWatched(fd_, rest, watchNow(), std::chrono::steady_clock::now(),
+                                  std::chrono::milliseconds(kDeviceWaitMs));
         if (err != 0) {
-            closeRun();
+            const std::string_view taken = bytes.substr(0, bytes.size() - rest.size());
+            if (keepPrinted_) {
+                printed_[static_cast<std::size_t>(i)] += taken;
+            }
+            failRun(rest);
             const bool device = t.kind == Kind::Device;
             const ErrorKind kind = device && err == ENOSPC ? ErrorKind::OutOfPaper
                                    : device && (err == ETIMEDOUT || err == ECANCELED)
@@ -187,15 +219,63 @@ void Printers::send(std::string_view bytes) {
                                (err == ECANCELED ? "printing abandoned" : std::strerror(err)));
         }
     }
+    if (!bytes.empty()) {
+        sheetOpen_ = bytes.back() != '\f';
+    }
     if (keepPrinted_) {
         printed_[static_cast<std::size_t>(i)] += bytes;
     }
 }
 
-void Printers::abandonRun() {
+void Printers::failRun(std::string_view undelivered) {
+    keepUnsentBytes(run_, undelivered);
     run_.clear();
     pdf_.reset();
     closeRun();
+}
+
+void Printers::keepUnsentBytes(std::string_view pending, std::string_view undelivered) {
+    if (!keepUnsent_ || (pending.empty() && undelivered.empty())) {
+        return;
+    }
+    const DateTime t = now();
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d%02d%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name =
+            port_ + "-UNSENT-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".PRN";
+        const std::string path = hostPathOf(name, baseDir_);
+        fsutil::Fd fd(
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd.valid()) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return;  // the bytes cannot be kept either: the failure says what there is to say
+        }
+        int err = fsutil::writeAll(fd.get(), pending);
+        if (err == 0) {
+            err = fsutil::writeAll(fd.get(), undelivered);
+        }
+        if (err == 0 && ::fsync(fd.get()) != 0) {
+            err = errno;
+        }
+        fd.close();
+        if (err != 0) {
+            ::unlink(path.c_str());
+            return;
+        }
+        fsutil::syncDirectory(std::filesystem::path(path).parent_path());
+        unsent_ = name;
+        return;
+    }
+}
+
+std::string Printers::takeUnsent() {
+    std::string name;
+    name.swap(unsent_);
+    return name;
 }
 
 void Printers::closeRun() {
@@ -204,22 +284,34 @@ void Printers::closeRun() {
         fd_ = -1;
     }
     runPort_ = -1;
+    sheetOpen_ = false;
 }
 
 void Printers::endDoc() {
     if (runPort_ < 0) {
         return;
     }
+    const auto& t = parsed_[static_cast<std::size_t>(runPort_)];
+    if (sheetOpen_ && t && t->feed == PrinterTarget::Feed::Tray) {
+        send("\f");  // the last sheet ends
+    }
     try {
         checkFault(FileOp::Print);
     } catch (const DosError&) {
-        abandonRun();
+        failRun();
         throw;
     }
+    sheetOpen_ = false;
     if (pdf_) {
         std::unique_ptr<PageDocument> doc = std::move(pdf_);
+        try {
+            lastPdf_ = doc->finish();
+        } catch (const DosError&) {
+            failRun();
+            throw;
+        }
+        run_.clear();
         runPort_ = -1;
-        lastPdf_ = doc->finish();
         return;
     }
     if (fd_ >= 0) {
@@ -242,7 +334,12 @@ void Printers::flushRun() {
     if (job.empty()) {
         return;
     }
-    printer::runJob(parsed_[port]->arg, baseDir_, job, watch_);
+    try {
+        printer::runJob(parsed_[port]->arg, baseDir_, job, watchNow());
+    } catch (const DosError&) {
+        keepUnsentBytes(job, {});
+        throw;
+    }
 }
 
 bool Printers::ready(std::string_view port) const {
@@ -313,6 +410,26 @@ Printers& printers() {
 
 void setPrinters(Printers* p) {
     currentPrinters.store(p);
+}
+
+PrintRun::PrintRun(Unsent unsent)
+    : printers_(printers()), outer_(!printers_.inCommand_), keptBefore_(printers_.keepUnsent_) {
+    printers_.inCommand_ = true;
+    if (unsent == Unsent::Kept) {
+        printers_.keepUnsent_ = true;
+    }
+}
+
+PrintRun::~PrintRun() {
+    if (outer_) {
+        try {
+            printers_.endDoc();
+        } catch (...) {
+            // Reported by nobody: the command is on its way out with its own failure.
+        }
+        printers_.inCommand_ = false;
+    }
+    printers_.keepUnsent_ = keptBefore_;
 }
 
 }  // namespace dos

@@ -2,7 +2,9 @@
 // "file:PATH" appends, "pipe:COMMAND" feeds a /bin/sh command one job per print run,
 // "device:PATH" writes to a device node, "pdf:DIR" makes one PDF file per print run in DIR.
 // Bytes are CP437 text with CR LF line ends. A port with feed=tray (pdf: by default) has a
-// printer that feeds its own sheets: a form feed ends each sheet.
+// printer that feeds its own sheets: a form feed ends each sheet. A pipe: port with feed=sheets
+// has a printer fed by hand: each sheet goes to the command as one job when it ends, before the
+// operator is asked for the next.
 #pragma once
 
 #include <array>
@@ -38,21 +40,27 @@ class Printers {
     const std::string& selected() const { return port_; }
 
     // Output of the current run; file and device targets receive it as it is printed, a pipe
-    // target at endDoc. Selecting another port ends the run in progress. Failures throw DosError:
-    // DeviceUnavailable (68) when the target cannot be opened, DeviceIO (57) on a failed write,
-    // DeviceFault (25) when a pipe command fails or exits non-zero (reported at endDoc) or the
-    // delivery is abandoned, OutOfPaper (27) when a device says so, and the kind of an armed
-    // FileOp::Print failure. A pdf: target makes its directory and starts the file at the run's
-    // first byte (DeviceUnavailable when it cannot) and names the file at endDoc; a run that
-    // fails leaves no file under a final name.
+    // target at each sheet end (feed=sheets) or at endDoc (feed=tray). Selecting another port
+    // ends the run in progress. Failures throw DosError: DeviceUnavailable (68) when the target
+    // cannot be opened, DeviceIO (57) on a failed write (a reader that went away included),
+    // DeviceFault (25) when a pipe command fails, exits non-zero or ends without reading its
+    // whole job, or the delivery is abandoned, OutOfPaper (27) when a device says so, and the
+    // kind of an armed FileOp::Print failure. A pdf: target makes its directory and starts the
+    // file at the run's first byte (DeviceUnavailable when it cannot) and names the file at
+    // endDoc; a run that fails leaves no file under a final name. A failure ends the run: what
+    // of it had not reached the printer is dropped, or kept in a file (setKeepUnsent).
     void print(std::string_view text);      // without line end
     void printLine(std::string_view text);  // text + CR LF
     void newPage();                         // form feed
-    void endDoc();                          // ends the run: a pipe gets its whole job now
+    // Ends the run: a pipe gets its job now. On a feed=tray port a sheet with something on it
+    // since its last form feed ends first, so that every run leaves its printer at a new sheet.
+    void endDoc();
     // The end of a printed sheet, where a hand-fed printer needs a new sheet. A plain port
-    // (feed=sheets) sends nothing here; a port whose printer feeds itself (feed=tray) gets a
-    // form feed.
+    // (feed=sheets) sends nothing here, and a pipe: one delivers the sheet as a job of its own;
+    // a port whose printer feeds itself (feed=tray) gets a form feed.
     void endSheet();
+    // Whether a run is in progress (printed and not yet ended).
+    bool runOpen() const { return runPort_ >= 0; }
     // Whether the selected port's printer feeds its own sheets, so that a question that only
     // asks the operator to put in a new sheet is not asked.
     bool feedsItself() const;
@@ -65,6 +73,20 @@ class Printers {
     // The watch of slow deliveries (none: the delivery is waited for).
     void setDeliveryWatch(DeliveryWatch watch) { watch_ = std::move(watch); }
     const DeliveryWatch& deliveryWatch() const { return watch_; }
+    // Makes a watch for each delivery made while none is set (the end of a command's run in
+    // PrintRun's destructor), so that such a delivery can be seen and abandoned too.
+    void setWatchMaker(std::function<DeliveryWatch()> make) { watchMaker_ = std::move(make); }
+
+    // Whether the bytes of a run that fail to reach the printer are kept, in a file of the
+    // working directory named after the port and the time of the dos clock,
+    // "LPT1-UNSENT-1995-05-01-100000.PRN" ("-2", "-3" ... added rather than replace a file),
+    // written whole and synced: what a print command has counted as printed is never lost.
+    // Kept: a pipe job that fails or is abandoned, the bytes a file or device did not take,
+    // the whole run of a pdf: port that fails. PrintRun sets it for its command.
+    void setKeepUnsent(bool keep) { keepUnsent_ = keep; }
+    bool keepsUnsent() const { return keepUnsent_; }
+    // The name of the file kept last ("" when none since the last take); taking it clears it.
+    std::string takeUnsent();
 
     // The path of the last PDF file a pdf: port finished ("" before the first).
     const std::string& lastPdf() const { return lastPdf_; }
@@ -76,17 +98,24 @@ class Printers {
     void setKeepPrinted(bool keep) { keepPrinted_ = keep; }
 
   private:
+    friend class PrintRun;
+
     int index(std::string_view port) const;
+    DeliveryWatch watchNow() const;
     void flushRun();
     void send(std::string_view bytes);
     void closeRun();
-    void abandonRun();  // after a failure: the run's pending bytes are dropped
+    // After a failure: the run ends, its bytes not yet delivered (in run_) and undelivered
+    // (of the failed call) are kept when asked, else dropped.
+    void failRun(std::string_view undelivered = {});
+    void keepUnsentBytes(std::string_view pending, std::string_view undelivered);
 
     std::array<std::string, 3> targets_;
     std::array<std::optional<PrinterTarget>, 3> parsed_;
     std::string baseDir_;
     std::string port_ = "LPT1";
-    std::string run_;  // bytes of the run not yet delivered
+    // Bytes of the run not yet delivered: a pipe's job, or a pdf: run's bytes while they are kept.
+    std::string run_;
     std::array<std::string, 3> printed_;
     bool keepPrinted_ = true;
     int runPort_ = -1;                   // the port of the run in progress (0-2), -1 when none
@@ -94,9 +123,35 @@ class Printers {
     std::unique_ptr<PageDocument> pdf_;  // the document of a pdf: run
     std::string lastPdf_;
     DeliveryWatch watch_;
+    std::function<DeliveryWatch()> watchMaker_;
+    bool keepUnsent_ = false;
+    std::string unsent_;
+    bool sheetOpen_ = false;  // something printed since the last form feed
+    bool inCommand_ = false;  // a PrintRun holds the printers
 };
 
 Printers& printers();
 void setPrinters(Printers* p);
+
+// The print run of one print command, held for the command's length. However the command
+// leaves (done, cancelled, a failed file, any exception), the run it printed ends with it:
+// delivered as printed so far, as file: and device: ports have had those bytes already, so
+// that nothing of it stays open to be joined to the next command's run or PDF. A guard inside
+// another one leaves the run to the outer one.
+class PrintRun {
+  public:
+    enum class Unsent { Dropped, Kept };  // whether undelivered bytes are kept (setKeepUnsent)
+    explicit PrintRun(Unsent unsent = Unsent::Dropped);
+    // Ends a run still open. A failure of that delivery is not thrown: the command is leaving
+    // already (on its own failure, when it did not end the run); bytes kept stay to be taken.
+    ~PrintRun();
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+
+  private:
+    Printers& printers_;
+    bool outer_;
+    bool keptBefore_;
+};
 
 }  // namespace dos

@@ -5,11 +5,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -138,10 +140,68 @@ class SpawnSetup {
     posix_spawnattr_t attr;
 };
 
+// The command's process group, ended by the signals that end the program while the command
+// runs: the handler in place before (the terminal's restore) runs after it, and the signal's
+// own action follows.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+std::atomic<pid_t> g_runningGroup{0};
+struct sigaction g_before[NSIG];
+
+void endGroupAndGoOn(int sig) {
+    const pid_t group = g_runningGroup.load();
+    if (group > 0) {
+        ::kill(-group, SIGTERM);
+        ::kill(-group, SIGCONT);
+    }
+    const struct sigaction& before = g_before[sig];
+    if (before.sa_handler == SIG_DFL) {
+        // The default action, once this handler returns (the signal is held until then).
+        ::sigaction(sig, &before, nullptr);
+        ::raise(sig);
+    } else if (before.sa_handler != SIG_IGN && (before.sa_flags & SA_SIGINFO) == 0) {
+        before.sa_handler(sig);
+    }
+}
+
+class EndedWithProgram {
+  public:
+    EndedWithProgram() {
+        for (int sig : kEndingSignals) {
+            struct sigaction old {};
+            ::sigaction(sig, nullptr, &old);
+            installed_[sig] = old.sa_handler != SIG_IGN && (old.sa_flags & SA_SIGINFO) == 0;
+            if (!installed_[sig]) {
+                continue;  // ignored, or a handler of a kind not chained here
+            }
+            g_before[sig] = old;
+            struct sigaction mine {};
+            mine.sa_handler = endGroupAndGoOn;
+            sigemptyset(&mine.sa_mask);
+            mine.sa_flags = SA_RESTART;
+            ::sigaction(sig, &mine, nullptr);
+        }
+    }
+    ~EndedWithProgram() {
+        g_runningGroup.store(0);
+        for (int sig : kEndingSignals) {
+            if (installed_[sig]) {
+                ::sigaction(sig, &g_before[sig], nullptr);
+            }
+        }
+    }
+    EndedWithProgram(const EndedWithProgram&) = delete;
+    EndedWithProgram& operator=(const EndedWithProgram&) = delete;
+    void watch(pid_t group) const { g_runningGroup.store(group); }
+
+  private:
+    bool installed_[NSIG] = {};
+};
+
 }  // namespace
 
-int writeWatched(int fd, std::string_view bytes, const DeliveryWatch& watch,
+int writeWatched(int fd, std::string_view& bytes, const DeliveryWatch& watch,
                  Clock::time_point began, std::optional<std::chrono::milliseconds> busyLimit) {
+    const SigpipeHeld held;
     auto takenAt = Clock::now();
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -217,24 +277,35 @@ void runJob(const std::string& command, const std::string& dir, std::string_view
     char dashC[] = "-c";
     char* argv[] = {shName, dashC, cmd.data(), nullptr};
     pid_t pid = 0;
+    const EndedWithProgram endedWithProgram;
     const int rc = ::posix_spawn(&pid, "/bin/sh", &s.actions, &s.attr, argv, environ);
     if (rc != 0) {
         fault(command, std::string("cannot start: ") + std::strerror(rc));
     }
-    readEnd.close();
+    endedWithProgram.watch(pid);
+    // The read end stays open here too, so that what the command leaves unread can be told
+    // (a command that stops reading then fills the pipe instead of breaking it).
     const auto began = Clock::now();
     ::fcntl(writeEnd.get(), F_SETFL, ::fcntl(writeEnd.get(), F_GETFL) | O_NONBLOCK);
-    const int writeErr = [&] {
-        const SigpipeHeld held;
-        return writeWatched(writeEnd.get(), job, watch, began, std::nullopt);
-    }();
+    int status = 0;
+    bool ended = false;  // the command ended while the job was written (status holds how)
+    const DeliveryWatch writing = [&](std::chrono::milliseconds elapsed) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            return false;
+        }
+        return !watch || watch(elapsed);
+    };
+    std::string_view rest = job;
+    const int writeErr = writeWatched(writeEnd.get(), rest, writing, began, std::nullopt);
     writeEnd.close();
 
-    int status = 0;
-    if (writeErr == ECANCELED || !waitForCommand(command, pid, status, watch, began)) {
+    if ((writeErr == ECANCELED && !ended) ||
+        (!ended && !waitForCommand(command, pid, status, watch, began))) {
         endCommand(pid);
         fault(command, "printing abandoned");
     }
+    endedWithProgram.watch(0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::string why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                             : "ended by signal " + std::to_string(WTERMSIG(status));
@@ -244,8 +315,11 @@ void runJob(const std::string& command, const std::string& dir, std::string_view
         }
         fault(command, why);
     }
-    // A command that ends well without reading all of the job has taken what it wanted.
-    if (writeErr != 0 && writeErr != EPIPE) {
+    int unread = 0;
+    if (ended || (::ioctl(readEnd.get(), FIONREAD, &unread) == 0 && unread > 0)) {
+        fault(command, "ended without reading the whole job");
+    }
+    if (writeErr != 0 && writeErr != ECANCELED) {
         throw DosError(ErrorKind::DeviceIO, command + ": " + std::strerror(writeErr));
     }
 }

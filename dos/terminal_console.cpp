@@ -20,8 +20,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "dos/cp437.h"
+#include "dos/terminal_charset.h"
 #include "dos/terminal_colours.h"
 #include "dos/terminal_console.h"
 #include "dos/terminal_glyphs.h"
@@ -38,6 +40,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int kEscDelayMs = 25;
 constexpr int kFollowMs = 10;  // how long the rest of one key's codes may take to arrive
 constexpr const char* kTooSmall = "Please enlarge the terminal to 80 x 25";
+constexpr const char* kHowToEnlarge = ": resize it, or stty rows 25)";
 
 std::atomic<bool> g_taken{false};     // a TerminalConsole exists
 std::atomic<bool> g_cursesOn{false};  // curses holds the terminal
@@ -81,18 +84,43 @@ void suspendTerminal() {
     }
 }
 
-bool utf8Codeset() {
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+// The terminal's character set is the locale's, as for every program on the terminal, and
+// comes from LC_CTYPE only: the number rules must not meet a decimal comma.
+terminal::Charset startLocale() {
+    std::setlocale(LC_CTYPE, "");
+    return terminal::charsetOf(nl_langinfo(CODESET));
 }
 
-// The terminal's character set comes from LC_CTYPE only: the number rules must not meet a
-// decimal comma. A plain C locale is usually no more than an unset LANG, so UTF-8 is tried.
-bool startLocale() {
-    std::setlocale(LC_CTYPE, "");
-    if (!utf8Codeset() && std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
+// The byte that shows a line-drawing key in the terminal's line-drawing set (known once curses
+// has started), where the terminal has one.
+std::optional<char> terminalLineDrawing(char key) {
+    const chtype ch = NCURSES_ACS(key);
+    if ((ch & A_ALTCHARSET) == 0) {
+        return std::nullopt;  // curses's own ASCII stand-in: ours are used instead
     }
-    return utf8Codeset();
+    return static_cast<char>(ch & A_CHARTEXT);
+}
+
+// Words into lines of at most width columns (a longer word is cut).
+std::vector<std::string> wrapWords(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word =
+            text.substr(at, end - at).substr(0, static_cast<std::size_t>(width));
+        at = end + 1;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 const char* capability(const char* name) {
@@ -116,7 +144,8 @@ struct TerminalConsole::Impl : terminal::InputSource {
     SCREEN* screen = nullptr;
     bool armed = false;  // the signal handlers restore the terminal
     bool sound = true;
-    bool utf8 = true;
+    terminal::Charset charset;
+    std::string clearAtExit;  // a terminal without a screen of its own for us: clear
     terminal::ScreenWriter writer{{}, terminal::Palette::None, 0};
     terminal::GlyphTable glyphs;
     std::vector<Cell> shown = std::vector<Cell>(Console::kRows * Console::kCols);
@@ -138,7 +167,12 @@ struct TerminalConsole::Impl : terminal::InputSource {
         }
     }
     ~Impl() {
+        const bool held = g_cursesOn;
         restoreTerminal();
+        if (held && !clearAtExit.empty()) {
+            // Without an alternate screen our last screen would stay around the shell prompt.
+            send(clearAtExit.data(), clearAtExit.size());
+        }
         if (armed) {
             terminal::disarmRestore();
         }
@@ -154,7 +188,7 @@ struct TerminalConsole::Impl : terminal::InputSource {
 
     // Takes over the terminal: curses for input, our writer for output.
     void start() {
-        utf8 = startLocale();
+        charset = startLocale();
         terminal::armRestore({restoreTerminal, suspendTerminal});
         armed = true;
         screen = newterm(nullptr, stdout, stdin);
@@ -190,6 +224,9 @@ struct TerminalConsole::Impl : terminal::InputSource {
         mouseinterval(0);
         cursorShapeCap = capability("Ss");
         g_cursorReset = capability("Se");
+        if (capability("smcup") == nullptr && capability("clear") != nullptr) {
+            clearAtExit = terminal::withoutPadding(capability("clear"));
+        }
         startWriter(palette);
     }
 
@@ -209,7 +246,7 @@ struct TerminalConsole::Impl : terminal::InputSource {
             g_penResetSize = reset.size();
         }
         writer = terminal::ScreenWriter(std::move(caps), palette, COLS);
-        if (utf8) {
+        if (charset.utf8) {
             glyphs = terminal::utf8Glyphs();
             for (int i = 0; i < 256; ++i) {
                 const int w =
@@ -217,14 +254,7 @@ struct TerminalConsole::Impl : terminal::InputSource {
                 glyphs[static_cast<std::size_t>(i)].width = w;
             }
         } else {
-            // The line-drawing set of the terminal, known once curses has started.
-            for (int i = 0; i < 256; ++i) {
-                const auto ch =
-                    static_cast<chtype>(terminal::narrowGlyph(static_cast<std::uint8_t>(i)));
-                auto& g = glyphs[static_cast<std::size_t>(i)];
-                g.text = std::string(1, static_cast<char>(ch & A_CHARTEXT));
-                g.acs = (ch & A_ALTCHARSET) != 0;
-            }
+            glyphs = terminal::byteGlyphs(charset, terminalLineDrawing);
         }
     }
 
@@ -275,16 +305,21 @@ struct TerminalConsole::Impl : terminal::InputSource {
         send(bytes.data(), bytes.size());
     }
 
+    // What to do, in lines that fit the window, centred.
     void drawTooSmall() {
         werase(stdscr);
-        const int len = static_cast<int>(std::strlen(kTooSmall));
-        const std::string size =
-            "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-        const int y = std::max(0, LINES / 2 - 1);
-        mvwaddnstr(stdscr, y, std::max(0, (COLS - len) / 2), kTooSmall, COLS);
-        if (y + 1 < LINES) {
-            mvwaddnstr(stdscr, y + 1, std::max(0, (COLS - static_cast<int>(size.size())) / 2),
-                       size.c_str(), COLS);
+        const int width = std::max(1, COLS);
+        std::vector<std::string> lines = wrapWords(kTooSmall, width);
+        const std::string how =
+            "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + kHowToEnlarge;
+        for (std::string& line : wrapWords(how, width)) {
+            lines.push_back(std::move(line));
+        }
+        const int y = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+        for (int i = 0; i < static_cast<int>(lines.size()) && y + i < LINES; ++i) {
+            const std::string& line = lines[static_cast<std::size_t>(i)];
+            mvwaddnstr(stdscr, y + i, std::max(0, (COLS - static_cast<int>(line.size())) / 2),
+                       line.c_str(), COLS);
         }
     }
 
@@ -454,7 +489,7 @@ std::optional<Event> TerminalConsole::waitEvent(std::optional<std::chrono::milli
             }
             continue;
         }
-        if (auto k = terminal::decodeKey(*code, *impl_, impl_->utf8)) {
+        if (auto k = terminal::decodeKey(*code, *impl_, impl_->charset)) {
             return Event{Event::Type::Key, *k, 0, 0};
         }
     }

@@ -139,9 +139,23 @@ std::optional<int> utf8Key(int lead, InputSource& source) {
     return b;
 }
 
+// A byte of 128 or more of a one-byte set: its character in CP437, or Alt where the set has
+// no character there.
+std::optional<int> byteKey(int byte, const Charset& charset) {
+    const int cp = charset.toCp437[static_cast<std::size_t>(byte)];
+    if (cp == Charset::kNoCharacter) {
+        return metaKey(byte);
+    }
+    // No CP437 glyph, or one of the glyphs below 32 that would read as a control key.
+    if (cp < 32) {
+        return std::nullopt;
+    }
+    return cp;
+}
+
 }  // namespace
 
-std::optional<int> decodeKey(int first, InputSource& source, bool utf8) {
+std::optional<int> decodeKey(int first, InputSource& source, const Charset& charset) {
     if (first >= KEY_MIN) {
         return cursesKey(first);
     }
@@ -166,7 +180,7 @@ std::optional<int> decodeKey(int first, InputSource& source, bool utf8) {
     if (first > 255) {
         return std::nullopt;
     }
-    return utf8 ? utf8Key(first, source) : metaKey(first);
+    return charset.utf8 ? utf8Key(first, source) : byteKey(first, charset);
 }
 
 std::optional<int> cursesKey(int code) {

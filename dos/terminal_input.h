@@ -1,12 +1,13 @@
 // Turning what a terminal sends into the console's key codes and mouse events: the decoding of
-// Alt keys (ESC + key, or the 8-bit meta byte), UTF-8 text into CP437 bytes, the curses key
-// codes of the extended keys, and our own click and double-click timing.
+// Alt keys (ESC + key, or the 8-bit meta byte), UTF-8 and 8-bit text into CP437 bytes, the curses
+// key codes of the extended keys, and our own click and double-click timing.
 #pragma once
 
 #include <optional>
 #include <utility>
 
 #include "dos/event.h"
+#include "dos/terminal_charset.h"
 
 namespace dos::terminal {
 
@@ -22,8 +23,10 @@ class InputSource {
 
 // The key that the code first starts, reading the codes that belong to it from source.
 // nullopt when the input is no key of ours (an unknown escape sequence, a character outside
-// CP437). utf8: the terminal sends UTF-8; otherwise bytes of 128 and more are meta keys.
-std::optional<int> decodeKey(int first, InputSource& source, bool utf8);
+// CP437). The terminal sends text in charset: UTF-8 sequences, or in a one-byte set bytes of
+// 128 and more that are its characters; a byte of 128 or more that is no character (none in
+// plain ASCII) is a meta key, Alt with the key of its low seven bits.
+std::optional<int> decodeKey(int first, InputSource& source, const Charset& charset);
 
 // The console key of a curses KEY_ code, or nullopt for one we do not use.
 std::optional<int> cursesKey(int code);

@@ -18,8 +18,9 @@ namespace {
 // cursor request.
 constexpr int kMaxRewrite = 6;
 
-// Without the terminfo padding ("$<5>"), which only delays a slow serial line: written as it
-// stands it would show on the screen.
+}  // namespace
+
+// Written as it stands, the padding would show on the screen.
 std::string withoutPadding(std::string s) {
     for (std::size_t at = s.find("$<"); at != std::string::npos; at = s.find("$<", at)) {
         const std::size_t end = s.find('>', at);
@@ -39,6 +40,8 @@ std::string withoutPadding(std::string s) {
     }
     return s;
 }
+
+namespace {
 
 std::string param(const std::string& format, int a) {
     if (format.empty()) {
@@ -187,8 +190,9 @@ void ScreenWriter::glyph(const Glyph& g, const Pen& pen) {
 void ScreenWriter::paint(std::vector<Cell>& shown, const std::vector<Cell>& page, bool full,
                          int top, int left, const GlyphTable& glyphs) {
     auto penAt = [&](const Cell& c) {
-        Pen p = penOf(c.fg, c.bg, c.blink, palette_);
-        p.acs = glyphs[c.ch].acs;
+        const Glyph& g = glyphs[c.ch];
+        Pen p = g.solid ? penOf(c.bg, c.fg, false, palette_) : penOf(c.fg, c.bg, c.blink, palette_);
+        p.acs = g.acs;
         return p;
     };
     for (int row = 0; row < Console::kRows; ++row) {

@@ -28,13 +28,18 @@ struct Capabilities {
 };
 
 // How a CP437 byte is shown: its bytes on the terminal, in the line-drawing set or not, and
-// the columns it takes.
+// the columns it takes. solid: a blank in the cell's foreground colour (a full block where
+// the terminal has no block glyph).
 struct Glyph {
     std::string text;
     bool acs = false;
     int width = 1;
+    bool solid = false;
 };
 using GlyphTable = std::array<Glyph, 256>;
+
+// A terminfo string without its padding ("$<5>"), which only delays a slow serial line.
+std::string withoutPadding(std::string s);
 
 // The UTF-8 glyphs of CP437 (one column each).
 GlyphTable utf8Glyphs();

@@ -1,5 +1,5 @@
 // What a terminal sends: the codes (bytes, and curses key codes where a byte says so) decoded
-// into keys, in UTF-8 mode and in 8-bit mode; mouse cells from the last bytes.
+// into keys, in UTF-8, in Latin-1 and in plain ASCII; mouse cells from the last bytes.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -48,11 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             codes.push_back(data[i]);
         }
     }
-    for (const bool utf8 : {true, false}) {
+    static const dos::terminal::Charset charsets[] = {dos::terminal::charsetOf("UTF-8"),
+                                                      dos::terminal::charsetOf("ISO-8859-1"),
+                                                      dos::terminal::asciiCharset()};
+    for (const auto& charset : charsets) {
         Codes source(codes);
         for (int guard = 0; !source.done() && guard < 100000; ++guard) {
             if (const auto first = source.next()) {
-                (void)dos::terminal::decodeKey(*first, source, utf8);
+                (void)dos::terminal::decodeKey(*first, source, charset);
             }
         }
     }

@@ -1,5 +1,6 @@
 // placo: the installer. "placo SETUP" runs the configuration editor, "placo" the installation;
 // --help and --version say what it is.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -53,6 +54,9 @@ placo::RunResult runPlaco(const std::vector<std::string>& args) {
 // No exception leaves the program: the terminal is given back on the way out and what failed
 // is reported in one line.
 int main(int argc, char** argv) {
+    // A write that finds no reader (a printer FIFO, a pipe) fails with EPIPE and is reported as
+    // such: the program never ends from a write.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
         std::fputs(args[0] == "--help" ? kUsage : "placo " KORVANE_VERSION "\n", stdout);

@@ -1,6 +1,7 @@
 #include "toolkit/printer.h"
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -96,6 +97,13 @@ bool PrintingWatch::operator()(std::chrono::milliseconds elapsed) {
 }
 
 void FormPrinter::SetPort(std::string_view port) {
+    // A delivery made outside these calls (the end of a command's run, dos::PrintRun) shows the
+    // same box and can be abandoned the same way.
+    dos::printers().setWatchMaker([] {
+        auto watch = std::make_shared<PrintingWatch>();
+        return dos::DeliveryWatch(
+            [watch](std::chrono::milliseconds elapsed) { return (*watch)(elapsed); });
+    });
     const Watched w;  // selecting another port delivers the run in progress
     try {
         dos::printers().select(port);
@@ -156,6 +164,7 @@ bool FormPrinter::FeedsItself() const {
 
 void FormPrinter::PrintForm(const Form& form) {
     checkPort();
+    const dos::PrintRun run;
     // Draw the form alone on a page of its own and print its rows.
     dos::VirtualConsole page;
     drawForm(form, page, false);

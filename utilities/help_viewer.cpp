@@ -63,6 +63,7 @@ void Docs::printfile_Click() {
         return;
     }
     try {
+        const dos::PrintRun run;
         tk::FormPrinter& out = tk::printer();
         out.SetPort(port);
         for (const std::string& line : textLines(Text1.Text())) {

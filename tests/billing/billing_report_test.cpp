@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "billing/courier_report.h"
 #include "billing/reports_menu.h"
+#include "core/job_data_file.h"
 #include "tests/billing/reports_fixture.h"
+#include "tests/support/pdf_pages.h"
+#include "tests/support/print_jobs.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -240,5 +245,59 @@ TEST_F(BillingReportTest, UnreadableFileShowsTheDriveMessage) {
     EXPECT_FALSE(h.running());
     EXPECT_EQ(printed(), reportstest::lines(header()));  // the header before the first read
 }
+
+}  // namespace
+
+namespace {
+
+// Reports > Billing over a BILLING.RPT whose last line is cut (the report ends there, without a
+// message), then Reports > Courier: the billing report's run is delivered when it ends, and the
+// courier report is a run of its own, on a pipe: port (a job each) and a pdf: port (a whole
+// file each, no temporary left behind).
+class ReportThenCourierTest : public BillingReportTest,
+                              public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReportThenCourierTest, EachReportIsARunOfItsOwn) {
+    const bool pdf = GetParam();
+    if (pdf && !korvtest::canReadPdfs()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    const korvtest::PdfPages pages(pdf);
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = pdf ? "pdf:out" : korvtest::loggingQueue();
+    h.machine().configure(config);
+    h.dir().write("BILLING.RPT", summaryLine("ACME", "10", "1", "2", "3", 41) + "\"OTHER   ");
+    dayFileInUse({reportstest::courierJob("Smith", "4")});
+    h.start([] {
+        billing::PrintBillingReport();
+        billing::ShowCourierReport();
+    });
+    answer(kReady, "Ready Printer", dos::key::Enter);
+    ASSERT_TRUE(tk::isLoaded<Courrpt>());  // the report ended without a message
+    h.press(dos::key::alt('P'));
+    h.press(dos::key::Esc);
+    EXPECT_FALSE(h.running());
+    if (pdf) {
+        const std::vector<std::string> names = korvtest::namesIn(h.dir() / "out");
+        ASSERT_EQ(names, (std::vector<std::string>{"LPT1-1995-05-01-093000-2.pdf",
+                                                   "LPT1-1995-05-01-093000.pdf"}));
+        const std::string report = korvtest::pdfText(h.dir() / "out" / names[1]);
+        const std::string courier = korvtest::pdfText(h.dir() / "out" / names[0]);
+        EXPECT_NE(report.find("Billing Report"), std::string::npos);
+        EXPECT_EQ(report.find("Courier Report"), std::string::npos);
+        EXPECT_NE(courier.find("Courier Report for: 05-01-95.KRV"), std::string::npos);
+        EXPECT_EQ(courier.find("Billing Report"), std::string::npos);
+    } else {
+        const std::vector<std::string> jobs = korvtest::jobsOf(h.dir().read("jobs.txt"));
+        ASSERT_EQ(jobs.size(), 2u);
+        EXPECT_NE(jobs[0].find("Invoice # 41"), std::string::npos);
+        EXPECT_EQ(jobs[0].find("Courier Report"), std::string::npos);
+        EXPECT_EQ(jobs[1].substr(0, 31), "\r\n\r\n\r\n\r\n    Courier Report for:");
+    }
+    core::mainJobFile().close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, ReportThenCourierTest, ::testing::Values(false, true),
+                         [](const auto& p) { return std::string(p.param ? "Pdf" : "Pipe"); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "billing/reports_menu.h"
 #include "tests/billing/reports_fixture.h"
+#include "tests/support/print_jobs.h"
 
 namespace {
 
@@ -104,6 +105,25 @@ TEST_F(EnvelopesTest, TrayPrinterAsksOnlyForEachClient) {
     EXPECT_FALSE(h.running());
     EXPECT_EQ(h.messages().size(), 2u);
     EXPECT_EQ(h.printed("LPT1"), acme + "\f" + beta + "\f");
+}
+
+// On a hand-fed printer behind a queue each envelope is a job of its own, on the printer when
+// the operator is asked to replace it.
+TEST_F(EnvelopesTest, AHandFedPipeHasEachEnvelopeBeforeItsReplaceQuestion) {
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = korvtest::loggingQueue();
+    h.machine().configure(config);
+    twoClients();
+    start();
+    answer(question("ACME"), "Continue?", kYes);
+    ASSERT_TRUE(h.openMessage().has_value());
+    EXPECT_EQ(h.openMessage()->text, kReplace);
+    EXPECT_EQ(korvtest::jobsOf(h.dir().read("jobs.txt")), std::vector<std::string>{acme});
+    h.press(dos::key::Enter);
+    answer(question("BETA"), "Continue?", kYes);
+    answer(kReplace, "Continue?", dos::key::Enter);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(korvtest::jobsOf(h.dir().read("jobs.txt")), (std::vector<std::string>{acme, beta}));
 }
 
 TEST_F(EnvelopesTest, MissingWorkFileIsAnError) {

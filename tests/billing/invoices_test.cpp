@@ -11,6 +11,8 @@ using billingtest::BillingTest;
 using billingtest::job;
 using billingtest::padded;
 
+const std::string kNotReady = " Printer is not Ready - Check and try again.  ";
+const std::string kKeptIn = "\rWhat was not printed is kept in\r";
 const std::string kHyphens72 = "   " + std::string(72, '-');
 const std::string kHyphens70 = "   " + std::string(70, '-');
 const std::string kHeading =
@@ -328,7 +330,8 @@ TEST_F(BillingTest, APrinterFailingAtTheSecondInvoiceKeepsTheFirstNumberSpent) {
     h.clearTones();
     answerInvoiceFor("OTHER", 'Y');
     ASSERT_TRUE(h.openMessage());
-    EXPECT_EQ(openText(), " Printer is not Ready - Check and try again.  ");
+    // The invoice that did not reach the printer is kept for the office to print again.
+    EXPECT_EQ(openText(), kNotReady + kKeptIn + "LPT1-UNSENT-1995-05-01-093000.PRN");
     EXPECT_EQ(openTitle(), "Error!");
     EXPECT_EQ(h.tones(), std::vector<dos::VirtualConsole::Tone>{billingtest::kPrinterTone});
     h.press(dos::key::Enter);
@@ -336,35 +339,94 @@ TEST_F(BillingTest, APrinterFailingAtTheSecondInvoiceKeepsTheFirstNumberSpent) {
     EXPECT_EQ(h.dir().read("korv1.inv"), "1\r\n");
     EXPECT_EQ(billingtest::linesOf(h.dir().read("BILLING.RPT")).size(), 1u);
     EXPECT_EQ(printedLines().size(), 54u);
+    const std::vector<std::string> kept =
+        billingtest::linesOf(h.dir().read("LPT1-UNSENT-1995-05-01-093000.PRN"));
+    ASSERT_EQ(kept.size(), 54u);
+    EXPECT_EQ(kept[9].substr(0, 8), "   OTHER");
 }
 
-TEST_F(BillingTest, AWholeRunIsOnePrintJob) {
+// A pipe: port whose command logs each job it gets.
+void queueOnPipe(korvtest::Harness& h, const std::string& options) {
     dos::DeviceConfig config = h.machine().config();
-    config.lpt[0] = "pipe:echo job >> jobs.txt; cat >> queue.prn";
+    config.lpt[0] = "pipe:echo job >> jobs.txt; cat >> queue.prn" + options;
     h.machine().configure(config);
+}
+
+TEST_F(BillingTest, AHandFedPipeGetsEachSheetAsAJobBeforeTheNextQuestion) {
+    queueOnPipe(h, "");
     day("05-01-95.KRV", {job("ACME", "1"), job("OTHER", "2")});
     begin({"05-01-95.KRV"});
     answerInvoiceFor("ACME", 'Y');
+    // The operator is asked for the next sheet once the first is on the printer.
+    EXPECT_EQ(h.dir().read("jobs.txt"), "job\n");
+    EXPECT_EQ(billingtest::linesOf(h.dir().read("queue.prn")).size(), 54u);
     answerInvoiceFor("OTHER", 'Y');
     expectTotals(" 2", " 3");
-    EXPECT_EQ(h.dir().read("jobs.txt"), "job\n");
+    EXPECT_EQ(h.dir().read("jobs.txt"), "job\njob\n");
     EXPECT_EQ(billingtest::linesOf(h.dir().read("queue.prn")).size(), 108u);
 }
 
-TEST_F(BillingTest, AQueueThatFailsIsAPrinterNotReadyAndTheNumbersStaySpent) {
+TEST_F(BillingTest, ATrayPipeGetsTheWholeRunAsOneJob) {
+    queueOnPipe(h, " feed=tray");
+    day("05-01-95.KRV", {job("ACME", "1"), job("OTHER", "2")});
+    begin({"05-01-95.KRV"});
+    answerInvoiceFor("ACME", 'Y');
+    EXPECT_FALSE(h.dir().exists("jobs.txt"));
+    answerInvoiceFor("OTHER", 'Y');
+    expectTotals(" 2", " 3");
+    EXPECT_EQ(h.dir().read("jobs.txt"), "job\n");
+    EXPECT_EQ(billingtest::linesOf(h.dir().read("queue.prn")).size(), 109u);  // last: a form feed
+}
+
+TEST_F(BillingTest, AQueueThatRefusesTheRunIsAPrinterNotReadyAndTheRunIsKept) {
     dos::DeviceConfig config = h.machine().config();
-    config.lpt[0] = "pipe:cat > /dev/null; exit 3";
+    config.lpt[0] = "pipe:cat > /dev/null; exit 3 feed=tray";
     h.machine().configure(config);
     day("05-01-95.KRV", {job("ACME", "1"), job("OTHER", "2")});
     begin({"05-01-95.KRV"});
     answerInvoiceFor("ACME", 'Y');
     answerInvoiceFor("OTHER", 'Y');
     ASSERT_TRUE(h.openMessage());
-    EXPECT_EQ(openText(), " Printer is not Ready - Check and try again.  ");
+    EXPECT_EQ(openText(), kNotReady + kKeptIn + "LPT1-UNSENT-1995-05-01-093000.PRN");
     h.press(dos::key::Enter);
     EXPECT_FALSE(h.running());
     EXPECT_EQ(h.dir().read("korv1.inv"), "2\r\n");
+    // Both invoices, each sheet ended by its form feed, as the queue would have had them.
+    const std::string kept = h.dir().read("LPT1-UNSENT-1995-05-01-093000.PRN");
+    EXPECT_EQ(billingtest::linesOf(kept).size(), 109u);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), '\f'), 2);
 }
+
+// A work file that fails in the middle of the run: what was printed goes to the printer, and
+// when the printer refuses it too, the drive's message tells where it was kept.
+class RunFileFailureTest : public BillingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RunFileFailureTest, WhatWasPrintedIsDeliveredOrKept) {
+    const bool refused = GetParam();
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = refused ? "pipe:cat > /dev/null; exit 3 feed=tray"
+                            : "pipe:echo job >> jobs.txt; cat >> queue.prn feed=tray";
+    h.machine().configure(config);
+    day("05-01-95.KRV", {job("ACME", "1"), job("OTHER", "2")});
+    begin({"05-01-95.KRV"});
+    dos::failNext(dos::FileOp::Write, dos::ErrorKind::DiskFull);  // BILLING.RPT's first line
+    answerInvoiceFor("ACME", 'Y');
+    ASSERT_TRUE(h.openMessage());
+    EXPECT_EQ(openText(),
+              "Not enough space on Drive C:" +
+                  (refused ? kKeptIn + "LPT1-UNSENT-1995-05-01-093000.PRN" : std::string()));
+    h.press(dos::key::Enter);
+    EXPECT_FALSE(h.running());
+    const std::string invoice =
+        h.dir().read(refused ? "LPT1-UNSENT-1995-05-01-093000.PRN" : "queue.prn");
+    EXPECT_EQ(billingtest::linesOf(invoice).size(), 55u);  // one sheet and its form feed
+    if (!refused) {
+        EXPECT_EQ(h.dir().read("jobs.txt"), "job\n");
+    }
+    dos::clearFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(Printer, RunFileFailureTest, ::testing::Values(false, true));
 
 TEST_F(BillingTest, APrinterWithATrayIsAskedOncePerClientAndEachSheetEndsWithAFormFeed) {
     dos::DeviceConfig config = h.machine().config();

@@ -5,6 +5,8 @@
 
 #include "dos/basic.h"
 #include "tests/clients/clients_fixture.h"
+#include "tests/support/pdf_pages.h"
+#include "tests/support/print_jobs.h"
 
 namespace {
 
@@ -345,5 +347,51 @@ TEST_F(ClientListPrintTest, APrinterThatCannotBeReachedIsNotReady) {
         EXPECT_FALSE(run.openMessage().has_value());
     }
 }
+
+// A CLIENT.DAT that fails to be read ends the list with the file's message; the header printed
+// before it is delivered as a run of its own, so that the next list starts clean, on a pipe:
+// port (a job each) and on a pdf: port (a whole file each, no temporary left).
+class ClientFileFailureTest : public ClientListPrintTest,
+                              public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClientFileFailureTest, EndsItsRunAndTheNextListIsARunOfItsOwn) {
+    const bool pdf = GetParam();
+    if (pdf && !korvtest::canReadPdfs()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    const korvtest::PdfPages pages(pdf);
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = pdf ? "pdf:out" : korvtest::loggingQueue();
+    h.machine().configure(config);
+    openOn(numbered(3));
+    dos::failNext(dos::FileOp::Read, dos::ErrorKind::DiskNotReady);
+    choose(Item::Numbers);
+    ASSERT_TRUE(h.openMessage().has_value());
+    EXPECT_NE(h.openMessage()->text, kNotReady);  // the disk's message
+    h.press(dos::key::Enter);
+    dos::clearFaults();
+    choose(Item::Numbers);
+    EXPECT_FALSE(h.openMessage().has_value());
+    if (pdf) {
+        // Both made in the same second: the second file has "-2" in its name.
+        const std::vector<std::string> names = korvtest::namesIn(h.dir() / "out");
+        ASSERT_EQ(names, (std::vector<std::string>{"LPT1-1995-05-01-093000-2.pdf",
+                                                   "LPT1-1995-05-01-093000.pdf"}));
+        const std::string first = korvtest::pdfText(h.dir() / "out" / names[1]);
+        const std::string second = korvtest::pdfText(h.dir() / "out" / names[0]);
+        EXPECT_NE(first.find("Client Database"), std::string::npos);
+        EXPECT_EQ(first.find("CLIENT 1"), std::string::npos);
+        EXPECT_NE(second.find("CLIENT 3"), std::string::npos);
+    } else {
+        const std::vector<std::string> jobs = korvtest::jobsOf(h.dir().read("jobs.txt"));
+        ASSERT_EQ(jobs.size(), 2u);
+        EXPECT_EQ(jobs[0].find("CLIENT"), std::string::npos);
+        EXPECT_EQ(jobs[1].substr(0, 6), "\r\n\r\n\r\n");
+        EXPECT_NE(jobs[1].find("CLIENT 3"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, ClientFileFailureTest, ::testing::Values(false, true),
+                         [](const auto& p) { return std::string(p.param ? "Pdf" : "Pipe"); });
 
 }  // namespace

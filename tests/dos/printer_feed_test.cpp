@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -133,6 +135,39 @@ TEST(SheetEnds, APipeWithATrayGetsTheFormFeedsInItsJob) {
               "\xFE Acme Couriers \xFE\r\nInvoice # 17\r\n\fsecond sheet\r\n\flast sheet\r\n\f");
 }
 
+TEST(SheetEnds, AHandFedPipeGetsEachSheetAsAJobWhenItEnds) {
+    TempDir tmp;
+    dos::Printers p(ports("pipe:cat >> jobs.txt; echo '<job>' >> jobs.txt"), tmp.path().string());
+    p.printLine("sheet one");
+    p.endSheet();
+    // On the printer before the operator is asked for the next sheet.
+    EXPECT_EQ(readHost(tmp / "jobs.txt"), "sheet one\r\n<job>\n");
+    p.printLine("sheet two");
+    p.endSheet();
+    p.printLine("the rest");
+    p.endDoc();
+    p.endDoc();
+    EXPECT_EQ(readHost(tmp / "jobs.txt"),
+              "sheet one\r\n<job>\nsheet two\r\n<job>\nthe rest\r\n<job>\n");
+}
+
+TEST(SheetEnds, ATrayPortsRunEndsItsLastSheetOnce) {
+    TempDir tmp;
+    dos::Printers p(ports("file:tray.prn feed=tray", "file:sheets.prn"), tmp.path().string());
+    for (const char* port : {"LPT1", "LPT2"}) {
+        p.select(port);
+        p.printLine("a form's image");
+        p.endDoc();  // a sheet with something on it ends
+        p.printLine("a list");
+        p.endSheet();
+        p.endDoc();  // ended already
+        p.newPage();
+        p.endDoc();
+    }
+    EXPECT_EQ(readHost(tmp / "tray.prn"), "a form's image\r\n\fa list\r\n\f\f");
+    EXPECT_EQ(readHost(tmp / "sheets.prn"), "a form's image\r\na list\r\n\f");
+}
+
 // ---- Slow deliveries ----
 
 // Whether a process of the group still runs (a process ended but not yet reaped by whoever
@@ -202,6 +237,33 @@ TEST(SlowDelivery, ACommandThatIgnoresTheRequestToEndIsKilled) {
     EXPECT_EQ(errorOf([&] { p.endDoc(); }), ErrorKind::DeviceFault);
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
     EXPECT_TRUE(processGroupGone(tmp / "cmd.pid"));
+}
+
+TEST(SlowDelivery, ACommandStillRunningEndsWithAProgramEndedByASignal) {
+    TempDir tmp;
+    for (const int sig : {SIGTERM, SIGHUP}) {
+        std::filesystem::remove(tmp / "cmd.pid");
+        const pid_t program = ::fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            dos::Printers p(ports("pipe:echo $$ > cmd.pid; sleep 30; cat > /dev/null"),
+                            tmp.path().string());
+            p.printLine("waits for the queue");
+            try {
+                p.endDoc();
+            } catch (...) {
+            }
+            std::_Exit(0);
+        }
+        for (int i = 0; i < 500 && readHost(tmp / "cmd.pid").empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(program, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(program, &status, 0), program);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+        EXPECT_TRUE(processGroupGone(tmp / "cmd.pid")) << "the command outlived the program";
+    }
 }
 
 TEST(SlowDelivery, ASlowCommandThatEndsIsDelivered) {

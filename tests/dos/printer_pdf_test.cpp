@@ -198,6 +198,17 @@ TEST_F(PdfPort, EachRunIsANewFileAndNoneIsReplaced) {
         std::string::npos);
 }
 
+TEST_F(PdfPort, TheFileIsReadableAsEveryFileTheProgramMakes) {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    dos::Printers p(ports("pdf:out"), tmp.path().string());
+    p.printLine("for the office's mailer");
+    p.endDoc();
+    struct stat st {};
+    ASSERT_EQ(::stat(p.lastPdf().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
 TEST_F(PdfPort, ADirectoryThatCannotBeMadeOrWrittenIsAPrinterNotReady) {
     tmp.write("a-file", "x");
     tmp.mkdir("locked");

@@ -101,12 +101,27 @@ TEST(PrinterPipe, AFailingCommandIsADeviceFault) {
     }
 }
 
-TEST(PrinterPipe, ACommandThatTakesPartOfTheJobAndSucceedsIsFine) {
+TEST(PrinterPipe, ACommandThatEndsWellWithoutReadingTheWholeJobIsADeviceFault) {
     TempDir tmp;
-    dos::Printers p(ports("pipe:head -c 5 > start.txt"), tmp.path().string());
-    p.print(std::string(1 << 20, 'y'));
-    EXPECT_NO_THROW(p.endDoc());
-    EXPECT_EQ(readHost(tmp / "start.txt"), "yyyyy");
+    struct Case {
+        const char* command;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"pipe:head -c 5000 > start.txt", 1 << 20},  // stops while the job is still written
+        {"pipe:head -c 5 > start.txt", 100},         // the job fits the pipe: left unread there
+        {"pipe:true", 100},
+        {"pipe:read first; echo \"$first\" > start.txt", 100},
+    };
+    for (const Case& c : cases) {
+        dos::Printers p(ports(c.command), tmp.path().string());
+        p.print(std::string(c.size, 'y') + "\n" + std::string(c.size, 'z'));
+        EXPECT_EQ(errorOf([&] { p.endDoc(); }), ErrorKind::DeviceFault) << c.command;
+    }
+    dos::Printers whole(ports("pipe:cat > all.txt"), tmp.path().string());
+    whole.print(std::string(1 << 20, 'y'));
+    EXPECT_NO_THROW(whole.endDoc());
+    EXPECT_EQ(readHost(tmp / "all.txt").size(), 1u << 20);
 }
 
 TEST(PrinterTargets, ATargetThatCannotBeOpenedIsDeviceUnavailable) {

@@ -26,10 +26,11 @@ class Script : public InputSource {
     void unget(int code) override { codes_.push_front(code); }
 
     // Every key the codes give, as the terminal console reads them.
-    std::vector<int> keys(bool utf8 = true) {
+    std::vector<int> keys(const char* codeset = "UTF-8") {
+        const Charset charset = charsetOf(codeset);
         std::vector<int> out;
         while (auto c = next()) {
-            if (auto k = decodeKey(*c, *this, utf8)) {
+            if (auto k = decodeKey(*c, *this, charset)) {
                 out.push_back(*k);
             }
         }
@@ -87,24 +88,57 @@ TEST(TerminalKeys, AltComesAsEscapeAndKeyOrAsTheMetaBit) {
     struct Case {
         const char* name;
         std::initializer_list<int> codes;
-        bool utf8;
+        const char* codeset;
+        Keys want;
+    };
+    const char* utf8 = "UTF-8";
+    const char* ascii = "ANSI_X3.4-1968";
+    const char* latin1 = "ISO-8859-1";
+    const Case cases[] = {
+        {"ESC f", {27, 'f'}, utf8, {key::alt('f')}},
+        {"ESC F", {27, 'F'}, utf8, {key::alt('f')}},
+        {"ESC 1", {27, '1'}, utf8, {key::alt('1')}},
+        {"ESC O alone is Alt+O", {27, 'O'}, utf8, {key::alt('O')}},
+        {"ESC and a punctuation key", {27, ','}, utf8, {27, ','}},
+        {"unknown CSI sequence swallowed", {27, '[', '1', ';', '5', 'A', 'x'}, utf8, {'x'}},
+        {"unknown SS3 sequence swallowed", {27, 'O', 'x', 'y'}, utf8, {'y'}},
+        {"ESC i in Latin-1", {27, 'i'}, latin1, {key::alt('i')}},
+        {"meta f in ASCII", {0x80 | 'f'}, ascii, {key::alt('f')}},
+        {"meta f in KOI8-R is a Cyrillic letter, no Alt", {0x80 | 'f'}, "KOI8-R", {}},
+        {"meta x on a UTF-8 terminal (no continuation)", {0x80 | 'x'}, utf8, {key::alt('x')}},
+        {"meta a on a UTF-8 terminal, then a key", {0x80 | 'a', 'b'}, utf8, {key::alt('a'), 'b'}},
+        {"meta 5 (a continuation byte alone)", {0x80 | '5'}, utf8, {key::alt('5')}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Script(c.codes).keys(c.codeset), c.want) << c.name;
+    }
+}
+
+TEST(TerminalKeys, EightBitTextBecomesCp437Bytes) {
+    struct Case {
+        const char* name;
+        const char* codeset;
+        std::initializer_list<int> codes;
         Keys want;
     };
     const Case cases[] = {
-        {"ESC f", {27, 'f'}, true, {key::alt('f')}},
-        {"ESC F", {27, 'F'}, true, {key::alt('f')}},
-        {"ESC 1", {27, '1'}, true, {key::alt('1')}},
-        {"ESC O alone is Alt+O", {27, 'O'}, true, {key::alt('O')}},
-        {"ESC and a punctuation key", {27, ','}, true, {27, ','}},
-        {"unknown CSI sequence swallowed", {27, '[', '1', ';', '5', 'A', 'x'}, true, {'x'}},
-        {"unknown SS3 sequence swallowed", {27, 'O', 'x', 'y'}, true, {'y'}},
-        {"meta f on an 8-bit terminal", {0x80 | 'f'}, false, {key::alt('f')}},
-        {"meta x on a UTF-8 terminal (no continuation)", {0x80 | 'x'}, true, {key::alt('x')}},
-        {"meta a on a UTF-8 terminal, then a key", {0x80 | 'a', 'b'}, true, {key::alt('a'), 'b'}},
-        {"meta 5 (a continuation byte alone)", {0x80 | '5'}, true, {key::alt('5')}},
+        // xterm's Alt+i with its default settings: an e acute, typed as such.
+        {"e acute and n tilde in Latin-1", "ISO-8859-1", {0xE9, 0xF1}, {0x82, 0xA4}},
+        {"the no-break space and the pound", "ISO-8859-1", {0xA0, 0xA3}, {255, 0x9C}},
+        {"meta 1 in Latin-1 is the plus-minus sign", "ISO-8859-1", {0x80 | '1'}, {241}},
+        {"a C1 control byte in Latin-1 is no key", "ISO-8859-1", {0x81, 'x'}, {'x'}},
+        {"the paragraph sign would read as Ctrl+T", "ISO-8859-1", {0xB6, 'x'}, {'x'}},
+        {"the euro in Latin-9: not in CP437", "ISO-8859-15", {0xA4, 'y'}, {'y'}},
+        {"the E acute in Latin-9", "ISO-8859-15", {0xC9}, {0x90}},
+        {"a KOI8-R line and block", "KOI8-R", {0x80, 0x8D}, {196, 219}},
+        {"CP437 itself", "IBM437", {0x82, 0xDB, 0xFE}, {0x82, 219, 254}},
+        {"ASCII: every high byte is a meta key",
+         "ANSI_X3.4-1968",
+         {0xE9, 0xB1},
+         {key::alt('i'), key::alt('1')}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Script(c.codes).keys(c.utf8), c.want) << c.name;
+        EXPECT_EQ(Script(c.codes).keys(c.codeset), c.want) << c.name;
     }
 }
 

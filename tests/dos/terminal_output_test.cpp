@@ -260,6 +260,18 @@ TEST(TerminalOutput, LineDrawingGlyphsSwitchTheCharacterSet) {
     EXPECT_EQ(w.take(), "\33[1;1H\33(B\33[m\33[37m\33[40m-\33(0qq\33(B-");
 }
 
+TEST(TerminalOutput, ASolidGlyphIsABlankInTheForegroundColour) {
+    GlyphTable glyphs = utf8Glyphs();
+    glyphs[219] = {" ", false, 1, true};
+    ScreenWriter w(xterm(), Palette::Sixteen, Console::kCols);
+    Cells shown = blankScreen();
+    Cells page = blankScreen();
+    put(page, 1, 1, "\xDB\xDB", {' ', 1, 15, false});  // blue blocks on white
+    put(page, 1, 3, "A", {' ', 1, 15, false});
+    w.paint(shown, page, false, 0, 0, glyphs);
+    EXPECT_EQ(w.take(), "\33[1;1H\33(B\33[m\33[97m\33[44m  \33[34m\33[107mA");
+}
+
 TEST(TerminalOutput, GlyphsAreUtf8) {
     const GlyphTable g = utf8Glyphs();
     EXPECT_EQ(g['A'].text, "A");

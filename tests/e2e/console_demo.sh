@@ -137,6 +137,10 @@ tm send-keys -t main -l $'\e[<0;31;9M\e[<0;31;9m'
 wait_for main "Last mouse: Click at 6,21" >/dev/null || fail "click not mapped into the centred design"
 tm resize-window -t main -x 70 -y 20
 wait_for main "Please enlarge the terminal to 80 x 25" >/dev/null || fail "no message when too small"
+shows main "(now 70 x 20: resize it, or stty rows 25)" || fail "the message does not say what to do"
+tm resize-window -t main -x 30 -y 20
+wait_for main "stty rows 25)" >/dev/null || fail "the message does not fit 30 columns"
+screen main | awk 'length > 30 { bad = 1 } END { exit !bad }' && fail "a message line wider than 30"
 tm send-keys -t main z
 tm resize-window -t main -x 80 -y 25
 wait_for main "Shades: ░░▒▒▓▓" >/dev/null || fail "screen not back at 80 x 25"

@@ -103,13 +103,20 @@ e2e_setup() {
     trap 'exit 129' HUP
     cat >"$work/run.sh" <<'EOF'
 #!/bin/sh
-# run.sh WORK NAME DIR TERM ERR GROUP DATE PROGRAM [ARG...]: runs PROGRAM in the pane, in DIR
-# when not empty, with TERM (unset when it is "-"); its status lands in WORK/NAME.rc and the
-# pane stays open to be read.
-work=$1 name=$2 dir=$3 err=$5 group=$6 date=$7
-export TERM="$4" LC_ALL=C.UTF-8
+# run.sh WORK NAME DIR TERM ERR GROUP DATE LOCALE HOLD PROGRAM [ARG...]: runs PROGRAM in the
+# pane, in DIR when not empty, with TERM (unset when it is "-") and LC_ALL=LOCALE; with HOLD 1
+# only once WORK/NAME.go is there. Its status lands in WORK/NAME.rc and the pane stays open to
+# be read.
+work=$1 name=$2 dir=$3 err=$5 group=$6 date=$7 hold=$9
+export TERM="$4" LC_ALL="$8"
 [ "$TERM" != - ] || unset TERM
-shift 7
+# No GPM (the mouse server of the Linux console, which curses asks under TERM=linux): there is
+# none in tmux, and its library keeps an allocation that the leak checker reports.
+export NCURSES_GPM_TERMS=
+shift 9
+if [ "$hold" = 1 ]; then
+    while [ ! -e "$work/$name.go" ]; do sleep 0.02; done
+fi
 [ -z "$dir" ] || cd "$dir" || exit 1
 if [ -n "$date" ]; then
     # libfaketime preloaded with the date in FAKETIME: unlike the faketime wrapper it shares
@@ -164,26 +171,37 @@ expect_no_terminal() {
     rm -f "$err"
 }
 
-# launch NAME [-C DIR] [-t TERM] [-e] [-g] [-T DATE] PROGRAM [ARG...]: a tmux session NAME of
-# 80 x 25 running PROGRAM; its exit status lands in $work/NAME.rc. -C: run in DIR; -t: the
-# terminal type (xterm-256color; "-": TERM unset); -e: error output to $work/NAME.err; -g: a
-# process group of its own, pid in $work/NAME.pid (needs perl); -T: under faketime at DATE.
+# launch NAME [-C DIR] [-t TERM] [-L LOCALE] [-O] [-e] [-g] [-T DATE] PROGRAM [ARG...]: a tmux
+# session NAME of 80 x 25 running PROGRAM; its exit status lands in $work/NAME.rc. -C: run in
+# DIR; -t: the terminal type (xterm-256color; "-": TERM unset); -L: the locale (LC_ALL,
+# C.UTF-8); -O: every byte the program sends to the terminal recorded in $work/NAME.out; -e:
+# error output to $work/NAME.err; -g: a process group of its own, pid in $work/NAME.pid (needs
+# perl); -T: under faketime at DATE.
 launch() {
-    local name=$1 dir="" term=xterm-256color err=0 group=0 date=""
+    local name=$1 dir="" term=xterm-256color locale=C.UTF-8 hold=0 err=0 group=0 date=""
     shift
     while [ $# -gt 0 ]; do
         case $1 in
             -C) dir=$2 && shift 2 ;;
             -t) term=$2 && shift 2 ;;
+            -L) locale=$2 && shift 2 ;;
+            -O) hold=1 && shift ;;
             -e) err=1 && shift ;;
             -g) group=1 && shift ;;
             -T) date=$2 && shift 2 ;;
             *) break ;;
         esac
     done
-    rm -f "$work/$name.rc" "$work/$name.pid" "$work/$name.err"
+    rm -f "$work/$name.rc" "$work/$name.pid" "$work/$name.err" "$work/$name.go" "$work/$name.out"
     tm new-session -d -s "$name" -x 80 -y 25 \
-        sh "$work/run.sh" "$work" "$name" "$dir" "$term" "$err" "$group" "$date" "$@"
+        sh "$work/run.sh" "$work" "$name" "$dir" "$term" "$err" "$group" "$date" "$locale" \
+        "$hold" "$@"
+    if [ "$hold" = 1 ]; then
+        # The program starts once the pane's output goes to the file.
+        : >"$work/$name.out"
+        tm pipe-pane -O -t "$name" "cat >>'$work/$name.out'"
+        touch "$work/$name.go"
+    fi
 }
 
 screen() { tm capture-pane -p -t "$1"; }

@@ -252,6 +252,22 @@ TEST_F(MenuTest, PrintThisJobPrintsTheFormAsItStandsOnThePrinterPort) {
     EXPECT_EQ(trimmed(form().destnamebox), "SECOND");
 }
 
+TEST_F(MenuTest, PrintThisJobOnAPrinterThatFeedsItselfEndsItsSheet) {
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = "file:LPT1.PRN feed=tray";
+    h.machine().configure(config);
+    clients({client("ACME FREIGHT")});
+    jobs({job("FIRST")});
+    show();
+    choose('F', 'P');
+    choose('F', 'P');
+    const std::string printed = h.printed("LPT1");
+    const std::size_t sheet = printed.find('\f');
+    ASSERT_NE(sheet, std::string::npos);
+    EXPECT_EQ(printed.substr(sheet - 2, 3), "\r\n\f");
+    EXPECT_EQ(printed.substr(sheet + 1), printed.substr(0, sheet + 1));  // once for each print
+}
+
 TEST_F(MenuTest, PrintThisJobOnAPrinterNotReadyGivesTheMessageAndTheTone) {
     const char* targets[] = {"file:/nonexistent-korvane-dir/LPT1.PRN", "pipe:exit 3",
                              "device:/nonexistent-korvane-dir/lp0"};

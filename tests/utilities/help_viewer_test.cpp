@@ -167,6 +167,19 @@ TEST_F(DocsTest, PrintSendsEachLineOfTheSectionToThePortOfPrinterPort) {
     EXPECT_TRUE(docsShown());
 }
 
+TEST_F(DocsTest, PrintOnAPrinterThatFeedsItselfEndsItsSheet) {
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = "file:LPT1.PRN feed=tray";
+    h.machine().configure(config);
+    h.dir().write("KORV.HLP", kSevenSections);
+    showMain();
+    choose('H', 'G');
+    choose('F', 'P');
+    choose('F', 'P');
+    const std::string once = "Welcome to Korvane.\r\n   Indented three blanks.\r\n\f";
+    EXPECT_EQ(h.printed("LPT1"), once + once);
+}
+
 struct PrinterCase {
     const char* port;  // PrinterPort
     bool lpt1Ready;
