@@ -33,9 +33,10 @@ class OfficeLockTest : public ::testing::Test {
     Office other_;
 };
 
-// A child process that takes a whole-office operation's lock, tells the parent, and waits to
-// be killed.
-pid_t childHolding(const std::filesystem::path& dir, OfficeWork work) {
+// A child process that takes a lock (take returns whether it holds it), tells the parent, and
+// waits to be killed.
+template <class Take>
+pid_t childHolding(Take take) {
     int ready[2];
     if (::pipe(ready) != 0) {
         return -1;
@@ -43,9 +44,7 @@ pid_t childHolding(const std::filesystem::path& dir, OfficeWork work) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(ready[0]);
-        Office office(dir);
-        std::optional<OfficeWork> busy;
-        const char ok = office.take(work, busy) == Office::Outcome::Held ? 'y' : 'n';
+        const char ok = take() ? 'y' : 'n';
         (void)!::write(ready[1], &ok, 1);
         for (;;) {
             ::pause();
@@ -56,6 +55,12 @@ pid_t childHolding(const std::filesystem::path& dir, OfficeWork work) {
     (void)!::read(ready[0], &ok, 1);
     ::close(ready[0]);
     return ok == 'y' ? pid : -1;
+}
+
+void killAndWait(pid_t child) {
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
 }
 
 TEST(OfficeLockCheck, LocksOfALocalDirectoryWork) {
@@ -139,7 +144,11 @@ TEST_F(OfficeLockTest, AWaitTheOperatorGivesUpTakesNothing) {
 }
 
 TEST_F(OfficeLockTest, ALockEndsWithItsProcessKilled) {
-    const pid_t child = childHolding(dir_.path(), OfficeWork::BackupMove);
+    const pid_t child = childHolding([this] {
+        static Office office(dir_.path());  // never destroyed: the process is killed
+        std::optional<OfficeWork> busy;
+        return office.take(OfficeWork::BackupMove, busy) == Office::Outcome::Held;
+    });
     ASSERT_GT(child, 0);
     {
         const core::OfficeWorkLock lock(OfficeWork::Setup);
@@ -147,11 +156,29 @@ TEST_F(OfficeLockTest, ALockEndsWithItsProcessKilled) {
         EXPECT_EQ(lock.busy(), OfficeWork::BackupMove);
         EXPECT_FALSE(core::ClientFileShare().held());
     }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    killAndWait(child);
     EXPECT_TRUE(core::OfficeWorkLock(OfficeWork::Setup).held());
     EXPECT_TRUE(core::ClientFileShare().held());
+}
+
+TEST_F(OfficeLockTest, ADayFileLockEndsWithItsProcessKilledInTheMiddleOfASave) {
+    dir_.write("05-01-95.KRV", "");
+    const pid_t child = childHolding([] {
+        static core::JobDataFile file;
+        file.open("05-01-95.KRV");
+        static core::RecordFileLock lock(file.records());
+        return lock.held();
+    });
+    ASSERT_GT(child, 0);
+    core::JobDataFile mine;
+    mine.open("05-01-95.KRV");
+    EXPECT_FALSE(core::tryLock(mine.records().descriptor(), core::LockMode::Exclusive, {0, 1}));
+    killAndWait(child);
+    // The next save goes in at once.
+    const core::SaveOutcome saved = core::saveNewRecord<core::JobRecord>(
+        mine, core::JobRecord{}, [](core::JobDataFile& f) { return f.count() + 1; });
+    EXPECT_EQ(saved.result, core::SaveResult::Saved);
+    EXPECT_EQ(saved.number, 1);
 }
 
 TEST_F(OfficeLockTest, LeftoversAreClearedOnlyWhileNoWholeOfficeOperationRunsElsewhere) {
