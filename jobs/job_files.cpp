@@ -61,6 +61,7 @@ void startAtNextJob(Korv2& main) {
     core::AppState& app = core::appState();
     app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
     main.Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
+    main.FirstShownNumber = 0;
 }
 
 }  // namespace

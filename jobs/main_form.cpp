@@ -121,6 +121,9 @@ void Korv2::FollowJobFile() {
     }
     app.JobCount = count;
     if (app.NewJobFlag == 1 && app.CurrentJob <= count) {
+        if (FirstShownNumber == 0) {
+            FirstShownNumber = app.CurrentJob;
+        }
         app.CurrentJob = static_cast<std::int16_t>(count + 1);
         Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
     }

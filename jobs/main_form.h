@@ -318,6 +318,9 @@ class Korv2 : public tk::Form, public boxes::MainScreen {
     // The stored job on the screen as the file held it when shown (or last saved from here):
     // a rewrite asks first when another screen has changed it since.
     std::optional<core::JobRecord> StoredJob;
+    // The Tracer # the new job on the screen showed before other screens' saves moved it on
+    // (0 while they have not): the number the operator may have read out.
+    int FirstShownNumber = 0;
 
     // ---- Routines shared with the other job forms and menus. ----
     // Puts JobBuffer on the screen and leaves new-job mode (a save now rewrites the job).

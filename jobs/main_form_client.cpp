@@ -93,6 +93,7 @@ void Korv2::AcceptClient(const core::ClientRecord& rec) {
     app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
     Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
     app.NewJobFlag = 1;
+    FirstShownNumber = 0;
     destnamebox.SetFocus();
     Clientnobox.SetEnabled(false);
 }

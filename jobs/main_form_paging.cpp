@@ -69,4 +69,5 @@ void Korv2::ShowJob() {
     core::appState().NewJobFlag = 0;
     Clientnobox.SetEnabled(false);
     StoredJob = JobBuffer;
+    FirstShownNumber = 0;
 }

@@ -116,15 +116,19 @@ bool Korv2::SaveNewJob(core::JobDataFile& file, const core::JobRecord& rec) {
             boxes::ShowOfficeBusy(saved.busy);
             return false;
     }
+    // The number the operator saw for this job: the one on the screen, or the one it showed
+    // before other screens' saves moved it on.
+    const int shown =
+        FirstShownNumber > 0 && FirstShownNumber < saved.number ? FirstShownNumber : expected;
     StartNewJob();
     app.JobCount = static_cast<std::int16_t>(std::max<int>(saved.number, app.JobCount));
     app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
     Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
-    if (saved.number != expected) {
+    if (saved.number != shown) {
         const std::string first =
-            saved.number == expected + 1
-                ? "another screen saved job " + std::to_string(expected) + " first"
-                : "other screens saved jobs " + std::to_string(expected) + " to " +
+            saved.number == shown + 1
+                ? "another screen saved job " + std::to_string(shown) + " first"
+                : "other screens saved jobs " + std::to_string(shown) + " to " +
                       std::to_string(saved.number - 1) + " first";
         tk::MsgBox("Saved as job " + std::to_string(saved.number) + ": " + first, tk::MbOk,
                    "Message");

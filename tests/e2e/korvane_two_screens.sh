@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # korvane end to end, two screens in one data directory: two korvane in tmux on 1 May 1995
 # (faketime) take jobs turn by turn into the day's file 05-01-95.KRV. Each screen's Tracer #
-# follows the other's saves, no job number is given twice, and every record holds its job.
+# follows the other's saves (a save told when its job moved on), no job number is given twice,
+# and every record holds its job.
 set -u
 . "$(dirname "$0")/lib.bash"
 e2e_program korvane app/korvane
@@ -56,10 +57,14 @@ done
 job one 1 "FIRST DEST"
 job two 2 "SECOND DEST"
 save one 2
-# The other screen's next key shows the job it will get.
+# The other screen's next key shows the job it will get; its save says why it is not job 1.
 field two "SMITH"
 poll tracer two 2 || fail "two: the Tracer # does not follow the other screen's save"
-save two 3
+keys two M-a
+wait_for two "Saved as job 2: another screen saved job 1 first" ||
+    fail "two: the save does not say the job moved on"
+keys two Enter
+poll tracer two 3 || fail "two: after the save the Tracer # is not 3"
 poll tracer one 2 || fail "one: the Tracer # changed with no key pressed"
 job one 1 "THIRD DEST"
 poll tracer one 3 || fail "one: the Tracer # does not follow the other screen's save"

@@ -87,6 +87,27 @@ TEST_F(SharedJobFileTest, ANewJobTakesTheNumberAfterAnotherScreensSaveAndSaysSo)
     EXPECT_EQ(form().Korvnum.Caption(), " 6");
 }
 
+TEST_F(SharedJobFileTest, TheNumberShownWhileTypingMovesOnAndTheSaveStillSaysSo) {
+    clients({client("ACME")});
+    jobs({job("ONE"), job("TWO"), job("THREE")});
+    show();
+    typeNewJob("MINE");
+    ASSERT_EQ(form().Korvnum.Caption(), " 4");
+    otherScreenSaves("THEIRS");
+    h.type("X");  // typing on: the screen shows the number the job will now get
+    EXPECT_EQ(form().Korvnum.Caption(), " 5");
+    save();
+    EXPECT_EQ(h.lastMessage().text, "Saved as job 5: another screen saved job 4 first");
+    h.press(dos::key::Enter);
+    EXPECT_EQ(jobAt(dayFile(), 5).DestName.trimmed(), "MINE");
+    // The next job begins afresh: nothing saved elsewhere, nothing said.
+    h.clearMessages();
+    typeNewJob("NEXT");
+    save();
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_EQ(jobAt(dayFile(), 6).DestName.trimmed(), "NEXT");
+}
+
 TEST_F(SharedJobFileTest, SeveralJobsSavedElsewhereAreNamedAsARange) {
     clients({client("ACME")});
     show();
