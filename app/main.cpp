@@ -20,6 +20,7 @@
 #include "dos/fs_util.h"
 #include "dos/pdf_document.h"
 #include "dos/printer.h"
+#include "dos/program_output.h"
 #include "dos/terminal_check.h"
 #include "dos/terminal_console.h"
 #include "toolkit/toolkit.h"
@@ -27,10 +28,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: korvane [--help | --version]\n"
-    "The courier office's forms program. Start it in the office's data directory, which holds\n"
-    "CLIENT.DAT, the day files (MM-DD-YY.KRV), korv.cfg and KORV.HLP; devices.cfg there maps\n"
-    "drives and printer ports. It takes no other arguments.\n";
+    "Usage: korvane [-h | --help | --version]\n"
+    "The courier office's forms program. Start it in the office's data directory,\n"
+    "which holds CLIENT.DAT, the day files (MM-DD-YY.KRV) and korv.cfg; devices.cfg\n"
+    "there maps drives and printer ports. The help text is the directory's KORV.HLP,\n"
+    "else the installed one. It takes no other arguments.\n";
 
 // The program in its data directory; an exception that leaves it is reported by main.
 int runKorvane() {
@@ -39,7 +41,7 @@ int runKorvane() {
         std::fprintf(stderr, "korvane: %s\n", problem->c_str());
         return 2;
     }
-    const dos::DeviceConfig config = dos::loadDeviceConfigOrExit();
+    const dos::DeviceConfig config = dos::loadDeviceConfigOrExit("korvane");
 
     std::error_code ec;
     const std::filesystem::path dataDir = std::filesystem::current_path(ec);
@@ -138,13 +140,18 @@ int main(int argc, char** argv) {
     // such: the program never ends from a write.
     std::signal(SIGPIPE, SIG_IGN);
     const std::string_view arg = argc == 2 ? argv[1] : "";
-    if (arg == "--help" || arg == "--version") {
-        std::fputs(arg == "--help" ? kUsage : "korvane " KORVANE_VERSION "\n", stdout);
-        return 0;
+    if (arg == "-h" || arg == "--help") {
+        return dos::printToStdout("korvane", kUsage);
     }
-    if (argc > 1) {
-        std::fputs(kUsage, stderr);
-        return 2;
+    if (arg == "--version") {
+        return dos::printToStdout("korvane", "korvane " KORVANE_VERSION "\n");
+    }
+    if (argc > 2) {
+        return dos::commandLineError("korvane",
+                                     "takes one argument at most, not " + std::to_string(argc - 1));
+    }
+    if (argc == 2) {
+        return dos::commandLineError("korvane", "unknown argument '" + std::string(arg) + "'");
     }
     try {
         return runKorvane();

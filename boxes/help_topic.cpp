@@ -5,8 +5,7 @@
 
 #include "boxes/form_links.h"
 #include "core/app_state.h"
-#include "dos/error.h"
-#include "dos/filesystem.h"
+#include "core/help_file.h"
 #include "toolkit/toolkit.h"
 
 namespace boxes {
@@ -14,13 +13,7 @@ namespace boxes {
 bool SelectHelpTopic(int topic, std::string_view missingTitle) {
     core::AppState& app = core::appState();
     app.HelpFileName = "KORV.HLP";
-    bool found = false;
-    try {
-        found = dos::files().exists(app.HelpFileName.trimmed());
-    } catch (const dos::DosError&) {
-        found = false;
-    }
-    if (!found) {
+    if (!core::helpFileFound(app.HelpFileName.trimmed())) {
         tk::MsgBox("Help file [" + app.HelpFileName.str() + "] missing", tk::MbOk, missingTitle);
         return false;
     }

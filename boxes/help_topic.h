@@ -5,7 +5,8 @@
 
 namespace boxes {
 
-// AppState HelpFileName becomes "KORV.HLP". When that file is in the working directory,
+// AppState HelpFileName becomes "KORV.HLP". When that file is in the working directory (or,
+// failing that, installed with the program: core/help_file.h),
 // HelpTopic becomes topic and the answer is true: the viewer may open. When it is missing the
 // operator is told "Help file [KORV.HLP    ] missing" in a box titled missingTitle, HelpTopic
 // stays as it was, and the answer is false.

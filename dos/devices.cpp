@@ -59,7 +59,10 @@ bool isBlank(char c) {
 
 }  // namespace
 
-std::optional<PrinterTarget> parsePrinterTarget(std::string_view text) {
+namespace {
+
+// A printer target, or what is wrong with it in why.
+std::optional<PrinterTarget> parseTarget(std::string_view text, std::string& why) {
     PrinterTarget t;
     std::string_view rest;
     bool known = false;
@@ -76,6 +79,7 @@ std::optional<PrinterTarget> parsePrinterTarget(std::string_view text) {
         }
     }
     if (!known) {
+        why = "a printer port takes file:PATH, pipe:COMMAND, device:PATH or pdf:DIR";
         return std::nullopt;
     }
     // The options: trailing words, taken from the end.
@@ -92,6 +96,7 @@ std::optional<PrinterTarget> parsePrinterTarget(std::string_view text) {
         const std::string word = lowerAscii(rest.substr(b));
         if (word.rfind("feed=", 0) == 0) {
             if (feed) {
+                why = "feed= is given twice";
                 return std::nullopt;
             }
             if (word == "feed=tray") {
@@ -99,10 +104,16 @@ std::optional<PrinterTarget> parsePrinterTarget(std::string_view text) {
             } else if (word == "feed=sheets") {
                 feed = PrinterTarget::Feed::Sheets;
             } else {
+                why = "feed= takes sheets or tray";
                 return std::nullopt;
             }
         } else if (word.rfind("paper=", 0) == 0) {
-            if (paper || t.kind != PrinterTarget::Kind::Pdf) {
+            if (t.kind != PrinterTarget::Kind::Pdf) {
+                why = "paper= belongs to a pdf: port only";
+                return std::nullopt;
+            }
+            if (paper) {
+                why = "paper= is given twice";
                 return std::nullopt;
             }
             if (word == "paper=letter") {
@@ -110,6 +121,7 @@ std::optional<PrinterTarget> parsePrinterTarget(std::string_view text) {
             } else if (word == "paper=a4") {
                 paper = PrinterTarget::Paper::A4;
             } else {
+                why = "paper= takes letter or a4";
                 return std::nullopt;
             }
         } else {
@@ -119,6 +131,7 @@ std::optional<PrinterTarget> parsePrinterTarget(std::string_view text) {
     }
     t.arg = trim(rest);
     if (t.arg.empty()) {
+        why = "the printer port names no file, command, device or directory";
         return std::nullopt;
     }
     const bool pdf = t.kind == PrinterTarget::Kind::Pdf;
@@ -127,8 +140,16 @@ std::optional<PrinterTarget> parsePrinterTarget(std::string_view text) {
     return t;
 }
 
-DeviceConfigError::DeviceConfigError(const std::string& file, int line, const std::string& text)
-    : std::runtime_error(file + ":" + std::to_string(line) + ": " + text) {}
+}  // namespace
+
+std::optional<PrinterTarget> parsePrinterTarget(std::string_view text) {
+    std::string why;
+    return parseTarget(text, why);
+}
+
+DeviceConfigError::DeviceConfigError(const std::string& file, int line, const std::string& reason,
+                                     const std::string& text)
+    : std::runtime_error(file + ":" + std::to_string(line) + ": " + reason + ": " + text) {}
 
 DeviceConfigError::DeviceConfigError(const std::string& file, const std::string& reason)
     : std::runtime_error(file + ": " + reason) {}
@@ -231,16 +252,18 @@ DeviceConfig parse(std::string_view text, const std::string& fileName, std::stri
         if (line.empty() || line[0] == '#') {
             continue;
         }
-        const auto bad = [&] { return DeviceConfigError(fileName, lineNo, std::string(raw)); };
+        const auto bad = [&](const std::string& reason) {
+            return DeviceConfigError(fileName, lineNo, reason, std::string(raw));
+        };
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) {
-            throw bad();
+            throw bad("a line is KEY = VALUE (or a comment starting with #)");
         }
         const std::string key = basic::upper(trim(std::string_view(line).substr(0, eq)));
         const std::string value = trim(std::string_view(line).substr(eq + 1));
         if (key.size() == 2 && key[1] == ':' && key[0] >= 'A' && key[0] <= 'Z') {
             if (value.empty()) {
-                throw bad();
+                throw bad("the drive " + key + " names no directory");
             }
             fs::path dir(value);
             if (baseDir != nullptr && dir.is_relative()) {
@@ -249,8 +272,9 @@ DeviceConfig parse(std::string_view text, const std::string& fileName, std::stri
             c.drives[key[0]] = dir;
         } else if (key.size() == 4 && key.compare(0, 3, "LPT") == 0 && key[3] >= '1' &&
                    key[3] <= '3') {
-            if (!parsePrinterTarget(value)) {
-                throw bad();
+            std::string why;
+            if (!parseTarget(value, why)) {
+                throw bad(why);
             }
             c.lpt[static_cast<std::size_t>(key[3] - '1')] = value;
         } else if (key == "SOUND") {
@@ -260,13 +284,14 @@ DeviceConfig parse(std::string_view text, const std::string& fileName, std::stri
             } else if (v == "OFF") {
                 c.sound = false;
             } else {
-                throw bad();
+                throw bad("SOUND takes bell or off");
             }
         } else if (key == "PATH") {
             c.dosPath = value;
             pathGiven = true;
         } else {
-            throw bad();
+            throw bad("unknown key '" + key +
+                      "' (the keys are the drives A: to Z:, LPT1 to LPT3, SOUND and PATH)");
         }
     }
     if (!pathGiven) {
@@ -317,11 +342,11 @@ DeviceConfig loadDeviceConfig(const fs::path& dir, const char* hostPath) {
     return parse(text.str(), name, host, &dir);
 }
 
-DeviceConfig loadDeviceConfigOrExit() {
+DeviceConfig loadDeviceConfigOrExit(std::string_view program) {
     try {
         return loadDeviceConfig(fs::current_path());
     } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
+        std::cerr << program << ": " << e.what() << '\n';
         std::exit(2);
     }
 }

@@ -43,8 +43,9 @@ std::optional<PrinterTarget> parsePrinterTarget(std::string_view text);
 // A line of devices.cfg that cannot be understood.
 class DeviceConfigError : public std::runtime_error {
   public:
-    // "file:line: text"
-    DeviceConfigError(const std::string& file, int line, const std::string& text);
+    // "file:line: reason: text", the reason saying what is wrong with the line.
+    DeviceConfigError(const std::string& file, int line, const std::string& reason,
+                      const std::string& text);
     // A devices.cfg that cannot be read at all: "file: reason".
     DeviceConfigError(const std::string& file, const std::string& reason);
 };
@@ -69,7 +70,7 @@ DeviceConfig parseDeviceConfig(std::string_view text, const std::string& fileNam
 DeviceConfig loadDeviceConfig(const std::filesystem::path& dir, const char* hostPath = nullptr);
 
 // For the program entry: loads devices.cfg from the working directory; on a bad line writes
-// "file:line: text" to standard error and exits with status 2.
-DeviceConfig loadDeviceConfigOrExit();
+// "program: file:line: reason: text" to standard error and exits with status 2.
+DeviceConfig loadDeviceConfigOrExit(std::string_view program);
 
 }  // namespace dos

@@ -10,9 +10,12 @@
 #include "dos/devices.h"
 #include "dos/error.h"
 #include "dos/fs_util.h"
+#include "export/dates.h"
 #include "export/input_file.h"
+#include "export/office_database.h"
 #include "export/sources.h"
 #include "export/table.h"
+#include "export/table_rows.h"
 
 namespace korvexport {
 
@@ -36,6 +39,9 @@ struct Options {
     bool version = false;
     Format format = Format::Csv;
     std::optional<std::string> output;
+    std::optional<std::string> sqlite;  // a database instead of rows
+    bool isoDates = false;
+    bool bom = false;
     std::vector<std::string> words;  // the command and its files
 };
 
@@ -54,6 +60,17 @@ std::string parse(const std::vector<std::string>& args, Options& options) {
             options.version = true;
         } else if (a == "--json") {
             options.format = Format::JsonLines;
+        } else if (a == "--iso-dates") {
+            options.isoDates = true;
+        } else if (a == "--bom") {
+            options.bom = true;
+        } else if (a == "--sqlite") {
+            if (i + 1 == args.size()) {
+                return "option --sqlite needs a file name";
+            }
+            options.sqlite = args[++i];
+        } else if (a.starts_with("--sqlite=")) {
+            options.sqlite = a.substr(9);
         } else if (a == "-o" || a == "--output") {
             if (i + 1 == args.size()) {
                 return "option " + a + " needs a file name";
@@ -64,11 +81,20 @@ std::string parse(const std::vector<std::string>& args, Options& options) {
         } else if (a.starts_with("-o")) {
             options.output = a.substr(2);
         } else {
-            return "unknown option " + a;
+            return "unknown option '" + a + "'";
         }
     }
     if (options.output && options.output->empty()) {
         return "the output file name is empty";
+    }
+    if (options.sqlite && options.sqlite->empty()) {
+        return "the database file name is empty";
+    }
+    if (options.sqlite && (options.output || options.format == Format::JsonLines || options.bom)) {
+        return "--sqlite writes a database: not with -o, --json or --bom";
+    }
+    if (options.bom && options.format == Format::JsonLines) {
+        return "--bom is for CSV: JSON Lines never begin with a byte order mark";
     }
     return {};
 }
@@ -99,27 +125,35 @@ int usageError(std::ostream& err, std::string_view text) {
 }  // namespace
 
 std::string usageText() {
-    return "Usage: korvane-export [--json] [-o FILE] clients [CLIENT.DAT]\n"
-           "       korvane-export [--json] [-o FILE] jobs FILE.KRV...\n"
-           "       korvane-export [--json] [-o FILE] invoices [BILLING.RPT]\n"
-           "       korvane-export [--json] [-o FILE] billing [BILLING.TMP]\n"
+    return "Usage: korvane-export [OPTION...] clients [CLIENT.DAT]\n"
+           "       korvane-export [OPTION...] jobs FILE.KRV...\n"
+           "       korvane-export [OPTION...] invoices [BILLING.RPT]\n"
+           "       korvane-export [OPTION...] billing [BILLING.TMP]\n"
+           "       korvane-export [--iso-dates] --sqlite FILE [COMMAND [FILE...]]\n"
            "\n"
-           "Writes the records of a korvane data file as CSV in UTF-8 (a header row, then one\n"
-           "row per record) to standard output. Text loses its padding; each charge or sum\n"
-           "comes as stored and, in the column after it (NAME_value), as the number korvane\n"
-           "reads from it. The files are only read: korvane may keep working meanwhile.\n"
+           "Writes the records of a korvane data file as CSV in UTF-8 (a header row, then\n"
+           "one row per record) to standard output. Text loses its padding; each charge or\n"
+           "sum comes as stored and, in the column after it (NAME_value), as the number\n"
+           "korvane reads from it. The files are only read: korvane may keep working.\n"
            "\n"
            "  clients   the client accounts (removed clients are left out)\n"
-           "  jobs      the jobs of day files, one row per job with its file and tracer number\n"
+           "  jobs      the jobs of day files, one row per job, with its file and tracer #\n"
            "  invoices  the invoice summaries of the last billing run\n"
            "  billing   the jobs taken by the last billing run\n"
            "\n"
-           "  --json          JSON Lines (one object per record) instead of CSV\n"
+           "  --json             JSON Lines (one object per record) instead of CSV\n"
+           "  --iso-dates        dates as YYYY-MM-DD; jobs get a job_date column\n"
+           "  --bom              begin the CSV with a UTF-8 byte order mark (spreadsheets)\n"
            "  -o, --output FILE  write to FILE (replaced whole) instead of standard output\n"
-           "  -h, --help      show this text\n"
-           "  --version       show the version\n"
+           "  --sqlite FILE      write one SQLite database FILE (replaced whole): a table\n"
+           "                     per file, typed columns, ISO dates; without a command the\n"
+           "                     whole office: clients, jobs (every day file), invoices and\n"
+           "                     billing\n"
+           "  -h, --help         show this text\n"
+           "  --version          show the version\n"
            "\n"
-           "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong command line.\n";
+           "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong command\n"
+           "line.\n";
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -128,13 +162,24 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (const std::string problem = parse(args, options); !problem.empty()) {
         return usageError(err, problem);
     }
-    if (options.help) {
-        out << usageText();
+    if (options.help || options.version) {
+        if (options.help) {
+            out << usageText();
+        } else {
+            out << kProgram << " " << KORVANE_VERSION << "\n";
+        }
+        out.flush();
+        if (!out) {
+            message(err, "cannot write to standard output: write error");
+            return 1;
+        }
         return 0;
     }
-    if (options.version) {
-        out << kProgram << " " << KORVANE_VERSION << "\n";
-        return 0;
+    if (options.sqlite && isDataFileName(*options.sqlite, dir)) {
+        return usageError(err, "will not write over a data file: " + *options.sqlite);
+    }
+    if (options.sqlite && options.words.empty()) {
+        return writeDatabase({*options.sqlite, std::nullopt, {}}, err, dir);
     }
     if (options.words.empty()) {
         return usageError(err, "no command: clients, jobs, invoices or billing");
@@ -146,7 +191,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
     }
     if (command == nullptr) {
-        return usageError(err, "unknown command " + options.words[0]);
+        return usageError(err, "unknown command '" + options.words[0] + "'");
     }
     std::vector<std::string> names(options.words.begin() + 1, options.words.end());
     if (command->source == Source::Jobs) {
@@ -160,6 +205,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (options.output && isDataFileName(*options.output, dir)) {
         return usageError(err, "will not write over a data file: " + *options.output);
+    }
+    if (options.sqlite) {
+        return writeDatabase({*options.sqlite, command->source, names}, err, dir);
     }
 
     // Everything is read before anything is written, so that an unreadable file leaves no
@@ -179,7 +227,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 1;
     }
 
-    TableWriter table(options.format, columnsOf(command->source));
+    RowCollector table(columnsOf(command->source));
     std::vector<std::string> notes;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         try {
@@ -192,15 +240,19 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     for (const std::string& note : notes) {
         message(err, note);
     }
+    if (options.isoDates) {
+        useIsoDates(command->source, table.table());
+    }
+    const std::string bytes =
+        (options.bom ? "\xEF\xBB\xBF" : "") + formatRows(options.format, table.table());
     if (options.output) {
-        if (const std::string error = writeOutput(*options.output, dir, table.bytes());
-            !error.empty()) {
+        if (const std::string error = writeOutput(*options.output, dir, bytes); !error.empty()) {
             message(err, *options.output + ": " + error);
             return 1;
         }
         return 0;
     }
-    out << table.bytes();
+    out << bytes;
     out.flush();
     if (!out) {
         message(err, "standard output: write error");

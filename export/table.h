@@ -19,6 +19,7 @@ class Cell {
 
     bool isText() const { return kind_ == Kind::Text; }
     bool isNone() const { return kind_ == Kind::None; }
+    bool isNumber() const { return kind_ == Kind::Number; }
     // The text, or the number in its shortest exact decimal form ("45.5", "-3", "1e+20").
     const std::string& str() const { return str_; }
 
@@ -34,9 +35,10 @@ enum class Format { Csv, JsonLines };
 class TableWriter {
   public:
     TableWriter(Format format, std::vector<std::string> columns);
+    virtual ~TableWriter() = default;
 
     // A row of as many cells as there are columns.
-    void row(const std::vector<Cell>& cells);
+    virtual void row(const std::vector<Cell>& cells);
     // Everything written so far, the CSV header included.
     const std::string& bytes() const { return out_; }
 

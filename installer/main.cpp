@@ -10,6 +10,7 @@
 
 #include "dos/devices.h"
 #include "dos/filesystem.h"
+#include "dos/program_output.h"
 #include "dos/terminal_check.h"
 #include "dos/terminal_console.h"
 #include "installer/command_tail.h"
@@ -19,10 +20,10 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: placo [SETUP]\n"
-    "       placo --help | --version\n"
-    "Installs the files listed in placoset.cfg of the current directory into a directory the\n"
-    "user chooses. With SETUP, asks the author of an installation for its parameters and\n"
-    "writes placoset.CFG. devices.cfg there maps drives.\n";
+    "       placo -h | --help | --version\n"
+    "Installs the files listed in placoset.cfg of the current directory into a\n"
+    "directory the user chooses. With SETUP, asks the author of an installation for\n"
+    "its parameters and writes placoset.CFG. devices.cfg there maps drives.\n";
 
 // A run on the terminal; an exception that leaves it is reported by main.
 placo::RunResult runPlaco(const std::vector<std::string>& args) {
@@ -30,7 +31,7 @@ placo::RunResult runPlaco(const std::vector<std::string>& args) {
     if (const auto problem = dos::terminalProblem()) {
         return {2, *problem};
     }
-    dos::DeviceConfig config = dos::loadDeviceConfigOrExit();
+    dos::DeviceConfig config = dos::loadDeviceConfigOrExit("placo");
     dos::FileSystem fs(config, std::filesystem::current_path());
     dos::setFiles(&fs);
     placo::RunResult result;
@@ -58,9 +59,21 @@ int main(int argc, char** argv) {
     // such: the program never ends from a write.
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
-        std::fputs(args[0] == "--help" ? kUsage : "placo " KORVANE_VERSION "\n", stdout);
-        return 0;
+    if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+        return dos::printToStdout("placo", kUsage);
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        return dos::printToStdout("placo", "placo " KORVANE_VERSION "\n");
+    }
+    // The words of the command tail go to the installation as DOS gave them; an option of
+    // this machine's kind is none of them.
+    for (const std::string& a : args) {
+        if (a == "-h" || a == "--help" || a == "--version") {
+            return dos::commandLineError("placo", a + " stands alone");
+        }
+        if (a.size() > 1 && a[0] == '-') {
+            return dos::commandLineError("placo", "unknown option '" + a + "'");
+        }
     }
     placo::RunResult result;
     try {

@@ -6,6 +6,7 @@
 
 #include "boxes/messages.h"
 #include "core/app_state.h"
+#include "core/help_file.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "dos/printer.h"
@@ -44,7 +45,7 @@ void Docs::Form_Load() {
     const core::AppState& app = core::appState();
     std::string bytes;
     try {
-        bytes = dos::files().readAll(app.HelpFileName.trimmed());
+        bytes = core::readHelpFile(app.HelpFileName.trimmed());
     } catch (const dos::DosError&) {
         // Gone since the menu looked for it: nothing to show.
         return;

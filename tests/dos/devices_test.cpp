@@ -73,26 +73,43 @@ TEST(DeviceConfigFile, ThePathDefaultsToTheHostPathOverTheMappedDrives) {
     }
 }
 
-TEST(DeviceConfigFile, ABadLineNamesTheFileTheLineAndItsText) {
+TEST(DeviceConfigFile, ABadLineNamesTheFileTheLineWhatIsWrongAndItsText) {
     struct Case {
         const char* text;
         const char* message;
     };
     const Case cases[] = {
-        {"C: = /\nLPT4 = file:x\n", "devices.cfg:2: LPT4 = file:x"},
-        {"SOUND = loud\n", "devices.cfg:1: SOUND = loud"},
-        {"# fine\n\nLPT1 = printer\n", "devices.cfg:3: LPT1 = printer"},
-        {"LPT1 = pipe:\n", "devices.cfg:1: LPT1 = pipe:"},
-        {"A: =\n", "devices.cfg:1: A: ="},
-        {"AB: = /x\n", "devices.cfg:1: AB: = /x"},
-        {"1: = /x\n", "devices.cfg:1: 1: = /x"},
-        {"just some words\r\n", "devices.cfg:1: just some words"},
-        {"COLOR = blue\n", "devices.cfg:1: COLOR = blue"},
-        {"LPT2 = pdf:out paper=legal\n", "devices.cfg:1: LPT2 = pdf:out paper=legal"},
-        {"LPT1 = file:LPT1.PRN feed=roll\n", "devices.cfg:1: LPT1 = file:LPT1.PRN feed=roll"},
+        {"C: = /\nLPT4 = file:x\n",
+         "devices.cfg:2: unknown key 'LPT4' (the keys are the drives A: to Z:, LPT1 to LPT3, "
+         "SOUND and PATH): LPT4 = file:x"},
+        {"SOUND = loud\n", "devices.cfg:1: SOUND takes bell or off: SOUND = loud"},
+        {"# fine\n\nLPT1 = printer\n",
+         "devices.cfg:3: a printer port takes file:PATH, pipe:COMMAND, device:PATH or pdf:DIR: "
+         "LPT1 = printer"},
+        {"LPT1 = pipe:\n",
+         "devices.cfg:1: the printer port names no file, command, device or directory: "
+         "LPT1 = pipe:"},
+        {"A: =\n", "devices.cfg:1: the drive A: names no directory: A: ="},
+        {"AB: = /x\n",
+         "devices.cfg:1: unknown key 'AB:' (the keys are the drives A: to Z:, LPT1 to LPT3, "
+         "SOUND and PATH): AB: = /x"},
+        {"1: = /x\n",
+         "devices.cfg:1: unknown key '1:' (the keys are the drives A: to Z:, LPT1 to LPT3, "
+         "SOUND and PATH): 1: = /x"},
+        {"just some words\r\n",
+         "devices.cfg:1: a line is KEY = VALUE (or a comment starting with #): just some words"},
+        {"LPT2 = pdf:out paper=legal\n",
+         "devices.cfg:1: paper= takes letter or a4: LPT2 = pdf:out paper=legal"},
+        {"LPT2 = file:out paper=a4\n",
+         "devices.cfg:1: paper= belongs to a pdf: port only: LPT2 = file:out paper=a4"},
+        {"LPT1 = file:LPT1.PRN feed=roll\n",
+         "devices.cfg:1: feed= takes sheets or tray: LPT1 = file:LPT1.PRN feed=roll"},
+        {"LPT1 = file:x feed=tray feed=tray\n",
+         "devices.cfg:1: feed= is given twice: LPT1 = file:x feed=tray feed=tray"},
         // CR-only line ends count lines as the others do.
-        {"C: = /\rA: = /a\rLPT9 = file:x\r", "devices.cfg:3: LPT9 = file:x"},
-        {"C: = /\r\n\r\nbad\r\n", "devices.cfg:3: bad"},
+        {"C: = /\rA: = /a\rSOUND = x\r", "devices.cfg:3: SOUND takes bell or off: SOUND = x"},
+        {"C: = /\r\n\r\nbad\r\n",
+         "devices.cfg:3: a line is KEY = VALUE (or a comment starting with #): bad"},
     };
     for (const Case& c : cases) {
         try {
@@ -148,11 +165,12 @@ TEST(DeviceConfigFile, TheProgramEntryExitsWithStatusTwoOnABadLine) {
     EXPECT_EXIT(
         {
             if (::chdir(tmp.path().c_str()) == 0) {
-                dos::loadDeviceConfigOrExit();
+                dos::loadDeviceConfigOrExit("korvane");
             }
             std::exit(0);
         },
-        ::testing::ExitedWithCode(2), "devices.cfg:2: PRINTER = yes");
+        ::testing::ExitedWithCode(2),
+        "korvane: devices.cfg:2: unknown key 'PRINTER' .*: PRINTER = yes");
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ korvane|--help|0|out|Usage: korvane
 korvane|--version|0|out|korvane 1.
 placo|--help|0|out|Usage: placo [SETUP]
 placo|--version|0|out|placo 1.
-korvane|--bogus|2|err|Usage: korvane
-korvane|SETUP|2|err|Usage: korvane
-korvane|--help --version|2|err|Usage: korvane
+korvane|--bogus|2|err|korvane: unknown argument '--bogus'
+korvane|SETUP|2|err|korvane: unknown argument 'SETUP'
+korvane|--help --version|2|err|korvane: takes one argument at most, not 2
 TABLE
 
 need tmux

@@ -222,9 +222,9 @@ const std::vector<Case>& cases() {
          "\"courier_sum_value\":12.5,\"agent_sum\":\"0\",\"agent_sum_value\":0,"
          "\"run_date\":\"05-01-1995\",\"invoice_number\":7}\n",
          "invoice total \"9E999\""},
-        {"UnknownCommand", {}, {"customers"}, 2, "", "unknown command customers"},
+        {"UnknownCommand", {}, {"customers"}, 2, "", "unknown command 'customers'"},
         {"JobsWithoutFiles", {}, {"jobs"}, 2, "", "jobs needs at least one job file"},
-        {"UnknownOption", {}, {"--csv", "clients"}, 2, "", "unknown option --csv"},
+        {"UnknownOption", {}, {"--csv", "clients"}, 2, "", "unknown option '--csv'"},
         {"TwoFilesForOneFileCommand",
          {},
          {"clients", "A.DAT", "B.DAT"},
