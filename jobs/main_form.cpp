@@ -7,6 +7,7 @@
 #include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/clock.h"
+#include "dos/console.h"
 #include "dos/error.h"
 
 Korv2::Korv2()
@@ -97,6 +98,7 @@ void Korv2::Form_Load() {
 
 void Korv2::Form_Unload() {
     tk::setBeforeEvent(nullptr);
+    dos::console().watch(-1);
 }
 
 void Korv2::FollowJobFile() {
@@ -111,7 +113,13 @@ void Korv2::FollowJobFile() {
         if (!file.isOpen()) {
             return;
         }
-        office->markJobFileInUse(file.records().hostPath());
+        const std::filesystem::path& host = file.records().hostPath();
+        office->markJobFileInUse(host);
+        // Woken by a change while the operator does nothing (a local file): the wait for
+        // input ends and this runs again.
+        jobFileWatch_.watch(host);
+        jobFileWatch_.drain();
+        dos::console().watch(jobFileWatch_.descriptor());
         count = file.countWholeRecords();
     } catch (const dos::DosError&) {
         return;

@@ -19,6 +19,7 @@
 
 #include "core/job_data_file.h"
 #include "core/job_record.h"
+#include "dos/file_watch.h"
 #include "toolkit/toolkit.h"
 
 class Korv2 : public tk::Form, public boxes::MainScreen {
@@ -388,6 +389,8 @@ class Korv2 : public tk::Form, public boxes::MainScreen {
     bool SaveStoredJob(core::JobDataFile& file, const core::JobRecord& rec);
 
     std::array<JobField, 17> fields_;
+    // The job file in use, watched so that an idle screen shows other screens' saves.
+    dos::FileWatch jobFileWatch_;
 };
 
 template <class Rec, class F>

@@ -65,7 +65,8 @@ wait_for two "Saved as job 2: another screen saved job 1 first" ||
     fail "two: the save does not say the job moved on"
 keys two Enter
 poll tracer two 3 || fail "two: after the save the Tracer # is not 3"
-poll tracer one 2 || fail "one: the Tracer # changed with no key pressed"
+# Screen one, idle all this time, already shows the job it will get (the day file is watched).
+poll tracer one 3 || fail "one: the idle screen does not follow the other screen's save"
 job one 1 "THIRD DEST"
 poll tracer one 3 || fail "one: the Tracer # does not follow the other screen's save"
 save one 4
