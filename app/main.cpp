@@ -74,11 +74,20 @@ int runKorvane() {
         core::setOffice(&*office);
     }
 
-    // A save killed in the middle leaves its temporary beside the file; the old file is whole.
-    // The saves that replace files in the directory run as whole-office operations: while one
-    // runs on another screen (perhaps on another machine, whose process ids mean nothing here)
-    // its temporary is left alone.
-    const auto removeLeftovers = [&dataDir] { dos::fsutil::removeLeftoverTemporaries(dataDir); };
+    // A save killed in the middle leaves its temporary beside the file (the old file is whole),
+    // a print run to PDF its unfinished ".part" file: those of ended processes go. The saves
+    // that replace files in the directory run as whole-office operations: while one runs on
+    // another screen (perhaps on another machine, whose process ids mean nothing here) its
+    // temporary is left alone.
+    const auto removeLeftovers = [&dataDir, &config] {
+        dos::fsutil::removeLeftoverTemporaries(dataDir);
+        for (const std::string& text : config.lpt) {
+            const auto target = dos::parsePrinterTarget(text);
+            if (target && target->kind == dos::PrinterTarget::Kind::Pdf && !target->arg.empty()) {
+                dos::fsutil::removeLeftoverTemporaries(dataDir / target->arg);
+            }
+        }
+    };
     if (office) {
         office->whenNoWholeOfficeWork(removeLeftovers);
     } else {

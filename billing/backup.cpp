@@ -1,15 +1,10 @@
 // The backup run: the drive checks, the question, the target's readiness, then CLIENT.DAT and
-// each selected file copied into the target's root. A copy goes in under a temporary name, is
-// read back and compared, and only then takes the file's own name (replacing an older backup
-// in one step); with Move the source is deleted only after that. The job file in use on the
-// main screen is copied but never deleted.
+// each selected file copied into the target's root. A copy goes in under a new temporary name,
+// is read back from the disk and compared, and only then takes the file's own name (replacing
+// an older backup in one step); with Move the source is deleted only after that. The job file
+// in use on the main screen is copied but never deleted.
 #include "billing/backup.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -89,84 +84,15 @@ bool inUseOnMainScreen(const std::string& name) {
     }
 }
 
-[[noreturn]] void throwOnTarget(int err, const std::string& what, char drive) {
-    dos::fsutil::throwErrno(err, what, drive);
-}
-
-// Reads up to size bytes, fewer only at the end of the file; -1 on an error (errno set).
-ssize_t readChunk(int fd, char* buf, std::size_t size) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, buf + got, size - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return -1;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
-}
-
-// Whether the two host files hold the same bytes; a file that cannot be read fails.
-void requireSameBytes(const fs::path& a, const fs::path& b, const std::string& what, char drive) {
-    dos::fsutil::Fd fa(::open(a.c_str(), O_RDONLY | O_CLOEXEC));
-    dos::fsutil::Fd fb(::open(b.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fa.valid() || !fb.valid()) {
-        throwOnTarget(errno, what, drive);
-    }
-    std::vector<char> bufA(1 << 16);
-    std::vector<char> bufB(bufA.size());
-    for (;;) {
-        const ssize_t n = readChunk(fa.get(), bufA.data(), bufA.size());
-        const ssize_t m = readChunk(fb.get(), bufB.data(), bufB.size());
-        if (n < 0 || m < 0) {
-            throwOnTarget(errno, what, drive);
-        }
-        if (n != m || !std::equal(bufA.begin(), bufA.begin() + n, bufB.begin())) {
-            throw dos::DosError(dos::ErrorKind::DeviceIO, what + ": the copy differs", drive);
-        }
-        if (n == 0) {
-            return;
-        }
-    }
-}
-
-// Copies name from the working directory into the target's root: under the temporary name
-// first, read back equal, then renamed over any file of that name already there.
+// Copies name from the working directory into the target's root: under a new temporary name
+// first, read back from the disk and compared, then renamed over any file of that name there
+// (a link planted there is replaced itself; what it names is never written).
 void copyToTarget(const std::string& name, const std::string& target) {
-    static unsigned copies = 0;
-    dos::FileSystem& files = dos::files();
-    const std::string final = target + "\\" + name;
-    const char drive = files.driveOf(final);
-    const fs::path hostFinal = files.resolve(final);
-    // The temporary the program's saves use too: ".NAME.<pid>-<n>.tmp" beside the file.
-    const std::string temp =
-        target + "\\" + dos::fsutil::temporaryBeside(hostFinal, ++copies).filename().string();
-    files.copy(name, temp);
-    try {
-        const fs::path hostTemp = files.resolve(temp);
-        requireSameBytes(files.resolve(name), hostTemp, final, drive);
-        std::error_code ec;
-        fs::rename(hostTemp, hostFinal, ec);
-        if (ec) {
-            throwOnTarget(ec.value(), final, drive);
-        }
-        if (const int err = dos::fsutil::syncDirectory(hostFinal.parent_path()); err != 0) {
-            throwOnTarget(err, final, drive);
-        }
-    } catch (...) {
-        std::error_code ec;
-        try {
-            fs::remove(files.resolve(temp), ec);
-        } catch (const dos::DosError&) {
-        }
-        throw;
+    if (!dos::fsutil::isBareDosName(name)) {
+        // Only a bare name of the working directory is ever backed up (or deleted after).
+        throw dos::DosError(dos::ErrorKind::BadFileName, name, dos::files().currentDrive());
     }
+    dos::files().copy(name, target + "\\" + name, dos::FileSystem::CopyCheck::ReadBack);
 }
 
 void reportFailure(const dos::DosError& e, const std::string& target) {
@@ -205,6 +131,8 @@ void RunBackup(Filesel& form) {
         files.changeDrive(target[0]);
         files.changeDirectory(target + "\\");
         files.changeDrive(current[0]);
+        // A backup killed in the middle left its temporaries there.
+        files.removeStaleTemporaries(target + "\\");
 
         {
             // Not while another screen compresses it.

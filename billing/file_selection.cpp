@@ -12,6 +12,7 @@
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
+#include "dos/fs_util.h"
 #include "dos/keys.h"
 
 namespace {
@@ -135,8 +136,8 @@ void Filesel::AddFile() {
         return;
     }
     const std::string name = File1.FileName();
-    if (name.empty()) {
-        return;  // nothing under the cursor (an empty directory)
+    if (name.empty() || !dos::fsutil::isBareDosName(name)) {
+        return;  // nothing under the cursor (an empty directory), or no name of this directory
     }
     if (List1.ListCount() > kMaxFiles - 1) {
         tk::MsgBox("Maximum of 31 files already reached", tk::MbOk, "");

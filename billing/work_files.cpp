@@ -349,14 +349,16 @@ WorkFileWriter::WorkFileWriter(std::string_view dosName)
     dos::checkFault(dos::FileOp::Open, drive_);
     dos::checkFault(dos::FileOp::Write, drive_);
     const std::filesystem::path host = dos::files().resolve(dosName);
-    fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        const int err = errno;
+    // Only a regular file (or a link to one) is emptied and written; a missing one is made new.
+    dos::fsutil::Fd fd;
+    if (const int err = dos::fsutil::openRegular(host, O_WRONLY | O_CREAT | O_TRUNC, fd);
+        err != 0) {
         if (err == EISDIR) {
             throw dos::DosError(dos::ErrorKind::PathFileAccess, name_, drive_);
         }
         dos::fsutil::throwErrno(err, name_, drive_);
     }
+    fd_ = fd.release();
     buffer_.reserve(kBlock + 4096);
 }
 
@@ -424,10 +426,11 @@ WorkFileReader::WorkFileReader(std::string_view dosName)
         throw dos::DosError(dos::ErrorKind::FileNotFound, name_, drive_);
     }
     const std::filesystem::path host = fs.resolve(dosName);
-    fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        dos::fsutil::throwErrno(errno, name_, drive_);
+    dos::fsutil::Fd fd;
+    if (const int err = dos::fsutil::openRegular(host, O_RDONLY, fd); err != 0) {
+        dos::fsutil::throwErrno(err, name_, drive_);
     }
+    fd_ = fd.release();
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         const int err = errno;

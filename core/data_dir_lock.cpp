@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "dos/fs_util.h"
+
 namespace core {
 
 namespace {
@@ -46,9 +48,13 @@ DataDirLock::DataDirLock(const std::filesystem::path& dir, Mode mode) {
         ::close(dirFd);
         return;
     }
-    // The lock file tells whoever looks at the directory that it is in use.
+    // The lock file tells whoever looks at the directory that it is in use. Only a regular
+    // file is opened (a device or a FIFO planted at its name is left alone); a missing one is
+    // made new, never through a link.
     const std::filesystem::path file = dir / kLockFileName;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    dos::fsutil::Fd opened;
+    const int fd =
+        dos::fsutil::openRegular(file, O_RDWR | O_CREAT, opened) == 0 ? opened.release() : -1;
     if (fd < 0 || !lockExclusive(fd, heldElsewhere_)) {
         if (fd >= 0) {
             ::close(fd);

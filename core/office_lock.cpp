@@ -47,6 +47,13 @@ struct Descriptor {
     }
 };
 
+// Opens the lock file for reading and writing: only a regular file (a device or a FIFO planted
+// at its name is left alone), a missing one made new, never through a link. -1 when it cannot.
+int openLockFile(const std::filesystem::path& file) {
+    dos::fsutil::Fd opened;
+    return dos::fsutil::openRegular(file, O_RDWR | O_CREAT, opened) == 0 ? opened.release() : -1;
+}
+
 }  // namespace
 
 std::string officeBusyText(OfficeWork work) {
@@ -86,8 +93,8 @@ std::string clientFormsOpenText() {
 
 bool Office::locksWork(const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / kLockFileName;
-    Descriptor first{::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)};
-    Descriptor second{::open(file.c_str(), O_RDWR | O_CLOEXEC)};
+    Descriptor first{openLockFile(file)};
+    Descriptor second{openLockFile(file)};
     if (first.fd < 0 || second.fd < 0) {
         return false;
     }
@@ -119,10 +126,11 @@ bool Office::locksWork(const std::filesystem::path& dir) {
 
 Office::Office(const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / kLockFileName;
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        dos::fsutil::throwErrno(errno, file.string(), 0);
+    dos::fsutil::Fd opened;
+    if (const int err = dos::fsutil::openRegular(file, O_RDWR | O_CREAT, opened); err != 0) {
+        dos::fsutil::throwErrno(err, file.string(), 0);
     }
+    fd_ = opened.release();
 }
 
 Office::~Office() {

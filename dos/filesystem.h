@@ -45,11 +45,20 @@ class FileSystem {
     std::uintmax_t fileSize(std::string_view dosPath) const;
     void rename(std::string_view from, std::string_view to);  // 58 when 'to' exists
     void remove(std::string_view dosPath);                    // 53 when missing
+    // How a copy is made sure of, and what it does with a link at 'to'.
+    enum class CopyCheck {
+        Synced,    // written and synced; a link to a regular file is followed
+        ReadBack,  // also read back from the disk through the descriptor written and compared
+                   // with the original; a link at 'to' is replaced itself, what it names is
+                   // left alone (a backup onto another disk)
+    };
     // Byte for byte, synced, keeping the original's time. A file at 'to' is replaced only by a
-    // whole copy: the copy is written under a temporary name beside it and renamed over it, so
-    // a failed copy, or one cut short by an ending signal (SIGINT, SIGTERM, SIGHUP: the
-    // temporary is removed, then the signal takes its course), leaves it as it was.
-    void copy(std::string_view from, std::string_view to);
+    // whole copy: the copy is written under a new temporary name beside it and renamed over
+    // it, so a failed copy, or one cut short by an ending signal (SIGINT, SIGTERM, SIGHUP: the
+    // temporary is removed, then the signal takes its course), leaves it as it was. Only a
+    // regular file is copied or replaced: a directory, device, FIFO or socket at either name
+    // (or a link to one) is a path/file access error, and nothing is changed.
+    void copy(std::string_view from, std::string_view to, CopyCheck check = CopyCheck::Synced);
     void makeDirectory(std::string_view dosPath);  // the last level only
     void removeDirectory(std::string_view dosPath);
 
@@ -65,13 +74,16 @@ class FileSystem {
     // file rebuilt on every run, that a crash may lose but never leaves half written) only
     // renamed into place.
     enum class Durability { Synced, WorkFile };
-    // Replaces the file atomically: temporary file beside it, written, synced, renamed.
+    // Replaces the file atomically: new temporary file beside it, written, synced, renamed. A
+    // link to a regular file is followed; anything but a regular file (or a link to one) is
+    // refused as a path/file access error and left as it is.
     void replaceAll(std::string_view dosPath, std::string_view bytes,
                     Durability durability = Durability::Synced);
     // Removes the temporaries of copies and replaces in a directory that a program ended
     // without a chance to clean up after (killed): those whose program no longer runs.
     void removeStaleTemporaries(std::string_view dosDir);
-    // Appends to the file (created when missing) and syncs it.
+    // Appends to the file (created new when missing, never through a link) and syncs it; only
+    // a regular file is appended to.
     void appendAll(std::string_view dosPath, std::string_view bytes);
 
   private:

@@ -23,6 +23,8 @@ bool validName(std::string_view name, bool wildcards) {
             case '>':
             case '|':
             case ':':
+            case '\\':
+            case '/':
                 return false;
             case '*':
             case '?':

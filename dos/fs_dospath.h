@@ -19,7 +19,8 @@ struct DosPath {
 // separate components. wildcardsInLast lets the last component hold '*' and '?'.
 DosPath parseDosPath(std::string_view text, bool wildcardsInLast = false);
 
-// Whether a single name holds only characters a DOS name may hold.
+// Whether a single name holds only characters a DOS name may hold (no control byte, no
+// separator, none of " < > | :).
 bool validName(std::string_view name, bool wildcards = false);
 
 }  // namespace dos::fsutil

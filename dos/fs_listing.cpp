@@ -77,6 +77,11 @@ std::vector<std::string> entries(const fs::path& dir, Kind kind, std::string_vie
         if (name.empty() || name[0] == '.') {
             continue;  // hidden on the host, and no DOS name starts with a dot
         }
+        if (!fsutil::isBareDosName(name)) {
+            // A host name no DOS disk can hold (a backslash, a colon, a control byte): as a DOS
+            // path it would name another file, perhaps outside the drive, so it is not offered.
+            continue;
+        }
         std::error_code sec;
         const bool wanted = kind == Kind::Files ? it->is_regular_file(sec) : it->is_directory(sec);
         if (wanted && (namePattern.empty() || matchesPattern(name, namePattern))) {

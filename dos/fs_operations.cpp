@@ -1,15 +1,17 @@
 // File operations of the DOS file system: size, rename, delete, copy, directories, and whole-file
 // reads, atomic replaces and appends. Each operation passes the test hook first. Copies and
-// replaces are written under a temporary name beside the file and renamed over it.
+// replaces are written under a new temporary name beside the file and renamed over it; only
+// regular files are read, written or replaced.
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <vector>
 
 #include "dos/faults.h"
 #include "dos/filesystem.h"
@@ -55,75 +57,95 @@ void syncParent(const fs::path& host, std::string_view text, char drive) {
     }
 }
 
+// A file opened for reading: only a regular file (a FIFO is never waited on).
 Fd openRead(const fs::path& host, std::string_view text, char drive) {
-    Fd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) {
-        fail(errno, host, text, drive);
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        fail(errno, host, text, drive);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        throw DosError(ErrorKind::PathFileAccess, std::string(text), drive);
+    Fd fd;
+    if (const int err = fsutil::openRegular(host, O_RDONLY, fd); err != 0) {
+        if (err == EISDIR) {
+            throw DosError(ErrorKind::PathFileAccess, std::string(text), drive);
+        }
+        fail(err, host, text, drive);
     }
     return fd;
 }
 
-int uniqueCounter() {
-    static std::atomic<int> n{0};
-    return ++n;
-}
-
-// The file a write through a temporary replaces: a link is followed, so the file it names is
-// the one replaced. A directory, or a file that may not be written, refuses access; an existing
-// file's permissions go to its replacement.
-struct Replaced {
-    fs::path target;
-    mode_t mode = 0666;
-    bool existed = false;
-};
-
-Replaced replacedFile(const fs::path& host, std::string_view text, char drive) {
-    Replaced r{host};
+// The file a write through a temporary replaces: a link to a regular file is followed, so the
+// file it names is the one replaced; with replaceLink the link itself is replaced instead, and
+// what it names is left alone. Anything that is not a regular file (a directory, a device, a
+// FIFO, a socket, a link to one of them or to nothing) is refused and left as it is, as is a
+// file that may not be written; an existing file's permissions go to its replacement.
+fsutil::WriteTarget replacedFile(const fs::path& host, std::string_view text, char drive,
+                                 bool replaceLink = false) {
+    fsutil::WriteTarget r;
     struct stat st {};
-    if (::lstat(r.target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        std::error_code ec;
-        r.target = fs::weakly_canonical(r.target, ec);
-        if (ec) {
-            fail(ec.value(), host, text, drive);
-        }
-    }
-    if (::stat(r.target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || ::access(r.target.c_str(), W_OK) != 0) {
+    if (replaceLink && ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        r.path = host;
+    } else if (const int err = fsutil::regularTarget(host, r); err != 0) {
+        if (err == EISDIR || err == EACCES) {
             throw DosError(ErrorKind::PathFileAccess, std::string(text), drive);
         }
-        r.mode = st.st_mode & 07777;
-        r.existed = true;
+        fail(err, host, text, drive);
     }
-    if (!isDirectory(r.target.parent_path())) {
+    if (r.existed && ::access(r.path.c_str(), W_OK) != 0) {
+        throw DosError(ErrorKind::PathFileAccess, std::string(text), drive);
+    }
+    if (!isDirectory(r.path.parent_path())) {
         throw DosError(ErrorKind::PathNotFound, std::string(text), drive);
     }
     return r;
 }
 
-// A new temporary file beside target (fsutil::temporaryBeside).
-Fd createTemporary(const Replaced& r, fs::path& temp, std::string_view text, char drive) {
-    Fd fd;
-    for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
-        temp = fsutil::temporaryBeside(r.target, static_cast<unsigned>(uniqueCounter()));
-        fd = Fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!fd.valid() && errno != EEXIST) {
-            fail(errno, temp, text, drive);
-        }
-    }
-    if (!fd.valid()) {
-        throw DosError(ErrorKind::PathFileAccess, std::string(text), drive);
+// A new temporary file beside the target (fsutil::createTemporaryBeside).
+fsutil::Temporary createTemporary(const fsutil::WriteTarget& r, std::string_view text, char drive) {
+    fsutil::Temporary temp;
+    if (const int err = fsutil::createTemporaryBeside(r.path, temp); err != 0) {
+        fail(err, r.path, text, drive);
     }
     if (r.existed) {
-        ::fchmod(fd.get(), r.mode);
+        ::fchmod(temp.fd.get(), static_cast<mode_t>(r.mode));
     }
-    return fd;
+    return temp;
+}
+
+// Whether the written copy, read back through its own descriptor from the disk (its cached
+// pages dropped first), holds the source's bytes. Returns 0, EIO for different bytes, or the
+// errno of a failed read.
+int readBackEqual(int source, int copy) {
+    ::posix_fadvise(copy, 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> a(1 << 16);
+    std::vector<char> b(a.size());
+    std::uint64_t offset = 0;
+    const auto readAt = [](int fd, char* buf, std::size_t size, std::uint64_t at) -> ssize_t {
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::pread(fd, buf + got, size - got, static_cast<off_t>(at + got));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                return -1;
+            }
+            if (n == 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        return static_cast<ssize_t>(got);
+    };
+    for (;;) {
+        const ssize_t n = readAt(source, a.data(), a.size(), offset);
+        const ssize_t m = readAt(copy, b.data(), b.size(), offset);
+        if (n < 0 || m < 0) {
+            return errno;
+        }
+        if (n != m || !std::equal(a.begin(), a.begin() + n, b.begin())) {
+            return EIO;
+        }
+        if (n == 0) {
+            return 0;
+        }
+        offset += static_cast<std::uint64_t>(n);
+    }
 }
 
 // The ending signals (interrupt, terminate, hang-up) held back while a copy is written, so
@@ -249,7 +271,7 @@ void FileSystem::remove(std::string_view dosPath) {
     syncParent(loc.host, dosPath, loc.drive);
 }
 
-void FileSystem::copy(std::string_view from, std::string_view to) {
+void FileSystem::copy(std::string_view from, std::string_view to, CopyCheck check) {
     checkFault(FileOp::Copy, driveOf(to));
     const Location src = locate(from);
     const Location dst = locate(to);
@@ -267,13 +289,14 @@ void FileSystem::copy(std::string_view from, std::string_view to) {
     }
     // The copy is written beside the file it replaces and renamed over it once whole and
     // synced: a copy that fails or is interrupted leaves the older file as it was.
-    const Replaced target = replacedFile(dst.host, to, dst.drive);
+    const bool backup = check == CopyCheck::ReadBack;
+    const fsutil::WriteTarget target = replacedFile(dst.host, to, dst.drive, backup);
     HeldSignals signals;
-    fs::path temp;
-    Fd out = createTemporary(target, temp, to, dst.drive);
+    fsutil::Temporary temp = createTemporary(target, to, dst.drive);
+    Fd& out = temp.fd;
     const auto abandon = [&](int err, std::string_view text, char drive) {
         out.close();
-        ::unlink(temp.c_str());
+        ::unlink(temp.path.c_str());
         signals.release();  // an ending signal that came ends the program now
         fsutil::throwErrno(err, std::string(text), drive);
     };
@@ -304,13 +327,18 @@ void FileSystem::copy(std::string_view from, std::string_view to) {
     if (::fsync(out.get()) != 0) {
         abandon(errno, to, dst.drive);
     }
+    if (backup) {
+        if (const int err = readBackEqual(in.get(), out.get()); err != 0) {
+            abandon(err, std::string(to) + ": the copy differs", dst.drive);
+        }
+    }
     if (const int err = out.close(); err != 0) {
         abandon(err, to, dst.drive);
     }
-    if (::rename(temp.c_str(), target.target.c_str()) != 0) {
+    if (::rename(temp.path.c_str(), target.path.c_str()) != 0) {
         abandon(errno, to, dst.drive);
     }
-    syncParent(target.target, to, dst.drive);
+    syncParent(target.path, to, dst.drive);
 }
 
 void FileSystem::removeStaleTemporaries(std::string_view dosDir) {
@@ -388,12 +416,12 @@ void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes,
     checkFault(FileOp::Write, driveOf(dosPath));
     const Location loc = locate(dosPath);
     requireFileName(dosPath, loc.drive);
-    const Replaced target = replacedFile(loc.host, dosPath, loc.drive);
-    fs::path temp;
-    Fd fd = createTemporary(target, temp, dosPath, loc.drive);
+    const fsutil::WriteTarget target = replacedFile(loc.host, dosPath, loc.drive);
+    fsutil::Temporary temp = createTemporary(target, dosPath, loc.drive);
+    Fd& fd = temp.fd;
     const auto abandon = [&](int err) {
         fd.close();
-        ::unlink(temp.c_str());
+        ::unlink(temp.path.c_str());
         fsutil::throwErrno(err, std::string(dosPath), loc.drive);
     };
     if (const int err = fsutil::writeAll(fd.get(), bytes); err != 0) {
@@ -406,11 +434,11 @@ void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes,
     if (const int err = fd.close(); err != 0) {
         abandon(err);
     }
-    if (::rename(temp.c_str(), target.target.c_str()) != 0) {
+    if (::rename(temp.path.c_str(), target.path.c_str()) != 0) {
         abandon(errno);
     }
     if (synced) {
-        syncParent(target.target, dosPath, loc.drive);
+        syncParent(target.path, dosPath, loc.drive);
     }
 }
 
@@ -418,10 +446,14 @@ void FileSystem::appendAll(std::string_view dosPath, std::string_view bytes) {
     checkFault(FileOp::Write, driveOf(dosPath));
     const Location loc = locate(dosPath);
     requireFileName(dosPath, loc.drive);
-    const bool existed = ::access(loc.host.c_str(), F_OK) == 0;
-    Fd fd(::open(loc.host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (!fd.valid()) {
-        fail(errno, loc.host, dosPath, loc.drive);
+    Fd fd;
+    bool created = false;
+    if (const int err = fsutil::openRegular(loc.host, O_WRONLY | O_APPEND | O_CREAT, fd, &created);
+        err != 0) {
+        if (err == EISDIR) {
+            throw DosError(ErrorKind::PathFileAccess, std::string(dosPath), loc.drive);
+        }
+        fail(err, loc.host, dosPath, loc.drive);
     }
     if (const int err = fsutil::writeAll(fd.get(), bytes); err != 0) {
         fsutil::throwErrno(err, std::string(dosPath), loc.drive);
@@ -432,7 +464,7 @@ void FileSystem::appendAll(std::string_view dosPath, std::string_view bytes) {
     if (const int err = fd.close(); err != 0) {
         fsutil::throwErrno(err, std::string(dosPath), loc.drive);
     }
-    if (!existed) {
+    if (created) {
         syncParent(loc.host, dosPath, loc.drive);
     }
 }

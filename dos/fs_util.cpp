@@ -1,15 +1,19 @@
 // Helpers of the file layer shared by the file system, record files and printers.
 #include "dos/fs_util.h"
 
+#include "dos/fs_dospath.h"
 #include "dos/scan_text.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 
 namespace dos::fsutil {
 
@@ -146,43 +150,204 @@ bool lessCaseBlind(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned n) {
-    return target.parent_path() / ("." + target.filename().string() + "." +
-                                   std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp");
+namespace {
+
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::string_view kPdfPartEnd = ".pdf.part";
+constexpr std::size_t kRandomChars = 6;
+
+// Six letters and digits from the kernel's random source (the time and a counter only where
+// that source fails, which an exclusive create makes safe all the same).
+std::string randomPart() {
+    static constexpr std::string_view kChars =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kRandomChars] = {};
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        static std::atomic<unsigned> counter{0};
+        struct timespec ts {};
+        ::clock_gettime(CLOCK_MONOTONIC, &ts);
+        unsigned long long x = static_cast<unsigned long long>(ts.tv_nsec) * 2654435761ULL +
+                               static_cast<unsigned long long>(ts.tv_sec) + ++counter;
+        for (auto& b : bytes) {
+            b = static_cast<unsigned char>(x);
+            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+            b ^= static_cast<unsigned char>(x >> 33);
+        }
+    }
+    std::string out;
+    for (const unsigned char b : bytes) {
+        out += kChars[b % kChars.size()];
+    }
+    return out;
+}
+
+bool allDigits(std::string_view t) {
+    return !t.empty() && t.size() < 10 &&
+           std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool allLettersOrDigits(std::string_view t) {
+    return !t.empty() && t.size() <= 16 && std::all_of(t.begin(), t.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+// The process id in a temporary's name ".NAME.<pid>-<random><end>", or 0 when the name is
+// not one.
+pid_t ownerOfTemporary(std::string_view name) {
+    std::string_view middle;
+    if (name.ends_with(kTemporaryEnd)) {
+        middle = name.substr(0, name.size() - kTemporaryEnd.size());
+    } else if (name.ends_with(kPdfPartEnd)) {
+        middle = name.substr(0, name.size() - kPdfPartEnd.size());
+    } else {
+        return 0;
+    }
+    if (middle.size() < 6 || middle[0] != '.') {
+        return 0;
+    }
+    const std::size_t dash = middle.rfind('-');
+    if (dash == std::string_view::npos || dash == 0) {
+        return 0;
+    }
+    const std::size_t dot = middle.rfind('.', dash - 1);
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 >= dash) {
+        return 0;
+    }
+    const std::string_view pid = middle.substr(dot + 1, dash - dot - 1);
+    if (!allDigits(pid) || !allLettersOrDigits(middle.substr(dash + 1))) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+}  // namespace
+
+int createTemporaryBeside(const std::filesystem::path& target, Temporary& out,
+                          std::string_view suffix, unsigned mode) {
+    const std::string stem =
+        "." + target.filename().string() + "." + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path path =
+            target.parent_path() / (stem + randomPart() + std::string(suffix));
+        Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                     static_cast<mode_t>(mode)));
+        if (fd.valid()) {
+            out.fd = std::move(fd);
+            out.path = std::move(path);
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+    }
+    return EEXIST;
 }
 
 void removeLeftoverTemporaries(const std::filesystem::path& dir) {
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(dir, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        // ".NAME.<pid>-<n>.tmp"
-        if (name.size() < 8 || name[0] != '.' || !name.ends_with(".tmp")) {
+        const pid_t owner = ownerOfTemporary(it->path().filename().string());
+        if (owner <= 0 || owner == ::getpid()) {
             continue;
         }
-        const std::string middle = name.substr(0, name.size() - 4);
-        const std::size_t dash = middle.rfind('-');
-        const std::size_t dot = middle.rfind('.', dash);
-        if (dash == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= dash ||
-            dash + 1 >= middle.size()) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
             continue;
         }
-        const std::string pid = middle.substr(dot + 1, dash - dot - 1);
-        const std::string count = middle.substr(dash + 1);
-        const auto digits = [](const std::string& t) {
-            return !t.empty() && t.size() < 10 &&
-                   std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-        };
-        if (!digits(pid) || !digits(count)) {
-            continue;
-        }
-        const auto owner = static_cast<pid_t>(std::stol(pid));
-        const bool gone = owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
-        if (gone) {
-            std::filesystem::remove(it->path(), ec);
-            ec.clear();
+        if (::kill(owner, 0) != 0 && errno == ESRCH) {
+            // unlink removes a link planted at such a name, never what it names.
+            ::unlink(it->path().c_str());
         }
     }
+}
+
+int regularTarget(const std::filesystem::path& host, WriteTarget& out) {
+    out = WriteTarget{host};
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) != 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        if (::stat(host.c_str(), &st) != 0) {
+            return EACCES;  // a link to nothing: what it would make lies elsewhere
+        }
+        std::error_code ec;
+        out.path = std::filesystem::canonical(host, ec);
+        if (ec) {
+            return ec.value();
+        }
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return EISDIR;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return EACCES;
+    }
+    out.existed = true;
+    out.mode = st.st_mode & 07777;
+    return 0;
+}
+
+int openRegular(const std::filesystem::path& host, int flags, Fd& out, bool* created) {
+    if (created != nullptr) {
+        *created = false;
+    }
+    const int base = (flags & ~(O_CREAT | O_TRUNC | O_EXCL)) | O_NOCTTY | O_CLOEXEC;
+    struct stat st {};
+    if (::stat(host.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            return EISDIR;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            return EACCES;
+        }
+        // Not blocking: should a FIFO have taken the file's place since, the open returns.
+        Fd fd(::open(host.c_str(), base | O_NONBLOCK));
+        if (!fd.valid()) {
+            return errno;
+        }
+        struct stat opened {};
+        if (::fstat(fd.get(), &opened) != 0) {
+            return errno;
+        }
+        if (!S_ISREG(opened.st_mode)) {
+            return S_ISDIR(opened.st_mode) ? EISDIR : EACCES;
+        }
+        const int fl = ::fcntl(fd.get(), F_GETFL);
+        if (fl < 0 || ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK) != 0) {
+            return errno;
+        }
+        if ((flags & O_TRUNC) != 0 && ::ftruncate(fd.get(), 0) != 0) {
+            return errno;
+        }
+        out = std::move(fd);
+        return 0;
+    }
+    if (errno != ENOENT) {
+        return errno;
+    }
+    if (::lstat(host.c_str(), &st) == 0) {
+        return EACCES;  // a link to nothing
+    }
+    if ((flags & O_CREAT) == 0) {
+        return ENOENT;
+    }
+    Fd fd(::open(host.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+    if (!fd.valid()) {
+        return errno;
+    }
+    if (created != nullptr) {
+        *created = true;
+    }
+    out = std::move(fd);
+    return 0;
+}
+
+bool isBareDosName(std::string_view name) {
+    return validName(name) && name != "." && name != ".." &&
+           name.find_first_of("\\/:") == std::string_view::npos;
 }
 
 }  // namespace dos::fsutil

@@ -51,12 +51,43 @@ int readAll(int fd, std::string& out);
 // Returns 0 or errno (file systems that cannot sync directories count as success).
 int syncDirectory(const std::filesystem::path& dir);
 
-// The temporary a whole-file replace writes beside target before renaming it over:
-// ".NAME.<pid>-<n>.tmp" in the same directory.
-std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned n);
-// Removes from dir the temporaries of replaces whose process no longer runs (a kill in the
-// middle of a save); those of running processes stay. Errors are ignored.
+// A file made new for writing beside another: ".NAME.<pid>-XXXXXX<suffix>" in target's
+// directory, NAME target's file name and XXXXXX six random letters and digits. It is created
+// exclusively (O_CREAT | O_EXCL | O_NOFOLLOW): never an existing file, never through a link.
+// Open for reading and writing, so that what was written can be read back from it.
+struct Temporary {
+    Fd fd;
+    std::filesystem::path path;
+};
+// Returns 0 or errno; mode is filtered by the umask as for any new file.
+int createTemporaryBeside(const std::filesystem::path& target, Temporary& out,
+                          std::string_view suffix = ".tmp", unsigned mode = 0666);
+// Removes from dir the temporaries (".NAME.<pid>-XXXXXX.tmp") and unfinished PDF files
+// (".LPTn.<pid>-XXXXXX.pdf.part") of processes that no longer run (a kill in the middle of a
+// save, a copy or a print run); those of running processes stay. Errors are ignored.
 void removeLeftoverTemporaries(const std::filesystem::path& dir);
+
+// The file a write at host reaches: host itself, or the regular file a link there names.
+// Anything but a regular file (a directory: EISDIR; a device, FIFO or socket, or a link to one
+// or to nothing: EACCES) is refused. A missing host is reported as not existing.
+struct WriteTarget {
+    std::filesystem::path path;
+    bool existed = false;
+    unsigned mode = 0666;  // the existing file's permissions
+};
+int regularTarget(const std::filesystem::path& host, WriteTarget& out);
+
+// Opens a file of the program in place, with the flags of open(2) (O_CLOEXEC always). Only a
+// regular file, or a link to one, is opened: anything else is refused (EISDIR, EACCES) before
+// it could be written, truncated or waited on (the open never blocks). O_CREAT makes a missing
+// file new and exclusive, never through a link (a link to nothing is refused); O_TRUNC empties
+// the file only once it is known to be regular. Returns 0 or errno; created tells whether the
+// file was made.
+int openRegular(const std::filesystem::path& host, int flags, Fd& out, bool* created = nullptr);
+
+// Whether name is a bare file name a DOS disk can hold: no drive, no directory, no separator,
+// no control byte (the name check of fs_dospath.h). File lists offer only such names.
+bool isBareDosName(std::string_view name);
 
 // Names compared with ASCII letters folded to upper case (dos::basic::upper); other bytes, CP437
 // above 127 too, as they are.

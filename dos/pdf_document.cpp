@@ -385,12 +385,14 @@ PdfDocument::PdfDocument(const std::string& dir, const std::string& port,
     if (ec || !fs::is_directory(dir)) {
         unavailable(ec ? ec.message() : "not a directory");
     }
-    std::string tmpl = (fs::path(dir) / ("." + port + "-XXXXXX.pdf.part")).string();
-    d.fd = ::mkostemps(tmpl.data(), 9, O_CLOEXEC);
-    if (d.fd < 0) {
-        unavailable(std::strerror(errno));
+    // ".LPTn.<pid>-XXXXXX.pdf.part", new and exclusive, until the run is complete.
+    fsutil::Temporary part;
+    if (const int err = fsutil::createTemporaryBeside(fs::path(dir) / port, part, ".pdf.part");
+        err != 0) {
+        unavailable(std::strerror(err));
     }
-    d.tempPath = tmpl;
+    d.fd = part.fd.release();
+    d.tempPath = part.path.string();
 
     const bool a4 = paper == PrinterTarget::Paper::A4;
     const double width = a4 ? 210.0 / 25.4 * kPointsPerInch : 8.5 * kPointsPerInch;

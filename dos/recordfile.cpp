@@ -40,32 +40,30 @@ RecordFile::RecordFile(FileSystem& fs, std::string_view dosPath, std::size_t rec
         dosPath.back() == ':') {
         throw DosError(ErrorKind::BadFileName, text, drive_);
     }
-    if (isDirectory(host_)) {
+    // Read and write where allowed, else read only (a write-protected disk can still be read).
+    // Only a regular file is opened: a device, FIFO or socket (or a link to one) is refused.
+    fsutil::Fd fd;
+    bool created = false;
+    int err = fsutil::openRegular(host_, O_RDWR | O_CREAT, fd, &created);
+    if (err == EROFS || err == EPERM || (err == EACCES && ::access(host_.c_str(), R_OK) == 0)) {
+        err = fsutil::openRegular(host_, O_RDONLY, fd);
+    }
+    if (err == EISDIR) {
         throw DosError(ErrorKind::PathFileAccess, text, drive_);
     }
-    // Read and write where allowed, else read only (a write-protected disk can still be read).
-    fd_ = ::open(host_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0 && errno == ENOENT) {
-        fd_ = ::open(host_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            if (const int err = fsutil::syncDirectory(host_.parent_path()); err != 0) {
-                ::close(fd_);
-                fd_ = -1;
-                fsutil::throwErrno(err, text, drive_);
-            }
-            return;
+    if (err != 0) {
+        fsutil::throwErrno(err, text, drive_);
+    }
+    if (created) {
+        if (const int syncErr = fsutil::syncDirectory(host_.parent_path()); syncErr != 0) {
+            fsutil::throwErrno(syncErr, text, drive_);
         }
         if (errno == EEXIST) {
             // Another program made it in the meantime (two screens starting the day's file).
             fd_ = ::open(host_.c_str(), O_RDWR | O_CLOEXEC);
         }
     }
-    if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        fd_ = ::open(host_.c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    if (fd_ < 0) {
-        fsutil::throwErrno(errno, text, drive_);
-    }
+    fd_ = fd.release();
 }
 
 RecordFile::~RecordFile() {

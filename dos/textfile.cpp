@@ -1,6 +1,8 @@
 // Sequential text files: LINE INPUT and INPUT # over text read whole, and the WRITE # item format.
 #include "dos/textfile.h"
 
+#include <algorithm>
+
 #include "dos/basic.h"
 #include "dos/error.h"
 
@@ -17,52 +19,94 @@ bool isLineEnd(char c) {
 
 }  // namespace
 
-TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {
+TextReader::TextReader(std::string bytes, Source source, std::size_t longest)
+    : data_(std::move(bytes)), source_(std::move(source)), longest_(longest) {
     // Ctrl+Z marks the end of a DOS text file; what follows it is not text.
     if (const auto z = data_.find('\x1A'); z != std::string::npos) {
         data_.resize(z);
+        source_ = nullptr;
     }
 }
 
 TextReader::TextReader(FileSystem& fs, std::string_view dosPath)
-    : TextReader(fs.readAll(dosPath)) {}
+    : TextReader(fs.readAll(dosPath), nullptr, std::string::npos) {}
 
 TextReader TextReader::fromBytes(std::string bytes) {
-    return TextReader(std::move(bytes));
+    return TextReader(std::move(bytes), nullptr, std::string::npos);
+}
+
+TextReader TextReader::fromSource(Source source) {
+    return TextReader(std::string(), std::move(source), kLongestStreamedText);
+}
+
+void TextReader::refill() {
+    constexpr std::size_t kBlock = 1 << 16;
+    if (pos_ > 0) {
+        data_.erase(0, pos_);
+        pos_ = 0;
+    }
+    const std::size_t old = data_.size();
+    data_.resize(old + kBlock);
+    const std::size_t got = source_(data_.data() + old, kBlock);
+    data_.resize(old + std::min(got, kBlock));
+    if (got == 0) {
+        source_ = nullptr;
+    } else if (const auto z = data_.find('\x1A', old); z != std::string::npos) {
+        data_.resize(z);
+        source_ = nullptr;
+    }
+}
+
+bool TextReader::more() {
+    while (pos_ >= data_.size() && source_) {
+        refill();
+    }
+    return pos_ < data_.size();
+}
+
+bool TextReader::takeUntil(std::string_view stops, std::string* out) {
+    while (more()) {
+        const std::size_t found = data_.find_first_of(stops.data(), pos_, stops.size());
+        const std::size_t stop = found == std::string::npos ? data_.size() : found;
+        if (out != nullptr && out->size() < longest_) {
+            out->append(data_, pos_, std::min(stop - pos_, longest_ - out->size()));
+        }
+        pos_ = stop;
+        if (found != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TextReader::skipLineEnd() {
-    if (pos_ < data_.size() && data_[pos_] == '\r') {
+    if (more() && data_[pos_] == '\r') {
         ++pos_;
-        if (pos_ < data_.size() && data_[pos_] == '\n') {
+        if (more() && data_[pos_] == '\n') {
             ++pos_;
         }
-    } else if (pos_ < data_.size() && data_[pos_] == '\n') {
+    } else if (more() && data_[pos_] == '\n') {
         ++pos_;
     }
 }
 
-bool TextReader::eof() const {
-    return pos_ >= data_.size();
+bool TextReader::eof() {
+    return !more();
 }
 
 std::string TextReader::readLine() {
     if (eof()) {
         throw DosError(ErrorKind::InputPastEnd, "");
     }
-    std::size_t end = data_.find_first_of("\r\n", pos_);
-    if (end == std::string::npos) {
-        end = data_.size();
-    }
-    std::string line = data_.substr(pos_, end - pos_);
-    pos_ = end;
+    std::string line;
+    takeUntil("\r\n", &line);
     skipLineEnd();
     return line;
 }
 
 std::string TextReader::readItem() {
     // Blanks and line ends before the item are skipped: an item may stand on the next line.
-    while (pos_ < data_.size() && (isBlank(data_[pos_]) || isLineEnd(data_[pos_]))) {
+    while (more() && (isBlank(data_[pos_]) || isLineEnd(data_[pos_]))) {
         ++pos_;
     }
     if (eof()) {
@@ -70,26 +114,23 @@ std::string TextReader::readItem() {
     }
     std::string item;
     if (data_[pos_] == '"') {
-        const std::size_t close = data_.find('"', pos_ + 1);
-        if (close == std::string::npos) {
-            item = data_.substr(pos_ + 1);
-            pos_ = data_.size();
-            return item;
+        ++pos_;
+        if (!takeUntil("\"", &item)) {
+            return item;  // no closing quote: the rest of the file
         }
-        item = data_.substr(pos_ + 1, close - pos_ - 1);
+        ++pos_;
         // Anything between the closing quote and the delimiter is dropped.
-        pos_ = data_.find_first_of(",\r\n", close + 1);
+        takeUntil(",\r\n", nullptr);
     } else {
-        const std::size_t end = data_.find_first_of(",\r\n", pos_);
-        item = data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
+        takeUntil(",\r\n", &item);
         while (!item.empty() && isBlank(item.back())) {
             item.pop_back();
         }
-        pos_ = end;
     }
-    if (pos_ == std::string::npos) {
-        pos_ = data_.size();
-    } else if (data_[pos_] == ',') {
+    if (!more()) {
+        return item;
+    }
+    if (data_[pos_] == ',') {
         ++pos_;
     } else {
         skipLineEnd();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +12,23 @@
 
 namespace dos {
 
-// Reads a whole text file at open; lines end in CR LF, LF or CR; a final Ctrl+Z ends the text.
+// Reads a text file; lines end in CR LF, LF or CR; a final Ctrl+Z ends the text. The text is
+// either read whole at open or streamed from a source in blocks (memory bounded however long
+// the file: a line or item longer than the reader's limit keeps its first bytes only).
 class TextReader {
   public:
+    // Fills buf with up to size bytes; 0 at the end. May throw.
+    using Source = std::function<std::size_t(char* buf, std::size_t size)>;
+    // The longest line or item a streamed reader keeps: the longest string of the program.
+    static constexpr std::size_t kLongestStreamedText = 32767;
+
     TextReader(FileSystem& fs, std::string_view dosPath);  // 53 when missing
     // Parses text that is already in memory.
     static TextReader fromBytes(std::string bytes);
+    // Parses the text a source gives, a block at a time.
+    static TextReader fromSource(Source source);
 
-    bool eof() const;        // no more bytes (EOF())
+    bool eof();              // no more bytes (EOF())
     std::string readLine();  // LINE INPUT: 62 InputPastEnd at the end
     // INPUT #: the next free-format item. Quoted: the text between the quotes, commas inside
     // belong to it; unquoted: up to the next comma or line end, leading blanks skipped and
@@ -28,10 +38,17 @@ class TextReader {
     double readNumber();  // an item read as a number (val rules)
 
   private:
-    explicit TextReader(std::string bytes);
+    TextReader(std::string bytes, Source source, std::size_t longest);
+    bool more();         // a byte at the read position (reading on from the source)
+    void refill();       // the next block of the source
     void skipLineEnd();  // CR LF, CR or LF at the read position
+    // Appends to out (when given, up to the limit) the bytes up to the first of stops or the
+    // end; returns whether a stop was found (the read position is at it).
+    bool takeUntil(std::string_view stops, std::string* out);
     std::string data_;
     std::size_t pos_ = 0;
+    Source source_;  // empty once the source has ended
+    std::size_t longest_;
 };
 
 // Builds the text of a file; write() puts it on disk in one go.

@@ -122,6 +122,53 @@ int usageError(std::ostream& err, std::string_view text) {
     return 2;
 }
 
+// The rows as they are made, a block at a time: their dates in ISO form when asked, then
+// written as CSV or JSON Lines to the sink, so that memory stays small however many rows.
+class RowStream : public TableWriter {
+  public:
+    RowStream(Source source, Format format, bool isoDates, Sink sink)
+        : TableWriter(Format::JsonLines, columnsOf(source)),
+          source_(source),
+          isoDates_(isoDates),
+          block_{columnsOf(source), {}},
+          writer_(format, outputColumns(source, isoDates), std::move(sink)) {}
+
+    void row(const std::vector<Cell>& cells) override {
+        block_.rows.push_back(cells);
+        if (block_.rows.size() >= kBlockRows) {
+            passOn();
+        }
+    }
+    // Writes what is left.
+    void finish() {
+        passOn();
+        writer_.flush();
+    }
+
+  private:
+    static constexpr std::size_t kBlockRows = 1024;
+    static std::vector<std::string> outputColumns(Source source, bool isoDates) {
+        TableRows empty{columnsOf(source), {}};
+        if (isoDates) {
+            useIsoDates(source, empty);
+        }
+        return empty.columns;
+    }
+    void passOn() {
+        if (isoDates_) {
+            useIsoDates(source_, block_);
+        }
+        for (const std::vector<Cell>& cells : block_.rows) {
+            writer_.row(cells);
+        }
+        block_ = TableRows{columnsOf(source_), {}};
+    }
+    Source source_;
+    bool isoDates_;
+    TableRows block_;
+    TableWriter writer_;
+};
+
 }  // namespace
 
 std::string usageText() {
@@ -210,13 +257,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return writeDatabase({*options.sqlite, command->source, names}, err, dir);
     }
 
-    // Everything is read before anything is written, so that an unreadable file leaves no
-    // half-made output behind.
+    // Every file is opened before anything is written, so that a file that cannot be read
+    // leaves no half-made output behind; then each is read a block at a time and the rows go
+    // out as they are made.
     std::vector<InputFile> inputs;
     bool failed = false;
     for (const std::string& name : names) {
         std::string error;
-        if (auto file = readInput(name, dir, error)) {
+        if (auto file = openInput(name, dir, error)) {
             inputs.push_back(std::move(*file));
         } else {
             message(err, name + ": " + error);
@@ -227,32 +275,50 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 1;
     }
 
-    RowCollector table(columnsOf(command->source));
+    OutputFile file;
+    std::string writeError;
+    if (options.output) {
+        if (const std::string error = file.open(*options.output, dir); !error.empty()) {
+            message(err, *options.output + ": " + error);
+            return 1;
+        }
+    }
+    const auto sink = [&](std::string_view bytes) {
+        if (options.output) {
+            if (writeError.empty()) {
+                writeError = file.write(bytes);
+            }
+        } else {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+    };
+    if (options.bom) {
+        sink("\xEF\xBB\xBF");
+    }
+    RowStream table(command->source, options.format, options.isoDates, sink);
     std::vector<std::string> notes;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         try {
-            exportFile(command->source, inputs[i].bytes, names[i], table, notes);
+            exportFile(command->source, inputs[i], names[i], table, notes);
         } catch (const dos::DosError& e) {
             message(err, names[i] + ": " + e.what());
             return 1;
         }
     }
+    table.finish();
     for (const std::string& note : notes) {
         message(err, note);
     }
-    if (options.isoDates) {
-        useIsoDates(command->source, table.table());
-    }
-    const std::string bytes =
-        (options.bom ? "\xEF\xBB\xBF" : "") + formatRows(options.format, table.table());
     if (options.output) {
-        if (const std::string error = writeOutput(*options.output, dir, bytes); !error.empty()) {
-            message(err, *options.output + ": " + error);
+        if (writeError.empty()) {
+            writeError = file.commit();
+        }
+        if (!writeError.empty()) {
+            message(err, *options.output + ": " + writeError);
             return 1;
         }
         return 0;
     }
-    out << bytes;
     out.flush();
     if (!out) {
         message(err, "standard output: write error");

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "dos/fs_util.h"
+#include "dos/error.h"
 
 namespace korvexport {
 
@@ -33,64 +33,118 @@ std::optional<std::filesystem::path> caseBlindMatch(const std::filesystem::path&
     return std::nullopt;
 }
 
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 }  // namespace
 
-std::optional<InputFile> readInput(const std::string& name, const std::filesystem::path& dir,
+std::size_t InputFile::readAt(std::uint64_t offset, std::span<char> out) const {
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n =
+            ::pread(fd_.get(), out.data() + got, out.size() - got, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw dos::DosError(dos::ErrorKind::DeviceIO, std::strerror(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return got;
+}
+
+std::optional<InputFile> openInput(const std::string& name, const std::filesystem::path& dir,
                                    std::string& error) {
-    InputFile file{hostPath(name, dir), {}};
-    dos::fsutil::Fd fd(::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!fd.valid() && errno == ENOENT) {
-        if (const auto match = caseBlindMatch(file.path)) {
-            file.path = *match;
-            fd = dos::fsutil::Fd(::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-        } else {
-            errno = ENOENT;
+    std::filesystem::path path = hostPath(name, dir);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+        if (const auto match = caseBlindMatch(path)) {
+            path = *match;
         }
     }
-    if (!fd.valid()) {
+    if (::stat(path.c_str(), &st) != 0) {
         error = std::strerror(errno);
         return std::nullopt;
     }
-    if (const int err = dos::fsutil::readAll(fd.get(), file.bytes); err != 0) {
+    // Told before anything is opened: a FIFO would wait for a writer, a device never end.
+    if (S_ISDIR(st.st_mode)) {
+        error = std::strerror(EISDIR);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        return std::nullopt;
+    }
+    dos::fsutil::Fd fd;
+    if (const int err = dos::fsutil::openRegular(path, O_RDONLY, fd); err != 0) {
         error = std::strerror(err);
         return std::nullopt;
     }
-    return file;
+    if (::fstat(fd.get(), &st) != 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    return InputFile(std::move(path), std::move(fd), static_cast<std::uint64_t>(st.st_size));
+}
+
+std::string OutputFile::open(const std::string& name, const std::filesystem::path& dir) {
+    dos::fsutil::WriteTarget target;
+    if (const int err = dos::fsutil::regularTarget(hostPath(name, dir), target); err != 0) {
+        return err == EACCES ? "not a regular file" : std::strerror(err);
+    }
+    target_ = target.path;
+    if (const int err = dos::fsutil::createTemporaryBeside(target_, temp_); err != 0) {
+        return std::strerror(err);
+    }
+    if (target.existed) {
+        ::fchmod(temp_.fd.get(), static_cast<mode_t>(target.mode));
+    }
+    return {};
+}
+
+OutputFile::~OutputFile() {
+    if (temp_.fd.valid()) {
+        temp_.fd.close();
+        ::unlink(temp_.path.c_str());
+    }
+}
+
+std::string OutputFile::write(std::string_view bytes) {
+    if (error_ == 0) {
+        error_ = dos::fsutil::writeAll(temp_.fd.get(), bytes);
+    }
+    return error_ == 0 ? std::string() : std::strerror(error_);
+}
+
+std::string OutputFile::commit() {
+    int err = error_;
+    if (err == 0 && ::fsync(temp_.fd.get()) != 0) {
+        err = errno;
+    }
+    if (err == 0) {
+        err = temp_.fd.close();
+    }
+    if (err == 0 && ::rename(temp_.path.c_str(), target_.c_str()) != 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        temp_.fd.close();
+        ::unlink(temp_.path.c_str());
+        return std::strerror(err);
+    }
+    return {};
 }
 
 std::string writeOutput(const std::string& name, const std::filesystem::path& dir,
                         const std::string& bytes) {
-    const std::filesystem::path target = hostPath(name, dir);
-    std::string temp = target.string() + ".XXXXXX";
-    dos::fsutil::Fd fd(::mkstemp(temp.data()));
-    if (!fd.valid()) {
-        return std::strerror(errno);
+    OutputFile out;
+    std::string error = out.open(name, dir);
+    if (error.empty()) {
+        error = out.write(bytes);
     }
-    int err = dos::fsutil::writeAll(fd.get(), bytes);
-    // mkstemp makes the file for its owner alone; the output gets the usual permissions.
-    if (err == 0 && ::fchmod(fd.get(), 0666 & ~currentUmask()) != 0) {
-        err = errno;
-    }
-    if (err == 0 && ::fsync(fd.get()) != 0) {
-        err = errno;
-    }
-    if (err == 0) {
-        err = fd.close();
-    }
-    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) {
-        err = errno;
-    }
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return std::strerror(err);
-    }
-    return {};
+    return error.empty() ? out.commit() : error;
 }
 
 }  // namespace korvexport

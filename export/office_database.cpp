@@ -81,9 +81,9 @@ int writeDatabase(const DatabaseRequest& request, std::ostream& err,
         RowCollector rows(columnsOf(part.source));
         for (const std::string& name : part.names) {
             std::string error;
-            const auto file = readInput(name, dir, error);
+            const auto file = openInput(name, dir, error);
             if (!file) {
-                // readInput gives the reason as the system words it.
+                // openInput gives the reason as the system words it.
                 if (part.mayBeMissing && error == std::strerror(ENOENT)) {
                     notes.push_back(name + ": not there; the table " + tableName(part.source) +
                                     " is empty");
@@ -94,7 +94,7 @@ int writeDatabase(const DatabaseRequest& request, std::ostream& err,
                 continue;
             }
             try {
-                exportFile(part.source, file->bytes, name, rows, notes);
+                exportFile(part.source, *file, name, rows, notes);
             } catch (const dos::DosError& e) {
                 message(err, name + ": " + e.what());
                 failed = true;

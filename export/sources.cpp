@@ -1,7 +1,9 @@
 #include "export/sources.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/client_file.h"
 #include "core/client_record.h"
@@ -76,31 +78,42 @@ std::int64_t recordCount(std::uint64_t length, std::uint64_t size, std::int16_t 
     return count;
 }
 
-// Record n (from 1) of a file of fixed-length records, as korvane's record readers take it.
-template <class Rec>
-Rec recordAt(std::string_view bytes, std::int64_t n) {
-    const std::size_t start = static_cast<std::size_t>(n - 1) * Rec::kSize;
-    const std::size_t have = std::min(Rec::kSize, bytes.size() - std::min(start, bytes.size()));
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    return Rec::fromPartialBytes(std::span<const std::uint8_t>(data + start, have));
+// The records 1 to count of a file of fixed-length records, as korvane's record readers take
+// them (a partial last record filled as they fill it), read a block of records at a time.
+template <class Rec, class Each>
+void forEachRecord(const InputFile& in, std::int64_t count, Each each) {
+    constexpr std::int64_t kBlockRecords = 256;
+    std::vector<char> block(static_cast<std::size_t>(kBlockRecords) * Rec::kSize);
+    for (std::int64_t first = 1; first <= count; first += kBlockRecords) {
+        const std::int64_t n = std::min(kBlockRecords, count - first + 1);
+        const std::size_t got =
+            in.readAt(static_cast<std::uint64_t>(first - 1) * Rec::kSize,
+                      std::span<char>(block.data(), static_cast<std::size_t>(n) * Rec::kSize));
+        const auto* data = reinterpret_cast<const std::uint8_t*>(block.data());
+        for (std::int64_t k = 0; k < n; ++k) {
+            const std::size_t start = static_cast<std::size_t>(k) * Rec::kSize;
+            const std::size_t have = std::min(Rec::kSize, got - std::min(start, got));
+            each(first + k,
+                 Rec::fromPartialBytes(std::span<const std::uint8_t>(data + start, have)));
+        }
+    }
 }
 
-void exportClients(std::string_view bytes, std::string_view fileName, TableWriter& table,
+void exportClients(const InputFile& in, std::string_view fileName, TableWriter& table,
                    std::vector<std::string>& notes) {
-    const std::int64_t count = recordCount(bytes.size(), core::ClientRecord::kSize,
-                                           core::kMaxClientRecords, fileName, notes);
-    for (std::int64_t n = 1; n <= count; ++n) {
-        const auto rec = recordAt<core::ClientRecord>(bytes, n);
+    const std::int64_t count =
+        recordCount(in.size(), core::ClientRecord::kSize, core::kMaxClientRecords, fileName, notes);
+    forEachRecord<core::ClientRecord>(in, count, [&](std::int64_t n, const auto& rec) {
         // A removed client holds the vacant record, whose name begins with the vacant mark.
         if (core::nameStartsWithVacantMark(rec)) {
-            continue;
+            return;
         }
         table.row({Cell::number(static_cast<double>(n)), textCell(rec.Name.view()),
                    textCell(rec.Address.view()), textCell(rec.City.view()),
                    textCell(rec.Phone.view()), textCell(rec.Contact.view()),
                    Cell::number(rec.BillingFrequency),
                    Cell::text(std::string(core::billingName(rec.BillingFrequency)))});
-    }
+    });
 }
 
 std::string baseName(std::string_view path) {
@@ -108,14 +121,13 @@ std::string baseName(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-void exportJobs(std::string_view bytes, std::string_view fileName, TableWriter& table,
+void exportJobs(const InputFile& in, std::string_view fileName, TableWriter& table,
                 std::vector<std::string>& notes) {
     // The billing run counts a job file's jobs from its length, rounded.
     const std::int64_t count =
-        recordCount(bytes.size(), core::JobRecord::kSize, core::kMaxJobRecords, fileName, notes);
+        recordCount(in.size(), core::JobRecord::kSize, core::kMaxJobRecords, fileName, notes);
     const Cell file = Cell::text(baseName(fileName));
-    for (std::int64_t n = 1; n <= count; ++n) {
-        const auto rec = recordAt<core::JobRecord>(bytes, n);
+    forEachRecord<core::JobRecord>(in, count, [&](std::int64_t n, const auto& rec) {
         const std::string where = std::string(fileName) + " job " + std::to_string(n);
         const auto amount = [&](const auto& field, std::string_view what) {
             return amountCell(field.view(), what, where, notes);
@@ -149,7 +161,7 @@ void exportJobs(std::string_view bytes, std::string_view fileName, TableWriter& 
                    amount(rec.TotalCharge, "total charge"),
                    Cell::number(rec.BillingFrequency),
                    Cell::text(std::string(core::billingName(rec.BillingFrequency)))});
-    }
+    });
 }
 
 // How one item of a work file's entry becomes cells.
@@ -162,10 +174,18 @@ struct ItemColumn {
 // The entries of a work file: lines of comma-separated items, read back the way korvane reads
 // them (one free-format read of all the items of an entry after another, until the end of the
 // file). An entry cut short by the end of the file is what korvane stops on: it is left out.
-void exportEntries(std::string_view bytes, std::string_view fileName,
+void exportEntries(const InputFile& in, std::string_view fileName,
                    const std::vector<ItemColumn>& items, TableWriter& table,
                    std::vector<std::string>& notes) {
-    auto reader = dos::TextReader::fromBytes(std::string(bytes));
+    std::uint64_t offset = 0;
+    auto reader = dos::TextReader::fromSource([&in, &offset](char* buf, std::size_t size) {
+        // No further than the length it had when opened, as for the record files.
+        const std::uint64_t left = in.size() - std::min(offset, in.size());
+        const std::size_t got =
+            in.readAt(offset, std::span<char>(buf, std::min<std::uint64_t>(size, left)));
+        offset += got;
+        return got;
+    });
     for (int entry = 1; !reader.eof(); ++entry) {
         const std::string where = std::string(fileName) + " entry " + std::to_string(entry);
         std::vector<Cell> cells;
@@ -315,20 +335,20 @@ std::vector<std::string> columnsOf(Source source) {
     return {};
 }
 
-void exportFile(Source source, std::string_view bytes, std::string_view fileName,
-                TableWriter& table, std::vector<std::string>& notes) {
+void exportFile(Source source, const InputFile& in, std::string_view fileName, TableWriter& table,
+                std::vector<std::string>& notes) {
     switch (source) {
         case Source::Clients:
-            exportClients(bytes, fileName, table, notes);
+            exportClients(in, fileName, table, notes);
             break;
         case Source::Jobs:
-            exportJobs(bytes, fileName, table, notes);
+            exportJobs(in, fileName, table, notes);
             break;
         case Source::Invoices:
-            exportEntries(bytes, fileName, invoiceItems(), table, notes);
+            exportEntries(in, fileName, invoiceItems(), table, notes);
             break;
         case Source::Billing:
-            exportEntries(bytes, fileName, billingItems(), table, notes);
+            exportEntries(in, fileName, billingItems(), table, notes);
             break;
     }
 }

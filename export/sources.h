@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/input_file.h"
 #include "export/table.h"
 
 namespace korvexport {
@@ -20,9 +21,10 @@ std::string_view defaultFileName(Source source);
 // The column names of a source's table.
 std::vector<std::string> columnsOf(Source source);
 
-// Adds the rows of one file, named fileName in notes and (for jobs) in the rows.
-void exportFile(Source source, std::string_view bytes, std::string_view fileName,
-                TableWriter& table, std::vector<std::string>& notes);
+// Adds the rows of one file, read a block at a time (memory bounded however long the file),
+// named fileName in notes and (for jobs) in the rows.
+void exportFile(Source source, const InputFile& in, std::string_view fileName, TableWriter& table,
+                std::vector<std::string>& notes);
 
 // A text field of a data file for the table: its padding (trailing blanks, and NULs that some
 // tools pad with) dropped, the rest from the PC character set into UTF-8 as korvane's screen

@@ -59,8 +59,8 @@ std::string jsonString(std::string_view text) {
     return out;
 }
 
-TableWriter::TableWriter(Format format, std::vector<std::string> columns)
-    : format_(format), columns_(std::move(columns)) {
+TableWriter::TableWriter(Format format, std::vector<std::string> columns, Sink sink)
+    : format_(format), columns_(std::move(columns)), sink_(std::move(sink)) {
     if (format_ == Format::Csv) {
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             out_ += (i > 0 ? "," : "") + csvField(columns_[i]);
@@ -79,6 +79,7 @@ void TableWriter::row(const std::vector<Cell>& cells) {
                     (cells[i].isText() ? csvField(cells[i].str()) : cells[i].str());
         }
         out_ += "\r\n";
+        passOn();
         return;
     }
     out_ += '{';
@@ -93,6 +94,21 @@ void TableWriter::row(const std::vector<Cell>& cells) {
         }
     }
     out_ += "}\n";
+    passOn();
+}
+
+void TableWriter::passOn() {
+    if (sink_ && out_.size() >= kBlock) {
+        sink_(out_);
+        out_.clear();
+    }
+}
+
+void TableWriter::flush() {
+    if (sink_ && !out_.empty()) {
+        sink_(out_);
+        out_.clear();
+    }
 }
 
 }  // namespace korvexport

@@ -3,6 +3,7 @@
 // quotes doubled) or as JSON Lines (one object per row, keys in column order).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,17 +35,25 @@ enum class Format { Csv, JsonLines };
 
 class TableWriter {
   public:
-    TableWriter(Format format, std::vector<std::string> columns);
+    // Where the rows go a block at a time as they are made (may throw); without one they are
+    // kept until bytes() is asked for.
+    using Sink = std::function<void(std::string_view)>;
+    TableWriter(Format format, std::vector<std::string> columns, Sink sink = nullptr);
     virtual ~TableWriter() = default;
 
     // A row of as many cells as there are columns.
     virtual void row(const std::vector<Cell>& cells);
-    // Everything written so far, the CSV header included.
+    // Everything written so far and not yet passed to the sink, the CSV header included.
     const std::string& bytes() const { return out_; }
+    // Passes what is left to the sink.
+    void flush();
 
   private:
+    static constexpr std::size_t kBlock = 1 << 16;
+    void passOn();
     Format format_;
     std::vector<std::string> columns_;
+    Sink sink_;
     std::string out_;
 };
 

@@ -91,8 +91,10 @@ void CheckPresence(InstallerState& state) {
     }
 }
 
-// Copies one file and makes sure it arrived whole; a failure names the file. A file of that
-// name already there is replaced only by a whole copy (see dos::FileSystem::copy).
+// Copies one file and makes sure it arrived whole (read back from the disk through the file
+// written); a failure names the file. A file of that name already there is replaced only by a
+// whole copy, a link there is replaced itself (what it names is never written), and anything
+// that is not a regular file is left alone (see dos::FileSystem::copy).
 void CopyOne(const std::string& name, const std::string& destination) {
     dos::FileSystem& fs = dos::files();
     std::string target = InDirectory(destination, name);
@@ -101,15 +103,13 @@ void CopyOne(const std::string& name, const std::string& destination) {
         if (SamePlace(name, target)) {
             return;  // already there: copying a file onto itself would empty it
         }
-        fs.copy(name, target);
-        if (fs.exists(target) && fs.fileSize(target) == fs.fileSize(name)) {
-            return;
-        }
+        fs.copy(name, target, dos::FileSystem::CopyCheck::ReadBack);
     } catch (const dos::DosError& e) {
+        if (e.kind() == dos::ErrorKind::DeviceIO) {
+            throw dos::DosError(e.kind(), what + ": the copy is incomplete", e.drive());
+        }
         throw dos::DosError(e.kind(), what, e.drive());
     }
-    throw dos::DosError(dos::ErrorKind::DeviceIO, what + ": the copy is incomplete",
-                        fs.driveOf(target));
 }
 
 void DrawProgressBox() {

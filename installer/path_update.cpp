@@ -1,5 +1,7 @@
 #include "installer/path_update.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <filesystem>
 
@@ -76,8 +78,10 @@ void WriteAutoexec(std::string_view currentPath, std::string_view newPath) {
     const std::string autoexec = drive + "\\autoexec.bat";
     const std::string saved = drive + "\\AUTOEXEC.XXX";
     std::string oldText = fs.readAll(autoexec);
-    if (fs.exists(saved) || fs.directoryExists(saved)) {
-        // As a rename onto it would: an AUTOEXEC.XXX of an earlier run is never overwritten.
+    struct stat st {};
+    if (::lstat(fs.resolve(saved).c_str(), &st) == 0) {
+        // As a rename onto it would: an AUTOEXEC.XXX of an earlier run (or anything else of
+        // that name: a directory, a link) is never overwritten.
         throw dos::DosError(dos::ErrorKind::FileAlreadyExists, saved, drive[0]);
     }
     fs.removeStaleTemporaries(drive + "\\");

@@ -1,6 +1,8 @@
 // The backup of day files to another drive: copy and move into the root of a drive mapped on a
 // temporary directory, the job file in use kept, a target that already holds the files, a full
 // target, a target that is not there, and the drive checks.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "billing_fixture.h"
@@ -211,6 +213,31 @@ TEST_F(BackupTest, ASourceThatCannotBeDeletedStaysListedAndTheDriveIsNamed) {
     EXPECT_TRUE(h.dir().exists(dayFile(5, 1)));
     EXPECT_FALSE(diskette.exists(dayFile(5, 2)));
     EXPECT_EQ(listed(), files);
+    expectDriveKept();
+}
+
+TEST_F(BackupTest, AFifoOnTheTargetIsNeverReplacedAndItsSourceStays) {
+    // The second file's name on the diskette is a FIFO; a killed backup left a temporary (a link
+    // onto a file outside) that this one removes when it starts.
+    korvtest::TempDir outside;
+    outside.write("precious", "precious");
+    ASSERT_EQ(::mkfifo((diskette / dayFile(5, 2)).c_str(), 0600), 0);
+    std::filesystem::create_symlink(outside / "precious",
+                                    diskette / ("." + dayFile(5, 3) + ".99999999-k3Jd9Q.tmp"));
+    prepare(true);
+    begin();
+    ASSERT_TRUE(h.openMessage());
+    EXPECT_EQ(h.openMessage()->text, "Error accessing Drive A:");
+    answer();
+    EXPECT_EQ(std::filesystem::status(diskette / dayFile(5, 2)).type(),
+              std::filesystem::file_type::fifo);
+    EXPECT_EQ(outside.read("precious"), "precious");
+    // The first file is moved; the backup stopped at the second, which stays with the third.
+    EXPECT_FALSE(h.dir().exists(dayFile(5, 1)));
+    EXPECT_TRUE(h.dir().exists(dayFile(5, 2)));
+    EXPECT_TRUE(h.dir().exists(dayFile(5, 3)));
+    EXPECT_EQ(listed(), (std::vector<std::string>{dayFile(5, 2), dayFile(5, 3)}));
+    expectNoTemporary();
     expectDriveKept();
 }
 

@@ -1,6 +1,10 @@
 // The lines of the billing work files: read back as written, read whole when an item holds a
 // quote, and read in blocks by line and by offset.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -123,6 +127,33 @@ TEST(WorkFilesTest, TheCounterFile) {
     m.dir().write("KORV1.INV", "1E+12\r\n");
     EXPECT_EQ(billing::readInvoiceCounter(), 0);
     EXPECT_FALSE(m.dir().exists("KORV1.INV"));
+}
+
+TEST(WorkFilesTest, WorkFilesAndTheCounterLinkedToAFifoAreNeitherTruncatedNorReplaced) {
+    korvtest::Machine m;
+    korvtest::TempDir elsewhere;
+    ASSERT_EQ(::mkfifo((elsewhere / "fifo").c_str(), 0600), 0);
+    for (const char* name : {"BILLING.TMP", "BILLING.RPT", "korv1.inv"}) {
+        std::filesystem::create_symlink(elsewhere / "fifo", m.dir().file(name));
+    }
+    const auto kindOf = [](const auto& action) {
+        try {
+            action();
+        } catch (const dos::DosError& e) {
+            return e.kind();
+        }
+        return dos::ErrorKind::None;
+    };
+    EXPECT_EQ(kindOf([] { billing::WorkFileWriter w("BILLING.TMP"); }),
+              dos::ErrorKind::PathFileAccess);
+    EXPECT_EQ(kindOf([] { billing::WorkFileReader r("BILLING.RPT"); }),
+              dos::ErrorKind::FileNotFound);
+    EXPECT_EQ(kindOf([] { billing::writeInvoiceCounter(43); }), dos::ErrorKind::PathFileAccess);
+    EXPECT_EQ(billing::readInvoiceCounter(), 0);
+    for (const char* name : {"BILLING.TMP", "BILLING.RPT", "korv1.inv"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(m.dir().file(name))) << name;
+    }
+    EXPECT_EQ(std::filesystem::status(elsewhere / "fifo").type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Compression of CLIENT.DAT from the main form's Utility > Compress Datafile: the warning, the
 // kept clients renumbered, CLIENT.OLD, the messages, the refused second run, an error at each
 // step leaving CLIENT.DAT as it was, and the open client windows following the new numbers.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -199,6 +201,32 @@ TEST_F(CompressionTest, ASecondCompressionWhileCLIENTOLDExistsIsRefusedAndSaysSo
     compress();
     EXPECT_EQ(answer().text, doneText(2, 1));
     EXPECT_EQ(clientFile(), clientBytes({client("ONE")}));
+}
+
+TEST_F(CompressionTest, ACLIENTOLDThatIsNoFileIsADriveErrorAndStaysAsItIs) {
+    // A link at CLIENT.OLD onto a FIFO or a directory elsewhere: never written, replaced or
+    // waited on.
+    const core::ClientRecord vacant = core::ClientRecord::vacant();
+    clients({client("ONE"), vacant, client("THREE")});
+    const std::string old = clientFile();
+    korvtest::TempDir elsewhere;
+    ASSERT_EQ(::mkfifo((elsewhere / "fifo").c_str(), 0600), 0);
+    elsewhere.mkdir("dir");
+    const std::string drive = dos::files().currentDirectory().substr(0, 2);
+    for (const char* target : {"fifo", "dir"}) {
+        SCOPED_TRACE(target);
+        std::filesystem::create_symlink(elsewhere / target, h.dir().file("CLIENT.OLD"));
+        compress();
+        const tk::Dialog d = answer();
+        EXPECT_EQ(d.text, "Error accessing Drive " + drive);
+        EXPECT_EQ(d.title, "Error!");
+        EXPECT_EQ(clientFile(), old);
+        EXPECT_TRUE(std::filesystem::is_symlink(h.dir().file("CLIENT.OLD")));
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere / "dir"));
+        EXPECT_EQ(std::filesystem::status(elsewhere / "fifo").type(),
+                  std::filesystem::file_type::fifo);
+        std::filesystem::remove(h.dir().file("CLIENT.OLD"));
+    }
 }
 
 struct StepFault {

@@ -1,11 +1,13 @@
 // The data directory in use: one korvane at a time, or several sharing it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/data_dir_lock.h"
 #include "tests/core/data_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -50,6 +52,21 @@ TEST(DataDirLock, AnotherDirectoryIsFree) {
     core::DataDirLock first(one.path());
     ASSERT_TRUE(first.acquired());
     EXPECT_TRUE(otherProcessGetsLock(two.path()));
+}
+
+TEST(DataDirLock, ALockFileThatIsNoRegularFileIsNeverOpened) {
+    korvtest::DataDir dir;
+    korvtest::TempDir elsewhere;
+    ASSERT_EQ(::mkfifo((elsewhere / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(elsewhere / "fifo",
+                                    dir.path() / core::DataDirLock::kLockFileName);
+    {
+        core::DataDirLock lock(dir.path());
+        EXPECT_FALSE(lock.acquired());
+        EXPECT_FALSE(lock.heldElsewhere());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / core::DataDirLock::kLockFileName));
+    EXPECT_EQ(std::filesystem::status(elsewhere / "fifo").type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (fork) are the other screens where a lock must outlive or end with its process.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "core/job_data_file.h"
 #include "core/office_lock.h"
 #include "core/shared_saves.h"
+#include "dos/error.h"
 #include "tests/core/data_dir.h"
 
 namespace {
@@ -67,6 +69,13 @@ TEST(OfficeLockCheck, LocksOfALocalDirectoryWork) {
     korvtest::DataDir dir;
     EXPECT_TRUE(Office::locksWork(dir.path()));
     EXPECT_TRUE(dir.exists(Office::kLockFileName));
+}
+
+TEST(OfficeLockCheck, AFifoPlantedAsTheLockFileIsNeitherOpenedNorWaitedOn) {
+    korvtest::DataDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() / Office::kLockFileName).c_str(), 0644), 0);
+    EXPECT_FALSE(Office::locksWork(dir.path()));
+    EXPECT_THROW(Office{dir.path()}, dos::DosError);
 }
 
 TEST(OfficeLockCheck, ADirectoryWithoutALockFileToMakeFails) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -261,16 +262,18 @@ TEST_F(FilesTest, FileOperationsReportTheDosErrorKinds) {
 }
 
 TEST_F(FilesTest, AFullDiskIsDiskFull) {
-    if (::access("/dev/full", W_OK) != 0) {
-        GTEST_SKIP() << "no /dev/full";
-    }
-    dos::DeviceConfig config = fs->config();
-    config.drives['X'] = "/dev";
-    dos::FileSystem withDev(config, tmp / "c");
-    char drive = 0;
-    EXPECT_EQ(errorOf([&] { withDev.appendAll("X:\\FULL", "bytes"); }, &drive),
-              ErrorKind::DiskFull);
-    EXPECT_EQ(drive, 'X');
+    korvtest::withFileSizeLimit(1000, [&] {
+        char drive = 0;
+        int failed = 0;
+        if (errorOf([&] { fs->appendAll("A:\\FULL", std::string(5000, 'x')); }, &drive) !=
+            ErrorKind::DiskFull) {
+            failed |= 1;
+        }
+        if (drive != 'A') {
+            failed |= 2;
+        }
+        return failed;
+    });
 }
 
 TEST_F(FilesTest, ARefusedWriteIsAnAccessError) {
@@ -459,40 +462,36 @@ void onTerminate(int) {
 }
 
 TEST_F(FilesTest, ACopyCutShortByAnEndingSignalRemovesItsTemporaryFirst) {
-    // The source is a pipe fed by a thread, which sends the signal to the copying thread in the
-    // middle of the copy, once the temporary is there.
-    const auto fifo = data("SLOW.DAT");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The source is a large sparse file; a thread watches the target drive and sends the signal
+    // to the copying thread in the middle of the copy, once the temporary is there.
+    const auto big = data("SLOW.DAT");
+    {
+        const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
+        ::close(fd);
+    }
     const auto older = tmp.write("a/SLOW.DAT", "the older copy");
     struct sigaction mine {
-    }, before{}, pipeBefore{};
+    }, before{};
     mine.sa_handler = onTerminate;
     sigemptyset(&mine.sa_mask);
     ::sigaction(SIGTERM, &mine, &before);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &pipeBefore);
     g_terminated = 0;
     const pthread_t copier = ::pthread_self();
-    std::thread feeder([&] {
-        const int fd = ::open(fifo.c_str(), O_WRONLY);
-        const std::string chunk(65536, 'n');
-        bool signalled = false;
-        for (int i = 0; i < 2000 && fd >= 0; ++i) {
-            if (::write(fd, chunk.data(), chunk.size()) < 0) {
-                break;  // the copy has let go of the pipe
-            }
-            if (!signalled && entriesOf(tmp / "a").size() == 2) {
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!done) {
+            if (entriesOf(tmp / "a").size() == 2) {
                 ::pthread_kill(copier, SIGTERM);
-                signalled = true;
+                return;
             }
         }
-        ::close(fd);
     });
     const ErrorKind kind = errorOf([&] { fs->copy("SLOW.DAT", "A:\\SLOW.DAT"); });
-    feeder.join();
+    done = true;
+    watcher.join();
     ::sigaction(SIGTERM, &before, nullptr);
-    ::sigaction(SIGPIPE, &pipeBefore, nullptr);
     EXPECT_EQ(kind, ErrorKind::DeviceIO);
     EXPECT_EQ(g_terminated, 1);  // the signal went on to its handler
     EXPECT_EQ(readHost(older), "the older copy");

@@ -1,6 +1,7 @@
 // Text files: lines with any line end, and the comma-separated item format written and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,18 @@ std::vector<std::string> allItems(TextReader r) {
         out.push_back(r.readItem());
     }
     return out;
+}
+
+// A source that gives the text one byte per read, so that every line end, quote and comma
+// falls on the edge of a block.
+TextReader::Source byteAtATime(std::string text) {
+    return [text = std::move(text), pos = std::size_t{0}](char* buf, std::size_t size) mutable {
+        if (pos >= text.size() || size == 0) {
+            return std::size_t{0};
+        }
+        buf[0] = text[pos++];
+        return std::size_t{1};
+    };
 }
 
 TEST(TextLines, EndInCrLfLfOrCr) {
@@ -65,7 +78,31 @@ TEST(TextItems, AreReadAsTheFreeFormatReadSeesThem) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(allItems(TextReader::fromBytes(c.bytes)), c.items) << c.what;
+        EXPECT_EQ(allItems(TextReader::fromSource(byteAtATime(c.bytes))), c.items)
+            << c.what << ", streamed";
     }
+}
+
+TEST(StreamedText, EndsAtCtrlZAndKeepsOnlyTheFirstBytesOfAnEndlessItem) {
+    TextReader r = TextReader::fromSource(byteAtATime("one\r\ntwo\x1A\r\nthree\r\n"));
+    EXPECT_EQ(r.readLine(), "one");
+    EXPECT_EQ(r.readLine(), "two");
+    EXPECT_TRUE(r.eof());
+    // Megabytes without a delimiter: an item of the longest text, then the next item.
+    const std::size_t longest = TextReader::kLongestStreamedText;
+    std::string huge =
+        "\"" + std::string(3 << 20, 'x') + "\",\"next\"\r\n" + std::string(2 << 20, 'y') + "\r\n";
+    std::size_t pos = 0;
+    TextReader big = TextReader::fromSource([&](char* buf, std::size_t size) {
+        const std::size_t n = std::min(size, huge.size() - pos);
+        huge.copy(buf, n, pos);
+        pos += n;
+        return n;
+    });
+    EXPECT_EQ(big.readItem(), std::string(longest, 'x'));
+    EXPECT_EQ(big.readItem(), "next");
+    EXPECT_EQ(big.readLine(), std::string(longest, 'y'));
+    EXPECT_TRUE(big.eof());
 }
 
 TEST(TextItems, ReadingPastTheLastItemIsInputPastEnd) {

@@ -1,5 +1,8 @@
 // The copy stage: destination checks, presence of the files, the copies with their progress
 // box, the VBRUN200.DLL pass and the completion; failures through the error hook.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -291,6 +294,41 @@ TEST_F(CopyStageTest, ATemporaryLeftByAKilledRunIsRemovedByTheNext) {
     EXPECT_EQ(r.status, 0) << r.report;
     EXPECT_EQ(readFile("d/APPS/A.EXE"), "contents of A.EXE\r\n");
     EXPECT_EQ(entriesOf(host("d/APPS")), std::vector<std::string>{"A.EXE"});
+}
+
+TEST_F(CopyStageTest, LinksPlantedInTheDestinationAreReplacedNeverWrittenThrough) {
+    writeInstallation("E", {"A.EXE", "B.DAT"});
+    writeFile("outside/precious", "precious");
+    std::filesystem::create_directories(host("d/APPS"));
+    // A link at a copy's name, and links at the names of this run's temporaries as an older
+    // build numbered them.
+    std::filesystem::create_symlink(host("outside/precious"), host("d/APPS/A.EXE"));
+    for (int n = 1; n <= 4; ++n) {
+        std::filesystem::create_symlink(
+            host("outside/precious"),
+            host("d/APPS/.B.DAT." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp"));
+    }
+    destination("D:\\APPS");
+    key('\r');
+    RunResult r = run();
+    EXPECT_EQ(r.status, 0) << r.report;
+    EXPECT_EQ(readFile("outside/precious"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(host("d/APPS/A.EXE")));
+    EXPECT_EQ(readFile("d/APPS/A.EXE"), "contents of A.EXE\r\n");
+    EXPECT_EQ(readFile("d/APPS/B.DAT"), "contents of B.DAT\r\n");
+}
+
+TEST_F(CopyStageTest, AFifoAtACopysNameIsAnAccessErrorAndStays) {
+    writeInstallation("E", {"A.EXE"});
+    std::filesystem::create_directories(host("d/APPS"));
+    ASSERT_EQ(::mkfifo(host("d/APPS/A.EXE").c_str(), 0600), 0);
+    destination("D:\\APPS");
+    expectBoxThenLeave(" Directory already exists or ", " invalid name. Choose another ");
+    RunResult r = run();
+    EXPECT_EQ(r.status, 0) << r.report;
+    EXPECT_FALSE(completed());
+    EXPECT_EQ(std::filesystem::status(host("d/APPS/A.EXE")).type(),
+              std::filesystem::file_type::fifo);
 }
 
 TEST_F(CopyStageTest, FailedCopyOfAnotherKindEndsTheRunNamingTheFile) {

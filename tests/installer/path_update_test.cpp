@@ -1,6 +1,12 @@
 // The PATH update after an installation: what the user is shown and what AUTOEXEC.BAT and
 // AUTOEXEC.XXX hold afterwards.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "dos/faults.h"
 #include "installer/path_update.h"
@@ -253,6 +259,58 @@ TEST_F(PathUpdateTest, AutoexecXxxAlreadyPresentEndsWithAReport) {
     EXPECT_NE(r.report.find("File already exists"), std::string::npos) << r.report;
     EXPECT_EQ(readFile("c/AUTOEXEC.BAT"), kAutoexec);
     EXPECT_EQ(readFile("c/AUTOEXEC.XXX"), "older");
+}
+
+TEST_F(PathUpdateTest, LinksPlantedAtTheAutoexecNamesChangeNothing) {
+    struct Case {
+        const char* name;
+        const char* link;    // planted under c/
+        const char* target;  // what it names, outside the drives
+    };
+    // Anything at AUTOEXEC.XXX is an earlier saved copy: the run ends with its report.
+    const Case cases[] = {
+        {"saved copy linked to a FIFO", "AUTOEXEC.XXX", "outside/fifo"},
+        {"saved copy linked to nothing", "AUTOEXEC.XXX", "outside/new"},
+        {"saved copy linked to a directory", "AUTOEXEC.XXX", "outside"},
+        // AUTOEXEC.BAT that is no regular file is an access error: its box, then the prompt.
+        {"AUTOEXEC.BAT linked to a FIFO", "AUTOEXEC.BAT", "outside/fifo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        setDosPath("C:\\DOS");
+        std::filesystem::remove_all(host("outside"));
+        std::filesystem::create_directories(host("outside"));
+        ASSERT_EQ(::mkfifo(host("outside/fifo").c_str(), 0600), 0);
+        const bool bat = std::string_view(c.link) == "AUTOEXEC.BAT";
+        if (!bat) {
+            writeFile("c/AUTOEXEC.BAT", kAutoexec);
+        }
+        std::filesystem::create_symlink(host(c.target), host(std::string("c/") + c.link));
+        install("C:\\PROG", 'y');
+        if (bat) {
+            stage(
+                [&] {
+                    EXPECT_NE(con_.rowText(1, 8).find("Directory already exists"),
+                              std::string::npos);
+                },
+                "\r");
+            stage([] {}, {dos::key::Esc});
+        }
+        RunResult r = run();
+        if (bat) {
+            EXPECT_EQ(r.status, 0) << r.report;
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.report.find("File already exists"), std::string::npos) << r.report;
+            EXPECT_EQ(readFile("c/AUTOEXEC.BAT"), kAutoexec);
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(host(std::string("c/") + c.link)));
+        EXPECT_EQ(std::filesystem::status(host("outside/fifo")).type(),
+                  std::filesystem::file_type::fifo);
+        EXPECT_FALSE(hostExists("outside/new"));
+        std::filesystem::remove(host(std::string("c/") + c.link));
+    }
 }
 
 TEST_F(PathUpdateTest, MissingAutoexecEndsWithAReport) {
