@@ -49,9 +49,24 @@ struct Descriptor {
 
 // Opens the lock file for reading and writing: only a regular file (a device or a FIFO planted
 // at its name is left alone), a missing one made new, never through a link. -1 when it cannot.
-int openLockFile(const std::filesystem::path& file) {
-    dos::fsutil::Fd opened;
-    return dos::fsutil::openRegular(file, O_RDWR | O_CREAT, opened) == 0 ? opened.release() : -1;
+// Another korvane starting at the same moment may make it between the look and the making: the
+// second try opens the file it made.
+int openLockFile(const std::filesystem::path& file, int* error = nullptr) {
+    int err = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        dos::fsutil::Fd opened;
+        err = dos::fsutil::openRegular(file, O_RDWR | O_CREAT, opened);
+        if (err == 0) {
+            return opened.release();
+        }
+        if (err != EEXIST) {
+            break;
+        }
+    }
+    if (error != nullptr) {
+        *error = err;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -126,11 +141,11 @@ bool Office::locksWork(const std::filesystem::path& dir) {
 
 Office::Office(const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / kLockFileName;
-    dos::fsutil::Fd opened;
-    if (const int err = dos::fsutil::openRegular(file, O_RDWR | O_CREAT, opened); err != 0) {
+    int err = 0;
+    fd_ = openLockFile(file, &err);
+    if (fd_ < 0) {
         dos::fsutil::throwErrno(err, file.string(), 0);
     }
-    fd_ = opened.release();
 }
 
 Office::~Office() {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 #include <map>
 #include <optional>
 #include <set>
@@ -64,7 +66,8 @@ TEST(ConcurrentClientAdds, NoNumberIsGivenTwiceAndEachVacantNumberIsReusedOnce) 
                         status = 3;
                     }
                 }
-            } catch (...) {
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "screen %d: %s\n", p, e.what());
                 status = 2;
             }
             ::_exit(status);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <set>
 #include <string>
@@ -54,7 +56,8 @@ core::JobRecord jobOf(int p, int i) {
                 status = 3;
             }
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "screen %d: %s\n", p, e.what());
         status = 2;
     }
     ::_exit(status);
