@@ -1,9 +1,16 @@
-// What the benchmarks share: a data directory made for the run and set up as the DOS machine's
-// working directory (with a null printer where a benchmark prints), the baselines (one
-// large-block sequential read of a file's bytes, raw or through the file layer, memmem over
-// them, a plain write), and a reporter that prints each of our figures beside its baseline
-// measured in the same run, as a ratio with its aim - from the plain runs, or from the medians
-// when repetitions report aggregates.
+// What the benchmarks share: a data directory made for the run on the disk the benchmark runs
+// from and set up as the DOS machine's working directory (with a printer where a benchmark
+// prints), the floors (the least a run must do: its reads in one large-block sequential read
+// into a page-aligned buffer, its writes in one plain write each, its syncs; the search of the
+// same bytes), the size knob of the smoke run, and a reporter that prints each of our figures
+// beside its floor measured in the same run, as a ratio with its aim - from the plain runs, or
+// from the medians when repetitions report aggregates.
+//
+// Environment:
+//   KORV_BENCH_DIR=/some/dir   where the data directories are made (default: the directory of
+//                              the benchmark program, on the disk of the build directory)
+//   KORV_BENCH_SCALE=small     the large benchmarks at a small size (the CI smoke run)
+//   KORV_BENCH_TABLE=FILE      each ratio also appended to FILE as a tab-separated line (bench/run)
 #pragma once
 
 #include <fcntl.h>
@@ -17,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
@@ -25,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "dos/aligned_buffer.h"
 #include "dos/devices.h"
 #include "dos/filesystem.h"
 #include "dos/printer.h"
@@ -32,56 +41,75 @@
 
 namespace bench {
 
-inline constexpr std::size_t kBlock = 1 << 20;  // the baselines' block: 1 MiB
+inline constexpr std::size_t kBlock = 1 << 20;  // the floors' block: 1 MiB
 
-// Where a data directory is made.
-enum class Place {
-    Temp,    // the system's temporary directory
-    Memory,  // KORV_BENCH_DIR, else /dev/shm where there is one, else the temporary directory
-};
+// Whether the benchmarks run at their small size (KORV_BENCH_SCALE=small).
+inline bool smallScale() {
+    const char* scale = std::getenv("KORV_BENCH_SCALE");
+    return scale != nullptr && std::string_view(scale) == "small";
+}
 
-// The directory of a Memory run. Both the figure and its baseline read files the page cache
-// holds; on a memory file system the syncs cost what the program's own work costs, not a
-// disk's latency (set KORV_BENCH_DIR to measure a disk).
-inline std::filesystem::path memoryRoot() {
-    if (const char* dir = std::getenv("KORV_BENCH_DIR")) {
+// full, or small in a small run.
+template <class T>
+T scaled(T full, T small) {
+    return smallScale() ? small : full;
+}
+
+[[noreturn]] inline void fail(const std::string& what) {
+    std::perror(what.c_str());
+    std::exit(1);
+}
+
+// Where the data directories are made: KORV_BENCH_DIR, else the benchmark program's own
+// directory (build/bench/), so that figure and floor meet the page cache and the syncs of the
+// disk the program is built on.
+inline std::filesystem::path benchRoot() {
+    if (const char* dir = std::getenv("KORV_BENCH_DIR"); dir != nullptr && *dir != '\0') {
         return dir;
     }
     std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec)) {
-        return "/dev/shm";
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && std::filesystem::is_directory(self.parent_path(), ec)) {
+        return self.parent_path();
     }
-    return std::filesystem::temp_directory_path();
+    return std::filesystem::current_path();
 }
 
+// What LPT1 of the data directory is.
+enum class Printer {
+    None,  // as configured by default (not used by the benchmark)
+    Null,  // a null sink: the printed bytes go nowhere
+    File,  // file:PRINTED.PRN in the data directory, emptied by resetPrinter()
+};
+
 struct DataDirOptions {
-    Place place = Place::Temp;
-    bool nullPrinter = false;  // LPT1 a null sink, set up as the machine's printers
-    bool announce = false;     // print the directory's path
+    Printer printer = Printer::None;
+    bool announce = false;  // print the directory's path
 };
 
 // A temporary data directory, the DOS machine's working directory while it lives.
 class DataDir {
   public:
-    explicit DataDir(DataDirOptions options = {}) {
-        const std::filesystem::path root =
-            options.place == Place::Memory ? memoryRoot() : std::filesystem::temp_directory_path();
-        std::string pattern = (root / "korvbenchXXXXXX").string();
+    static constexpr const char* kPrinted = "PRINTED.PRN";
+
+    explicit DataDir(DataDirOptions options = {}) : printer_(options.printer) {
+        std::string pattern = (benchRoot() / "korvbenchXXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
+            fail("mkdtemp " + pattern);
         }
         dir_ = pattern;
         if (options.announce) {
             std::printf("data directory: %s\n", dir_.c_str());
         }
         dos::DeviceConfig config = dos::DeviceConfig::defaults("");
-        if (options.nullPrinter) {
+        if (printer_ == Printer::Null) {
             config.lpt[0] = "file:/dev/null";
+        } else if (printer_ == Printer::File) {
+            config.lpt[0] = std::string("file:") + kPrinted;
         }
         files_ = std::make_unique<dos::FileSystem>(config, dir_);
         dos::setFiles(files_.get());
-        if (options.nullPrinter) {
+        if (printer_ != Printer::None) {
             resetPrinter();
         }
     }
@@ -96,34 +124,57 @@ class DataDir {
 
     const std::filesystem::path& path() const { return dir_; }
 
-    // A fresh printer (what it kept of earlier runs dropped), keeping nothing it prints, as in
-    // the program.
+    // A fresh printer (what it kept of earlier runs dropped, a printer file emptied), keeping
+    // nothing it prints, as in the program.
     void resetPrinter() {
         dos::setPrinters(nullptr);
+        if (printer_ == Printer::File) {
+            std::error_code ec;
+            std::filesystem::remove(dir_ / kPrinted, ec);
+        }
         printers_ = std::make_unique<dos::Printers>(files_->config(), dir_.string());
         printers_->setKeepPrinted(false);
         dos::setPrinters(printers_.get());
     }
 
+    // The bytes in the printer file (Printer::File) since the last resetPrinter().
+    std::uintmax_t printedBytes() const {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(dir_ / kPrinted, ec);
+        return ec ? 0 : size;
+    }
+
   private:
+    Printer printer_;
     std::filesystem::path dir_;
     std::unique_ptr<dos::FileSystem> files_;
     std::unique_ptr<dos::Printers> printers_;
 };
 
-// Reads the files whole in 1 MiB blocks; returns the bytes read.
+// The size of a file, 0 when it is missing.
+inline std::uintmax_t sizeOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
+// ---- The floors ----
+
+// Reads the files whole in 1 MiB blocks into a page-aligned buffer; returns the bytes read.
 inline std::size_t readSequentially(const std::vector<std::filesystem::path>& files) {
-    static std::vector<char> block(kBlock);
+    static dos::AlignedBuffer block(kBlock);
     std::size_t total = 0;
     for (const auto& f : files) {
         const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            std::perror(f.c_str());
-            std::exit(1);
+            fail(f.string());
         }
         for (;;) {
             const ssize_t n = ::read(fd, block.data(), block.size());
-            if (n <= 0) {
+            if (n < 0) {
+                fail(f.string());
+            }
+            if (n == 0) {
                 break;
             }
             total += static_cast<std::size_t>(n);
@@ -134,71 +185,122 @@ inline std::size_t readSequentially(const std::vector<std::filesystem::path>& fi
     return total;
 }
 
-// A baseline benchmark's loop: the files read whole in 1 MiB blocks on each iteration.
-inline void sequentialReadLoop(benchmark::State& state,
-                               const std::vector<std::filesystem::path>& files) {
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        bytes = readSequentially(files);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
-
-// Reads a file of the data directory whole in 1 MiB records through the program's file layer.
-inline void readThroughFileLayer(const std::string& name) {
-    static std::vector<std::uint8_t> block(kBlock);
-    dos::RecordFile file(dos::files(), name, kBlock);
-    const std::uint64_t length = file.length();
-    for (std::int64_t n = 1; static_cast<std::uint64_t>(n - 1) * kBlock < length; ++n) {
-        file.read(n, std::span<std::uint8_t>(block));
-        benchmark::DoNotOptimize(block.data());
-    }
-}
-
-// Writes a file of size bytes (replacing it) in 1 MiB blocks.
-inline void writeSequentially(const std::filesystem::path& file, std::uintmax_t size) {
-    static const std::vector<char> block(kBlock, 'x');
+// Writes a new file of size bytes (replacing it) in 1 MiB blocks from a page-aligned buffer,
+// synced at its end (fdatasync) when asked.
+inline void writeSequentially(const std::filesystem::path& file, std::uintmax_t size,
+                              bool synced = false) {
+    static const dos::AlignedBuffer block = [] {
+        dos::AlignedBuffer b(kBlock);
+        std::memset(b.data(), 'x', b.size());
+        return b;
+    }();
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
-        std::perror(file.c_str());
-        std::exit(1);
+        fail(file.string());
     }
     while (size > 0) {
         const std::size_t n = size < block.size() ? static_cast<std::size_t>(size) : block.size();
         if (::write(fd, block.data(), n) != static_cast<ssize_t>(n)) {
-            std::perror(file.c_str());
-            std::exit(1);
+            fail(file.string());
         }
         size -= n;
+    }
+    if (synced && ::fdatasync(fd) != 0) {
+        fail(file.string());
     }
     ::close(fd);
 }
 
-// The physical limit of a search: the file read whole in one large-block sequential read
-// into a buffer kept between runs, and every occurrence of needle found with memmem.
-// Returns the number of occurrences.
-inline std::size_t physicalSearch(const std::filesystem::path& file, std::string_view needle,
-                                  std::vector<char>& buffer) {
+// count small writes to one file, each made durable with an fdatasync of its own (what a
+// number kept on disk costs each time it changes).
+inline void smallSyncedWrites(const std::filesystem::path& file, int count) {
+    if (count <= 0) {
+        return;
+    }
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fail(file.string());
+    }
+    char text[16];
+    for (int i = 0; i < count; ++i) {
+        const int n = std::snprintf(text, sizeof text, "%8d\r\n", 1000 + i);
+        if (::pwrite(fd, text, static_cast<std::size_t>(n), 0) != n || ::fdatasync(fd) != 0) {
+            fail(file.string());
+        }
+    }
+    ::close(fd);
+}
+
+// The least a run must do: read these files, write these bytes, make these syncs.
+struct Floor {
+    struct Write {
+        std::uintmax_t bytes = 0;
+        bool synced = false;  // the file made durable at its end
+    };
+    std::vector<std::filesystem::path> reads;
+    std::vector<Write> writes;
+    int smallSyncs = 0;  // small writes each synced on its own
+};
+
+// A floor benchmark's loop: the floor's work on each iteration, its writes to files of dir
+// (removed afterwards). floor() is asked once, before the first iteration, so that it can
+// take the sizes of what our run wrote.
+inline void floorLoop(benchmark::State& state, const std::filesystem::path& dir,
+                      const std::function<Floor()>& floor) {
+    const Floor f = floor();
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        bytes = static_cast<std::int64_t>(readSequentially(f.reads));
+        int n = 0;
+        for (const Floor::Write& w : f.writes) {
+            writeSequentially(dir / ("FLOOR" + std::to_string(++n) + ".OUT"), w.bytes, w.synced);
+            bytes += static_cast<std::int64_t>(w.bytes);
+        }
+        smallSyncedWrites(dir / "FLOOR.NUM", f.smallSyncs);
+    }
+    std::error_code ec;
+    for (std::size_t n = 1; n <= f.writes.size(); ++n) {
+        std::filesystem::remove(dir / ("FLOOR" + std::to_string(n) + ".OUT"), ec);
+    }
+    std::filesystem::remove(dir / "FLOOR.NUM", ec);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// A floor that only reads the files.
+inline void sequentialReadLoop(benchmark::State& state,
+                               const std::vector<std::filesystem::path>& files) {
+    floorLoop(state, {}, [&files] { return Floor{files, {}, 0}; });
+}
+
+// Reads a file whole into buffer (in large blocks, page-aligned); returns its size.
+inline std::size_t readWhole(const std::filesystem::path& file, dos::AlignedBuffer& buffer) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        std::perror("open");
-        std::exit(1);
+        fail(file.string());
     }
     const auto size = static_cast<std::size_t>(std::filesystem::file_size(file));
     buffer.resize(size);
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t r = ::read(fd, buffer.data() + got, size - got);
+        const std::size_t want = size - got < kBlock ? size - got : kBlock;
+        const ssize_t r = ::read(fd, buffer.data() + got, want);
         if (r <= 0) {
-            std::perror("read");
-            std::exit(1);
+            fail(file.string());
         }
         got += static_cast<std::size_t>(r);
     }
     ::close(fd);
+    return size;
+}
+
+// The floor of a search of every byte: the file read whole into a page-aligned buffer kept
+// between runs, and every occurrence of needle found with memmem. Returns the occurrences.
+inline std::size_t physicalSearch(const std::filesystem::path& file, std::string_view needle,
+                                  dos::AlignedBuffer& buffer) {
+    const std::size_t size = readWhole(file, buffer);
     std::size_t found = 0;
-    const char* at = buffer.data();
-    const char* const end = buffer.data() + size;
+    const char* at = buffer.chars();
+    const char* const end = buffer.chars() + size;
     while (at < end) {
         const void* hit =
             ::memmem(at, static_cast<std::size_t>(end - at), needle.data(), needle.size());
@@ -211,10 +313,59 @@ inline std::size_t physicalSearch(const std::filesystem::path& file, std::string
     return found;
 }
 
-// One figure beside its baseline: printed with both times, the ratio and the aim.
+// A field of a fixed-length record: width bytes at offset.
+struct Field {
+    std::size_t offset;
+    std::size_t width;
+};
+
+// The floor of a search of fields of fixed-length records: the file read in blocks of whole
+// records (about 1 MiB, page-aligned), and the fields of each record searched for needle.
+// Returns the records that hold it in one of them.
+inline std::size_t fieldSearch(const std::filesystem::path& file, std::size_t recordLength,
+                               std::initializer_list<Field> fields, std::string_view needle) {
+    static dos::AlignedBuffer block;
+    block.resize(kBlock / recordLength * recordLength);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(file.string());
+    }
+    std::size_t found = 0;
+    for (;;) {
+        std::size_t got = 0;
+        while (got < block.size()) {
+            const ssize_t r = ::read(fd, block.data() + got, block.size() - got);
+            if (r < 0) {
+                fail(file.string());
+            }
+            if (r == 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(r);
+        }
+        for (std::size_t rec = 0; rec + recordLength <= got; rec += recordLength) {
+            for (const Field& f : fields) {
+                if (std::string_view(block.chars() + rec + f.offset, f.width).find(needle) !=
+                    std::string_view::npos) {
+                    ++found;
+                    break;
+                }
+            }
+        }
+        if (got < block.size()) {
+            break;
+        }
+    }
+    ::close(fd);
+    return found;
+}
+
+// ---- The reporter ----
+
+// One figure beside its floor: printed with both times, the ratio and the aim.
 struct Ratio {
     std::string ours;
-    std::string baseline;
+    std::string baseline;  // the floor's benchmark
     std::string aim = {};  // "2 or less"; empty where the ratio has none
     bool cpu = false;      // also the ratio of the CPU times
     std::string note = {};
@@ -229,20 +380,23 @@ struct RatioGroup {
 // Shows the runs as usual and keeps their times; then prints each group's ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
-    explicit RatioReporter(std::vector<RatioGroup> groups) : groups_(std::move(groups)) {}
-    RatioReporter(std::string title, const std::vector<std::pair<std::string, std::string>>& pairs)
-        : groups_{{std::move(title), {}}} {
+    explicit RatioReporter(std::vector<RatioGroup> groups)
+        : ConsoleReporter(outputOptions()), groups_(std::move(groups)) {}
+    RatioReporter(std::string title, const std::vector<std::pair<std::string, std::string>>& pairs,
+                  std::string aim = {})
+        : ConsoleReporter(outputOptions()), groups_{{std::move(title), {}}} {
         for (const auto& [ours, baseline] : pairs) {
-            groups_.front().ratios.push_back({ours, baseline});
+            groups_.front().ratios.push_back({ours, baseline, aim});
         }
     }
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            const std::string name = run.run_name.str();
             if (run.error_occurred) {
+                failed_.push_back(name + ": " + run.error_message);
                 continue;
             }
-            const std::string name = run.run_name.str();
             if (run.run_type == Run::RT_Iteration) {
                 Times& t = times_[name];
                 t.real += run.GetAdjustedRealTime();
@@ -256,7 +410,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void PrintRatios() const {
+    // The runs that failed (a wrong result, a missing file): name and message.
+    const std::vector<std::string>& failed() const { return failed_; }
+
+    void PrintRatios(const std::string& program) const {
+        std::FILE* table = nullptr;
+        if (const char* file = std::getenv("KORV_BENCH_TABLE"); file != nullptr && *file) {
+            table = std::fopen(file, "a");
+        }
         for (const RatioGroup& group : groups_) {
             bool any = false;
             for (const Ratio& r : group.ratios) {
@@ -281,11 +442,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     std::printf("  %s", r.note.c_str());
                 }
                 std::printf("\n");
+                if (table != nullptr) {
+                    std::fprintf(table, "%s\t%s\t%.3f\t%s\t%.3f\t%.2f\t%s\n", program.c_str(),
+                                 r.ours.c_str(), a, r.baseline.c_str(), b, a / b,
+                                 r.aim.empty() ? "-" : r.aim.c_str());
+                }
             }
+        }
+        if (table != nullptr) {
+            std::fclose(table);
         }
     }
 
   private:
+    // In colour on a terminal only.
+    static OutputOptions outputOptions() { return ::isatty(1) ? OO_ColorTabular : OO_Tabular; }
+
     struct Times {
         double real = 0;
         double cpu = 0;
@@ -310,12 +482,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
     std::vector<RatioGroup> groups_;
     std::map<std::string, Times> times_;
+    std::vector<std::string> failed_;
 };
 
 // main() of a benchmark program that prints ratios after the runs; prepare (when given) makes
-// the benchmark's data before the first run.
+// the benchmark's data before the first run. Returns 1 when a run failed (its result wrong).
 inline int runWithRatios(int argc, char** argv, RatioReporter& reporter,
                          const std::function<void()>& prepare = {}) {
+    const std::string program = std::filesystem::path(argv[0]).filename().string();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -324,9 +498,12 @@ inline int runWithRatios(int argc, char** argv, RatioReporter& reporter,
         prepare();
     }
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatios(program);
     benchmark::Shutdown();
-    return 0;
+    for (const std::string& failure : reporter.failed()) {
+        std::fprintf(stderr, "%s: failed: %s\n", program.c_str(), failure.c_str());
+    }
+    return reporter.failed().empty() ? 0 : 1;
 }
 
 }  // namespace bench

@@ -1,7 +1,9 @@
 // The invoices of a billing run over a BILLING.TMP of 1,000,000 lines and 500 clients, every
-// question answered Yes by the benchmark, the printer a null sink, beside one large-block
-// sequential read of the same BILLING.TMP in the same run. The ratio is printed after the
-// runs, with the memory the client table holds.
+// question answered Yes by the benchmark, the printer a file: port in the data directory,
+// beside its floor in the same run: one large-block sequential read of the same BILLING.TMP
+// into a page-aligned buffer, one plain write of the bytes printed, one of BILLING.RPT's bytes
+// (synced), and a small synced write per invoice (the invoice number kept on disk). The ratio
+// is printed after the runs, with the memory the client table holds.
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -18,11 +20,11 @@
 
 namespace {
 
-constexpr int kLines = 1'000'000;
-constexpr int kClients = 500;
+const int kLines = bench::scaled(1'000'000, 20'000);
+const int kClients = bench::scaled(500, 50);
 
 struct Office {
-    bench::DataDir dir{{bench::Place::Memory, true, true}};
+    bench::DataDir dir{{bench::Printer::File, true}};
     std::filesystem::path tmp;
 
     Office() {
@@ -63,8 +65,18 @@ Office& office() {
     return o;
 }
 
-void PlainRead(benchmark::State& state) {
-    bench::sequentialReadLoop(state, {office().tmp});
+// Registered after Invoices, whose print run and BILLING.RPT give the sizes of the writes.
+void Floor(benchmark::State& state) {
+    Office& o = office();
+    const std::uintmax_t printed = o.dir.printedBytes();
+    const std::uintmax_t report = bench::sizeOf(dos::files().resolve("BILLING.RPT"));
+    if (printed == 0 || report == 0) {
+        state.SkipWithError("nothing printed: run Invoices first");
+        return;
+    }
+    bench::floorLoop(state, o.dir.path(), [&] {
+        return bench::Floor{{o.tmp}, {{printed}, {report, true}}, kClients};
+    });
 }
 
 // The floor of reading the lines in invoice order: each line of BILLING.TMP touched where it
@@ -134,16 +146,17 @@ void Invoices(benchmark::State& state) {
         static_cast<double>(kLines) * sizeof(std::uint64_t) + kClients * 32.0;
 }
 
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(LinesInInvoiceOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(Invoices)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::RatioReporter reporter(
-        {{"Invoices of 500 clients over 1,000,000 lines / one sequential read of BILLING.TMP",
-          {{"Invoices", "PlainRead", "2 or less"}}},
+        {{"Invoices / a read of BILLING.TMP, a write of the printed bytes and "
+          "BILLING.RPT, a sync per invoice",
+          {{"Invoices", "Floor", "1.5 or less"}}},
          {"The same beside reading each line where it lies, in invoice order",
           {{"Invoices", "LinesInInvoiceOrder"}}}});
     return bench::runWithRatios(argc, argv, reporter, [] { office(); });

@@ -1,7 +1,7 @@
-// The compression of a full CLIENT.DAT (32767 clients, every other one removed) beside a copy
-// of the same file through the same file layer (synced like the compression), in the same
-// run; also beside one large-block sequential read of it. After the runs the compression's
-// time is printed as a ratio to each.
+// The compression of a full CLIENT.DAT (32767 clients, every other one removed) beside its
+// floor in the same run, a synced copy of the file: one large-block sequential read of it into
+// a page-aligned buffer and one write of as many bytes, synced. After the runs the
+// compression's time is printed as a ratio to it.
 //
 // The compression's figure holds all of its disk work: the synced copy to CLIENT.OLD, the read
 // of CLIENT.OLD, the scan, and the new CLIENT.DAT written, synced and renamed into place. The
@@ -60,22 +60,14 @@ BenchFiles& benchFiles() {
     return files;
 }
 
-void CopyFile(benchmark::State& state) {
-    BenchFiles& files = benchFiles();
-    for (auto _ : state) {
-        state.PauseTiming();
-        files.restore();
-        state.ResumeTiming();
-        dos::files().copy("CLIENT.DAT", "COPY.DAT");  // synced
-    }
-    state.SetBytesProcessed(state.iterations() * kClients * 127);
-}
-
-// The file read from start to end in blocks of 1 MB.
-void PlainRead(benchmark::State& state) {
+// A synced copy: the file read and as many bytes written and synced.
+void SyncedCopy(benchmark::State& state) {
     BenchFiles& files = benchFiles();
     files.restore();
-    bench::sequentialReadLoop(state, {files.path("CLIENT.DAT")});
+    const std::filesystem::path file = files.path("CLIENT.DAT");
+    bench::floorLoop(state, file.parent_path(), [&] {
+        return bench::Floor{{file}, {{bench::sizeOf(file), true}}, 0};
+    });
 }
 
 void Compress(benchmark::State& state) {
@@ -100,8 +92,7 @@ void Compress(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kClients * 127);
 }
 
-BENCHMARK(CopyFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(SyncedCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(Compress)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -109,7 +100,6 @@ BENCHMARK(Compress)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     bench::RatioReporter reporter(
         {{"Compression of CLIENT.DAT (32767 records, every other vacant)",
-          {{"Compress", "CopyFile", "3 or less", false, "(a synced copy of the file)"},
-           {"Compress", "PlainRead", "", false, "(one large-block read of the file)"}}}});
+          {{"Compress", "SyncedCopy", "1.5 or less", false, "(a synced copy of the file)"}}}});
     return bench::runWithRatios(argc, argv, reporter);
 }

@@ -1,6 +1,7 @@
 // The courier report over a day file of 32,000 jobs (Courier.RPT written and synced, the
-// table of 40 couriers added up), beside one large-block sequential read of the same file
-// through the same file layer, in the same run; the ratio is printed after the runs.
+// table of 40 couriers added up), beside its floor in the same run: one large-block sequential
+// read of the same file into a page-aligned buffer and one plain write of as many bytes as
+// Courier.RPT holds; the ratio is printed after the runs.
 #include <string>
 
 #include "bench/bench_support.h"
@@ -41,12 +42,16 @@ BenchFiles& benchFiles() {
     return files;
 }
 
-void PlainRead(benchmark::State& state) {
-    benchFiles();
-    for (auto _ : state) {
-        bench::readThroughFileLayer(kDayFile);
+// Registered after CourierReport, whose Courier.RPT gives the size of the write.
+void Floor(benchmark::State& state) {
+    const std::filesystem::path& dir = benchFiles().dir.path();
+    const std::uintmax_t report =
+        bench::sizeOf(dos::files().resolve(std::string(billing::kCourierWorkFile)));
+    if (report == 0) {
+        state.SkipWithError("no Courier.RPT: run CourierReport first");
+        return;
     }
-    state.SetItemsProcessed(state.iterations() * kJobs);
+    bench::floorLoop(state, dir, [&] { return bench::Floor{{dir / kDayFile}, {{report}}, 0}; });
 }
 
 void CourierReport(benchmark::State& state) {
@@ -66,14 +71,14 @@ void CourierReport(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kJobs);
 }
 
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(CourierReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter({{"Courier report / large-block read of the day file",
-                                    {{"CourierReport", "PlainRead", "2 or less", true,
-                                      "(the rest of the time is the write of Courier.RPT)"}}}});
+    bench::RatioReporter reporter(
+        {{"Courier report / large-block read of the day file and a write of Courier.RPT's bytes",
+          {{"CourierReport", "Floor", "1.5 or less", true}}}});
     return bench::runWithRatios(argc, argv, reporter);
 }

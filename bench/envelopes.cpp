@@ -1,7 +1,7 @@
 // The envelopes over a BILLING.TMP of 1,000,000 lines and 500 clients (one pass over the file
 // for the clients and the address of each one's first line, then the 500 envelopes' lines),
-// beside one large-block sequential read of the same file through the same file layer, in the
-// same run; the ratio is printed after the runs.
+// beside its floor, one large-block sequential read of the same file into a page-aligned
+// buffer, in the same run; the ratio is printed after the runs.
 #include <fstream>
 #include <string>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kLines = 1'000'000;
+const int kLines = bench::scaled(1'000'000, 20'000);
 constexpr int kClients = 500;
 
 // The data directory with BILLING.TMP written.
@@ -45,11 +45,7 @@ BenchFiles& benchFiles() {
 }
 
 void PlainRead(benchmark::State& state) {
-    benchFiles();
-    for (auto _ : state) {
-        bench::readThroughFileLayer("BILLING.TMP");
-    }
-    state.SetItemsProcessed(state.iterations() * kLines);
+    bench::sequentialReadLoop(state, {benchFiles().dir.path() / "BILLING.TMP"});
 }
 
 void Envelopes(benchmark::State& state) {
@@ -79,6 +75,6 @@ BENCHMARK(Envelopes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::RatioReporter reporter({{"Envelopes' pass / large-block read of BILLING.TMP",
-                                    {{"Envelopes", "PlainRead", "2 or less"}}}});
+                                    {{"Envelopes", "PlainRead", "1.5 or less"}}}});
     return bench::runWithRatios(argc, argv, reporter);
 }

@@ -1,9 +1,10 @@
 // The help viewer showing a section that holds one very long line (100 KB and 1 MB, as text
-// with blanks and as one unbroken word), beside the physical limit measured in the same run:
-// the help file's bytes read in one large-block sequential read and scanned for line ends.
+// with blanks and as one unbroken word), beside the floor measured in the same run: the help
+// file's bytes read in one large-block sequential read into a page-aligned buffer and scanned
+// for line ends.
 // Each run loads the viewer's section from KORV.HLP and draws the viewer on a virtual
 // console, as opening it from a Help menu does. After the runs each time is printed beside
-// its baseline as a ratio; a viewer that takes time in proportion to the text keeps the same
+// its floor as a ratio; a viewer that takes time in proportion to the text keeps the same
 // ratio at both sizes.
 #include <fstream>
 #include <string>
@@ -76,10 +77,10 @@ void View(benchmark::State& state, bool words) {
 void Physical(benchmark::State& state, bool words) {
     const auto size = static_cast<std::size_t>(state.range(0));
     const std::filesystem::path file = dataDir().path() / fileName(size, words);
-    std::vector<char> buffer;
+    dos::AlignedBuffer buffer;
     std::size_t found = 0;
     for (auto _ : state) {
-        found = bench::physicalSearch(file, "\r\n", buffer);
+        found = bench::physicalSearch(file, "\n", buffer);
         benchmark::DoNotOptimize(found);
     }
     if (found != 5) {

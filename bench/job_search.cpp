@@ -1,7 +1,7 @@
-// The job search over a full day's job file (32000 jobs), beside the physical limit of the
-// same search measured in the same run: the file's bytes read in one large-block sequential
-// read and memmem over them for the same string. After the runs each search's time is
-// printed beside its baseline as a ratio (aim: 1.5 or less).
+// The job search over a full day's job file (32000 jobs), beside the floor of the same search
+// measured in the same run: the file's bytes read in large blocks into a page-aligned buffer
+// and the searched field (the memo) of each job searched for the same string. After the runs each
+// search's time is printed beside its floor as a ratio (aim: 1.5 or less).
 //
 //   SearchNone:  one Next >> step for a memo no job holds: every job is looked at.
 //   SearchSteps: Next >> from the first job to "No more matches" for a memo 500 jobs hold,
@@ -13,6 +13,7 @@
 #include "bench/bench_support.h"
 #include "core/job_data_file.h"
 #include "core/job_record.h"
+#include "core/record_layout.h"
 #include "jobs/job_finder.h"
 
 namespace {
@@ -91,10 +92,11 @@ void Search(benchmark::State& state, const char* needle, int expected) {
 
 void Physical(benchmark::State& state, const char* needle, std::size_t expected) {
     const std::filesystem::path file = dataDir().path() / kFileName;
-    std::vector<char> buffer;
+    const core::layout::FieldSpan memo = core::layout::fieldOf(&core::JobRecord::Memo);
     std::size_t found = 0;
     for (auto _ : state) {
-        found = bench::physicalSearch(file, needle, buffer);
+        found =
+            bench::fieldSearch(file, core::JobRecord::kSize, {{memo.offset, memo.width}}, needle);
         benchmark::DoNotOptimize(found);
     }
     if (found != expected) {
@@ -125,7 +127,7 @@ BENCHMARK(SearchSteps)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::RatioReporter reporter(
-        "Job search / one large-block read of the job file and memmem (aim: 1.5 or less)",
-        {{"SearchNone", "PhysicalNone"}, {"SearchSteps", "PhysicalSteps"}});
+        "Job search / a large-block read of the job file and a search of each memo",
+        {{"SearchNone", "PhysicalNone"}, {"SearchSteps", "PhysicalSteps"}}, "1.5 or less");
     return bench::runWithRatios(argc, argv, reporter);
 }

@@ -1,7 +1,9 @@
-// A print run of 500 one-page invoices (54 lines of 80 columns each, a sheet end after each)
-// to a pdf: port and to a file: port in the same run, and a large-block sequential read of
-// the bytes printed. After the runs the PDF time is printed as a ratio to the file port (and
-// both to the read). The PDF run must make one file of 500 pages.
+// A print run of 500 invoices (sheets of 54 lines of 80 columns each, a sheet end after each)
+// to a pdf: port and to a file: port in the same run, and the floor of the file port: one
+// plain write of the bytes it printed. Two runs: invoices of one sheet each (500 pages), and
+// a full billing run's invoices of 57 sheets each (28,500 pages, as a month of 32,000 jobs a
+// day prints). After the runs the PDF time is printed as a ratio to the file port (and the
+// file port to its floor). The PDF run must make one file of one page per sheet.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPages = 500;
-constexpr int kLinesPerInvoice = 54;
+const int kInvoices = bench::scaled(500, 20);
+// Sheets per invoice of the two runs.
+const std::int64_t kOneSheet = 1;
+const std::int64_t kFullRun = bench::scaled(57, 3);
 
-// The lines of one invoice: a header, job lines with amounts, the footer on lines 53 and 54.
+// The lines of one sheet of an invoice: a header, job lines with amounts, the footer on lines
+// 53 and 54.
 std::vector<std::string> invoiceLines(int number) {
     std::vector<std::string> lines;
     const auto pad = [](std::string s) {
@@ -47,17 +52,23 @@ std::vector<std::string> invoiceLines(int number) {
 // The data directory of the benchmark with the invoices' lines.
 class BenchDir {
   public:
+    // Different sheets enough that no two pages of a one-sheet run are the same; a full run
+    // prints them over again.
+    static constexpr int kDifferentSheets = 2000;
+
     BenchDir() {
-        for (int n = 0; n < kPages; ++n) {
-            invoices_.push_back(invoiceLines(1000 + n));
+        for (int n = 0; n < kDifferentSheets; ++n) {
+            sheets_.push_back(invoiceLines(1000 + n));
         }
     }
     const fs::path& path() const { return dir_.path(); }
-    const std::vector<std::vector<std::string>>& invoices() const { return invoices_; }
+    const std::vector<std::string>& sheet(std::int64_t n) const {
+        return sheets_[static_cast<std::size_t>(n % kDifferentSheets)];
+    }
 
   private:
     bench::DataDir dir_;
-    std::vector<std::vector<std::string>> invoices_;
+    std::vector<std::vector<std::string>> sheets_;
 };
 
 BenchDir& benchDir() {
@@ -65,14 +76,17 @@ BenchDir& benchDir() {
     return dir;
 }
 
-void printRun(dos::Printers& p) {
-    for (const auto& invoice : benchDir().invoices()) {
-        for (const std::string& line : invoice) {
+// A print run of as many sheets as the benchmark's argument gives each invoice.
+std::int64_t printRun(dos::Printers& p, const benchmark::State& state) {
+    const std::int64_t sheets = kInvoices * state.range(0);
+    for (std::int64_t n = 0; n < sheets; ++n) {
+        for (const std::string& line : benchDir().sheet(n)) {
             p.printLine(line);
         }
         p.endSheet();
     }
     p.endDoc();
+    return sheets;
 }
 
 dos::Printers portTo(const std::string& target) {
@@ -105,9 +119,10 @@ void PdfPort(benchmark::State& state) {
         return;
     }
     std::string last;
+    std::int64_t sheets = 0;
     for (auto _ : state) {
         dos::Printers p = portTo("pdf:pdf-out");
-        printRun(p);
+        sheets = printRun(p, state);
         state.PauseTiming();
         if (!last.empty()) {
             fs::remove(last);
@@ -115,50 +130,64 @@ void PdfPort(benchmark::State& state) {
         last = p.lastPdf();
         state.ResumeTiming();
     }
-    std::error_code ec;
-    state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(last, ec));
+    state.counters["pdf_bytes"] = static_cast<double>(bench::sizeOf(last));
     const int pages = pdfPages(last);
-    if (pages >= 0) {
-        state.counters["pdf_pages"] = pages;
-        if (pages != kPages) {
-            state.SkipWithError("the PDF does not hold one page per invoice");
-        }
+    state.counters["pdf_pages"] = pages;
+    if (pages != sheets) {
+        state.SkipWithError("the PDF does not hold one page per sheet");
     }
-    state.SetItemsProcessed(state.iterations() * kPages);
+    fs::remove(last);
+    state.SetItemsProcessed(state.iterations() * sheets);
+}
+
+const fs::path& printedFile() {
+    static const fs::path file = benchDir().path() / "LPT1.PRN";
+    return file;
 }
 
 void FilePort(benchmark::State& state) {
-    const fs::path out = benchDir().path() / "LPT1.PRN";
+    std::int64_t sheets = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove(out);
+        fs::remove(printedFile());
         state.ResumeTiming();
         dos::Printers p = portTo("file:LPT1.PRN feed=tray");
-        printRun(p);
+        sheets = printRun(p, state);
     }
-    state.SetItemsProcessed(state.iterations() * kPages);
+    state.SetItemsProcessed(state.iterations() * sheets);
 }
 
-// The physical limit: the printed bytes read back in large blocks.
-void BaselineRead(benchmark::State& state) {
-    const fs::path out = benchDir().path() / "baseline.prn";
-    {
-        dos::Printers p = portTo("file:baseline.prn feed=tray");
-        printRun(p);
+// The floor of the file port: the bytes it printed written once. Run after FilePort of the
+// same size.
+void Floor(benchmark::State& state) {
+    const std::uintmax_t printed = bench::sizeOf(printedFile());
+    if (printed == 0) {
+        state.SkipWithError("nothing printed: run FilePort first");
+        return;
     }
-    bench::sequentialReadLoop(state, {out});
+    bench::floorLoop(state, benchDir().path(), [&] { return bench::Floor{{}, {{printed}}, 0}; });
 }
 
-BENCHMARK(BaselineRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(FilePort)->Unit(benchmark::kMillisecond);
-BENCHMARK(PdfPort)->Unit(benchmark::kMillisecond);
+// Each size's file port, its floor, then the PDF.
+BENCHMARK(FilePort)->Arg(kOneSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor)->Arg(kOneSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfPort)->Arg(kOneSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilePort)->Arg(kFullRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor)->Arg(kFullRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfPort)->Arg(kFullRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter({{std::to_string(kPages) + " invoices: pdf: port / file: port",
-                                    {{"PdfPort", "FilePort", "5 or less"}}},
-                                   {"The same to a sequential read of the printed bytes",
-                                    {{"PdfPort", "BaselineRead"}, {"FilePort", "BaselineRead"}}}});
+    std::vector<bench::RatioGroup> groups;
+    for (const auto& [sheets, what] :
+         {std::pair{kOneSheet, "one sheet"}, std::pair{kFullRun, "a full run's sheets"}}) {
+        const std::string arg = "/" + std::to_string(sheets);
+        groups.push_back({std::to_string(kInvoices) + " invoices of " + what +
+                              ": pdf: port / file: port; file: port / a write of its bytes",
+                          {{"PdfPort" + arg, "FilePort" + arg, "3 or less"},
+                           {"FilePort" + arg, "Floor" + arg}}});
+    }
+    bench::RatioReporter reporter(std::move(groups));
     return bench::runWithRatios(argc, argv, reporter);
 }

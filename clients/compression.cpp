@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "boxes/messages.h"
 #include "boxes/please_wait.h"
@@ -12,6 +11,7 @@
 #include "core/client_record.h"
 #include "core/office_lock.h"
 #include "core/record_layout.h"
+#include "dos/aligned_buffer.h"
 #include "dos/basic.h"
 #include "dos/console.h"
 #include "dos/error.h"
@@ -136,9 +136,9 @@ CompressedClients scanFile(dos::FileSystem& fs, std::string_view name,
     dos::RecordFile file(fs, name, kPieceBytes);
     length = file.length();
     ClientScan scan(length, progress);
-    std::vector<std::uint8_t> piece(kPieceBytes);
+    dos::AlignedBuffer piece(kPieceBytes);
     for (std::uint64_t start = 0, n = 1; start < length; start += kPieceBytes, ++n) {
-        file.read(static_cast<std::int64_t>(n), piece);
+        file.read(static_cast<std::int64_t>(n), piece.span());
         const std::size_t have =
             static_cast<std::size_t>(std::min<std::uint64_t>(kPieceBytes, length - start));
         scan.feed(std::string_view(reinterpret_cast<const char*>(piece.data()), have));

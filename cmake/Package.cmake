@@ -26,7 +26,7 @@ if(KORVANE_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6, libcairo2, libfontconfig1, libfreetype6, libsqlite3-0, fonts-dejavu-core")
+      "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6, libfontconfig1, libfreetype6, zlib1g, libsqlite3-0, fonts-dejavu-core")
 endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, sqlite3")
 set(CPACK_STRIP_FILES ON)

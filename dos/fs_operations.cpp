@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "dos/aligned_buffer.h"
 #include "dos/faults.h"
 #include "dos/filesystem.h"
 #include "dos/fs_dospath.h"
@@ -112,8 +114,8 @@ fsutil::Temporary createTemporary(const fsutil::WriteTarget& r, std::string_view
 // errno of a failed read.
 int readBackEqual(int source, int copy) {
     ::posix_fadvise(copy, 0, 0, POSIX_FADV_DONTNEED);
-    std::vector<char> a(1 << 16);
-    std::vector<char> b(a.size());
+    AlignedBuffer a(fsutil::kReadBlock);
+    AlignedBuffer b(a.size());
     std::uint64_t offset = 0;
     const auto readAt = [](int fd, char* buf, std::size_t size, std::uint64_t at) -> ssize_t {
         std::size_t got = 0;
@@ -133,12 +135,12 @@ int readBackEqual(int source, int copy) {
         return static_cast<ssize_t>(got);
     };
     for (;;) {
-        const ssize_t n = readAt(source, a.data(), a.size(), offset);
-        const ssize_t m = readAt(copy, b.data(), b.size(), offset);
+        const ssize_t n = readAt(source, a.chars(), a.size(), offset);
+        const ssize_t m = readAt(copy, b.chars(), b.size(), offset);
         if (n < 0 || m < 0) {
             return errno;
         }
-        if (n != m || !std::equal(a.begin(), a.begin() + n, b.begin())) {
+        if (n != m || std::memcmp(a.data(), b.data(), static_cast<std::size_t>(n)) != 0) {
             return EIO;
         }
         if (n == 0) {
@@ -300,12 +302,12 @@ void FileSystem::copy(std::string_view from, std::string_view to, CopyCheck chec
         signals.release();  // an ending signal that came ends the program now
         fsutil::throwErrno(err, std::string(text), drive);
     };
-    char buf[65536];
+    AlignedBuffer buf(fsutil::kReadBlock);
     for (;;) {
         if (signals.arrived()) {
             abandon(EINTR, std::string(to) + ": interrupted", dst.drive);
         }
-        const ssize_t n = ::read(in.get(), buf, sizeof buf);
+        const ssize_t n = ::read(in.get(), buf.data(), buf.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -315,8 +317,8 @@ void FileSystem::copy(std::string_view from, std::string_view to, CopyCheck chec
         if (n == 0) {
             break;
         }
-        if (const int err =
-                fsutil::writeAll(out.get(), std::string_view(buf, static_cast<std::size_t>(n)));
+        if (const int err = fsutil::writeAll(
+                out.get(), std::string_view(buf.chars(), static_cast<std::size_t>(n)));
             err != 0) {
             abandon(err, to, dst.drive);
         }

@@ -1,6 +1,7 @@
 // Helpers of the file layer shared by the file system, record files and printers.
 #include "dos/fs_util.h"
 
+#include "dos/aligned_buffer.h"
 #include "dos/fs_dospath.h"
 #include "dos/scan_text.h"
 
@@ -90,9 +91,9 @@ int readAll(int fd, std::string& out) {
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         out.reserve(out.size() + static_cast<std::size_t>(st.st_size));
     }
-    char buf[65536];
+    AlignedBuffer buf(kReadBlock);
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -102,7 +103,7 @@ int readAll(int fd, std::string& out) {
         if (n == 0) {
             return 0;
         }
-        out.append(buf, static_cast<std::size_t>(n));
+        out.append(buf.chars(), static_cast<std::size_t>(n));
     }
 }
 

@@ -2,6 +2,7 @@
 // directory syncs, errno to DosError, and case-blind name comparison.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -39,6 +40,9 @@ class Fd {
 
 // The DOS error of an errno value for an operation on drive.
 [[noreturn]] void throwErrno(int err, const std::string& detail, char drive);
+
+// The block of the sequential reads and copies of whole files, read into an AlignedBuffer.
+inline constexpr std::size_t kReadBlock = 64 * 1024;
 
 // Writes every byte (retrying short writes and interrupts); returns 0 or errno.
 int writeAll(int fd, std::string_view bytes);

@@ -1,21 +1,31 @@
-// The pages of a pdf: print run, drawn with cairo's PDF surface in a font found by fontconfig.
+// The pages of a pdf: print run, written as PDF by hand: the text of each line one string of
+// CP437 bytes in the packaged font (opened at its path, or one found by fontconfig where it is
+// not installed), embedded whole with a byte-to-glyph map and the Unicode of each byte for
+// copying and searching. A monospaced font placed by column needs no text layout, and a page
+// costs what its text costs: a few operators per line, compressed.
 #include "dos/pdf_document.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -29,7 +39,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where Debian's fonts-dejavu-core puts the font, when fontconfig does not find it.
+// Where Debian's fonts-dejavu-core puts the font. It is opened there directly: fontconfig is
+// started only when it is missing (its start rescans every installed font whenever its cache
+// looks stale, which costs more than a whole print run).
 constexpr const char* kPackagedFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr const char* kFontName = "DejaVu Sans Mono:style=Book";
 
@@ -37,47 +49,276 @@ constexpr double kPointsPerInch = 72.0;
 constexpr double kMarginX = 0.5 * kPointsPerInch;
 constexpr double kMarginY = 0.5 * kPointsPerInch;
 
-// The UTF-8 text of each CP437 byte as it is drawn: controls draw nothing.
-const std::array<std::string, 256>& utf8Table() {
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> t;
-        for (int b = 32; b < 256; ++b) {
-            const char32_t u = cp437ToUnicode(static_cast<std::uint8_t>(b));
-            appendUtf8(t[static_cast<std::size_t>(b)], u);
-        }
-        return t;
-    }();
-    return table;
+// The pages' text compressed: fast, as a print run waits on it.
+constexpr int kPageCompression = Z_BEST_SPEED;
+
+// Compresses bytes (zlib, FlateDecode).
+std::string deflated(std::string_view bytes, int level) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+                  level) != Z_OK) {
+        return {};
+    }
+    out.resize(size);
+    return out;
 }
 
-// Whether the font file is monospaced and has a glyph for every printable CP437 character.
-bool fontFits(const std::string& file) {
-    if (file.empty()) {
-        return false;
+// ---- The embedded font: the glyphs the pages can use, cut out of the TrueType file ----
+
+std::uint32_t be32(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3]));
+}
+std::uint16_t be16(std::string_view b, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) << 8 |
+                                      static_cast<std::uint8_t>(b[at + 1]));
+}
+void put32(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((v >> shift) & 0xFF);
     }
-    int count = 0;
-    FcPattern* p =
-        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &count);
-    if (p == nullptr) {
-        return false;
-    }
-    bool fits = false;
-    FcCharSet* chars = nullptr;
-    int spacing = 0;
-    if (FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) == FcResultMatch &&
-        FcPatternGetInteger(p, FC_SPACING, 0, &spacing) == FcResultMatch && spacing == FC_MONO) {
-        fits = true;
-        for (int b = 32; b < 256 && fits; ++b) {
-            fits = FcCharSetHasChar(chars, cp437ToUnicode(static_cast<std::uint8_t>(b))) != 0;
+}
+void put16(std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v >> 8);
+    out += static_cast<char>(v & 0xFF);
+}
+std::uint32_t tableChecksum(std::string_view t) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < t.size(); i += 4) {
+        std::uint32_t word = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            word = word << 8 | (i + k < t.size() ? static_cast<std::uint8_t>(t[i + k]) : 0u);
         }
+        sum += word;
     }
-    FcPatternDestroy(p);
-    return fits;
+    return sum;
 }
 
-// The file fontconfig gives for the font, with the family it really is.
-std::pair<std::string, std::string> fontconfigMatch() {
-    std::pair<std::string, std::string> out;
+// The TrueType file with the glyphs `used` (and the parts of composite ones) and no others:
+// the same glyph numbers, the other glyphs empty, and only the tables a PDF reader draws with.
+// Empty when the file is not one it can read.
+std::string subsetFont(std::string_view font, std::vector<bool> used) {
+    if (font.size() < 12) {
+        return {};
+    }
+    const std::size_t count = be16(font, 4);
+    if (font.size() < 12 + 16 * count) {
+        return {};
+    }
+    std::map<std::string, std::string_view> tables;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t entry = 12 + 16 * i;
+        const std::uint32_t at = be32(font, entry + 8);
+        const std::uint32_t length = be32(font, entry + 12);
+        if (at > font.size() || length > font.size() - at) {
+            return {};
+        }
+        tables[std::string(font.substr(entry, 4))] = font.substr(at, length);
+    }
+    for (const char* tag : {"head", "hhea", "hmtx", "maxp", "loca", "glyf"}) {
+        if (tables.count(tag) == 0) {
+            return {};
+        }
+    }
+    const std::string_view head = tables["head"];
+    const std::string_view maxp = tables["maxp"];
+    const std::string_view loca = tables["loca"];
+    const std::string_view glyf = tables["glyf"];
+    if (head.size() < 54 || maxp.size() < 6) {
+        return {};
+    }
+    const bool longOffsets = be16(head, 50) != 0;
+    const std::size_t glyphs = be16(maxp, 4);
+    if (loca.size() < (glyphs + 1) * (longOffsets ? 4 : 2)) {
+        return {};
+    }
+    const auto offsetOf = [&](std::size_t g) -> std::size_t {
+        return longOffsets ? be32(loca, 4 * g) : 2u * be16(loca, 2 * g);
+    };
+    used.resize(glyphs, false);
+    used[0] = true;  // .notdef
+    // The components of composite glyphs, to every depth.
+    for (bool added = true; added;) {
+        added = false;
+        for (std::size_t g = 0; g < glyphs; ++g) {
+            const std::size_t from = offsetOf(g), to = offsetOf(g + 1);
+            if (!used[g] || to <= from || to > glyf.size() || to - from < 10 ||
+                static_cast<std::int16_t>(be16(glyf, from)) >= 0) {
+                continue;
+            }
+            for (std::size_t at = from + 10; at + 4 <= to;) {
+                const std::uint16_t flags = be16(glyf, at);
+                const std::uint16_t part = be16(glyf, at + 2);
+                if (part < glyphs && !used[part]) {
+                    used[part] = true;
+                    added = true;
+                }
+                at += 4 + ((flags & 0x0001) != 0 ? 4 : 2);
+                at += (flags & 0x0008) != 0   ? 2
+                      : (flags & 0x0040) != 0 ? 4
+                      : (flags & 0x0080) != 0 ? 8
+                                              : 0;
+                if ((flags & 0x0020) == 0) {
+                    break;
+                }
+            }
+        }
+    }
+    std::string newGlyf;
+    std::string newLoca;
+    for (std::size_t g = 0; g < glyphs; ++g) {
+        put32(newLoca, static_cast<std::uint32_t>(newGlyf.size()));
+        const std::size_t from = offsetOf(g), to = offsetOf(g + 1);
+        if (used[g] && from < to && to <= glyf.size()) {
+            newGlyf.append(glyf.substr(from, to - from));
+            newGlyf.resize((newGlyf.size() + 3) / 4 * 4, '\0');
+        }
+    }
+    put32(newLoca, static_cast<std::uint32_t>(newGlyf.size()));
+    std::string newHead(head);
+    newHead.replace(8, 4, std::string(4, '\0'));     // the file's checksum adjustment, set below
+    newHead.replace(50, 2, std::string("\0\1", 2));  // long glyph offsets
+    std::map<std::string, std::string> kept = {{"head", newHead},
+                                               {"hhea", std::string(tables["hhea"])},
+                                               {"hmtx", std::string(tables["hmtx"])},
+                                               {"maxp", std::string(maxp)},
+                                               {"loca", newLoca},
+                                               {"glyf", newGlyf}};
+    for (const char* tag : {"cvt ", "fpgm", "prep", "OS/2"}) {
+        if (tables.count(tag) != 0) {
+            kept[tag] = std::string(tables[tag]);
+        }
+    }
+    // The table directory, then the tables in tag order, each on a four-byte boundary.
+    std::string out;
+    put32(out, 0x00010000);
+    const auto n = static_cast<std::uint16_t>(kept.size());
+    std::uint16_t power = 1, log = 0;
+    while (power * 2 <= n) {
+        power = static_cast<std::uint16_t>(power * 2);
+        ++log;
+    }
+    put16(out, n);
+    put16(out, static_cast<std::uint16_t>(power * 16));
+    put16(out, log);
+    put16(out, static_cast<std::uint16_t>(n * 16 - power * 16));
+    std::size_t at = 12 + 16 * kept.size();
+    std::string body;
+    std::size_t headAt = 0;
+    for (const auto& [tag, bytes] : kept) {
+        out += tag;
+        put32(out, tableChecksum(bytes));
+        put32(out, static_cast<std::uint32_t>(at + body.size()));
+        put32(out, static_cast<std::uint32_t>(bytes.size()));
+        if (tag == "head") {
+            headAt = at + body.size();
+        }
+        body += bytes;
+        body.resize((body.size() + 3) / 4 * 4, '\0');
+    }
+    out += body;
+    const std::uint32_t adjustment = 0xB1B0AFBAu - tableChecksum(out);
+    std::string fix;
+    put32(fix, adjustment);
+    out.replace(headAt + 8, 4, fix);
+    return out;
+}
+
+struct Font {
+    std::string file;
+    std::string postScriptName;
+    double advance = 0;                      // of one column, in em
+    double ascent = 0;                       // in em
+    double descent = 0;                      // in em (positive)
+    int bbox[4] = {};                        // in 1/1000 em
+    int capHeight = 0;                       // in 1/1000 em
+    std::array<std::uint16_t, 256> glyph{};  // of each printable CP437 byte; 0 for controls
+    std::string compressedFile;              // the embedded font file, deflated
+    std::size_t fileLength = 0;
+};
+
+// The font of a file when it has TrueType outlines, is monospaced and has a glyph for every
+// printable CP437 character.
+bool loadFace(const std::string& file, Font& f) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        return false;
+    }
+    FT_Face face = nullptr;
+    bool ok = FT_New_Face(library, file.c_str(), 0, &face) == 0;
+    FT_ULong glyf = 0;
+    ok = ok && FT_IS_SFNT(face) && FT_IS_FIXED_WIDTH(face) && face->units_per_EM > 0 &&
+         FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &glyf) == 0 && glyf > 0;
+    for (int b = 32; b < 256 && ok; ++b) {
+        const FT_UInt g = FT_Get_Char_Index(face, cp437ToUnicode(static_cast<std::uint8_t>(b)));
+        ok = g != 0 && g <= 0xFFFF;
+        f.glyph[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(g);
+    }
+    if (ok) {
+        ok = FT_Load_Glyph(face, f.glyph['M'], FT_LOAD_NO_SCALE) == 0;
+    }
+    if (ok) {
+        const double em = face->units_per_EM;
+        f.advance = static_cast<double>(face->glyph->advance.x) / em;
+        f.ascent = face->ascender / em;
+        f.descent = -face->descender / em;
+        const auto milli = [em](FT_Pos v) {
+            return static_cast<int>(static_cast<double>(v) * 1000 / em);
+        };
+        f.bbox[0] = milli(face->bbox.xMin);
+        f.bbox[1] = milli(face->bbox.yMin);
+        f.bbox[2] = milli(face->bbox.xMax);
+        f.bbox[3] = milli(face->bbox.yMax);
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        f.capHeight =
+            os2 != nullptr && os2->sCapHeight > 0 ? milli(os2->sCapHeight) : milli(face->ascender);
+        const char* ps = FT_Get_Postscript_Name(face);
+        f.postScriptName = ps != nullptr ? ps : "Monospace";
+        ok = f.advance > 0;
+    }
+    if (face != nullptr) {
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    if (!ok) {
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        return false;
+    }
+    // Only the glyphs of the printable CP437 characters are embedded.
+    std::vector<bool> used;
+    for (const std::uint16_t g : f.glyph) {
+        if (g >= used.size()) {
+            used.resize(g + 1u, false);
+        }
+        used[g] = true;
+    }
+    const std::string subset = subsetFont(bytes, used);
+    const std::string& embedded = subset.empty() ? bytes : subset;
+    f.fileLength = embedded.size();
+    f.compressedFile = deflated(embedded, Z_DEFAULT_COMPRESSION);
+    f.file = file;
+    return !f.compressedFile.empty();
+}
+
+// The file fontconfig gives for the font (DejaVu Sans Mono, or what it takes for it).
+std::string fontconfigMatch() {
+    std::string out;
+    if (FcInit() == FcFalse) {
+        return out;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    // fontconfig keeps allocations of its start-up that only FcFini frees; under the leak
+    // checker they are freed at the end, so that it finds nothing of ours to report.
+    std::atexit(FcFini);
+#endif
     FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(kFontName));
     if (want == nullptr) {
         return out;
@@ -88,12 +329,8 @@ std::pair<std::string, std::string> fontconfigMatch() {
     FcPattern* got = FcFontMatch(nullptr, want, &result);
     if (got != nullptr) {
         FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
         if (FcPatternGetString(got, FC_FILE, 0, &file) == FcResultMatch) {
-            out.first = reinterpret_cast<const char*>(file);
-        }
-        if (FcPatternGetString(got, FC_FAMILY, 0, &family) == FcResultMatch) {
-            out.second = reinterpret_cast<const char*>(family);
+            out = reinterpret_cast<const char*>(file);
         }
         FcPatternDestroy(got);
     }
@@ -101,92 +338,86 @@ std::pair<std::string, std::string> fontconfigMatch() {
     return out;
 }
 
-struct Font {
-    std::string file;
-    cairo_font_face_t* face = nullptr;
-    double advance = 0;                      // of one column, in em
-    double ascent = 0;                       // in em
-    double descent = 0;                      // in em
-    std::array<unsigned long, 256> glyph{};  // of each printable CP437 byte
-};
-
 Font loadFont() {
     Font f;
-    if (FcInit() == FcFalse) {
+    if (loadFace(kPackagedFont, f)) {
         return f;
     }
-#if defined(__SANITIZE_ADDRESS__)
-    // fontconfig keeps allocations of its start-up that only FcFini frees; under the leak
-    // checker they are freed at the end, so that it finds nothing of ours to report.
-    std::atexit(FcFini);
-#endif
-    const auto [matched, family] = fontconfigMatch();
-    if (family == "DejaVu Sans Mono" && fontFits(matched)) {
-        f.file = matched;
-    } else if (fontFits(kPackagedFont)) {
-        f.file = kPackagedFont;
-    } else if (fontFits(matched)) {
-        f.file = matched;  // another monospaced font that has every character
-    } else {
+    const std::string matched = fontconfigMatch();
+    if (!matched.empty() && loadFace(matched, f)) {
         return f;
     }
-    int count = 0;
-    FcPattern* p =
-        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(f.file.c_str()), 0, nullptr, &count);
-    if (p == nullptr) {
-        f.file.clear();
-        return f;
-    }
-    f.face = cairo_ft_font_face_create_for_pattern(p);
-    FcPatternDestroy(p);
-    if (cairo_font_face_status(f.face) != CAIRO_STATUS_SUCCESS) {
-        f.file.clear();
-        return f;
-    }
-    // Measured unhinted at a large size: the metrics of the outlines as the PDF draws them.
-    constexpr double kMeasureSize = 1000;
-    cairo_matrix_t size;
-    cairo_matrix_init_scale(&size, kMeasureSize, kMeasureSize);
-    cairo_matrix_t unit;
-    cairo_matrix_init_identity(&unit);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_scaled_font_t* scaled = cairo_scaled_font_create(f.face, &size, &unit, options);
-    cairo_font_options_destroy(options);
-    cairo_text_extents_t te;
-    cairo_scaled_font_text_extents(scaled, "M", &te);
-    cairo_font_extents_t fe;
-    cairo_scaled_font_extents(scaled, &fe);
-    f.advance = te.x_advance / kMeasureSize;
-    f.ascent = fe.ascent / kMeasureSize;
-    f.descent = fe.descent / kMeasureSize;
-    bool ok = cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS && f.advance > 0;
-    // The pages are drawn as glyphs placed by column: no text layout for each line.
-    for (int b = 33; b < 256 && ok; ++b) {
-        const std::string& text = utf8Table()[static_cast<std::size_t>(b)];
-        cairo_glyph_t* glyphs = nullptr;
-        int made = 0;
-        ok = cairo_scaled_font_text_to_glyphs(scaled, 0, 0, text.c_str(),
-                                              static_cast<int>(text.size()), &glyphs, &made,
-                                              nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
-             made == 1;
-        if (ok) {
-            f.glyph[static_cast<std::size_t>(b)] = glyphs[0].index;
-        }
-        cairo_glyph_free(glyphs);
-    }
-    cairo_scaled_font_destroy(scaled);
-    if (!ok) {
-        f.file.clear();
-    }
-    return f;
+    return Font{};
 }
 
 // Found once for the whole run of the program.
 const Font& font() {
     static const Font f = loadFont();
     return f;
+}
+
+// A number in a PDF: up to three decimals, no exponent.
+std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    std::string s = buf;
+    while (s.back() == '0') {
+        s.pop_back();
+    }
+    if (s.back() == '.') {
+        s.pop_back();
+    }
+    return s == "-0" ? "0" : s;
+}
+
+std::string hex(unsigned v, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*X", digits, v);
+    return buf;
+}
+
+// A PDF text string of ASCII text.
+std::string pdfString(std::string_view text) {
+    std::string out = "(";
+    for (const char c : text) {
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + ")";
+}
+
+constexpr const char* kIdentity = "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>";
+
+// The CMap that takes each byte of the text as the character (CID) of the same number.
+std::string byteCMap() {
+    return std::string("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n") +
+           "/CIDSystemInfo " + kIdentity +
+           " def\n/CMapName /Korvane-CP437 def\n/CMapType 1 def\n"
+           "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
+           "1 begincidrange\n<00> <FF> 0\nendcidrange\n"
+           "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+// The Unicode of each printable byte, for text taken out of the file.
+std::string toUnicodeCMap() {
+    std::string out =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    for (int from = 32; from < 256; from += 100) {
+        const int to = std::min(256, from + 100);
+        out += std::to_string(to - from) + " beginbfchar\n";
+        for (int b = from; b < to; ++b) {
+            out += "<" + hex(static_cast<unsigned>(b), 2) + "> <" +
+                   hex(static_cast<unsigned>(cp437ToUnicode(static_cast<std::uint8_t>(b))), 4) +
+                   ">\n";
+        }
+        out += "endbfchar\n";
+    }
+    return out + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
 std::string twoDigits(int n) {
@@ -221,35 +452,43 @@ int renameNoReplace(const std::string& from, const std::string& to) {
 }  // namespace
 
 struct PdfDocument::Impl {
+    // The objects of every file; each page adds its text and its page object after them.
+    static constexpr int kCatalog = 1;
+    static constexpr int kPages = 2;
+    static constexpr int kInfo = 3;
+    static constexpr int kFont = 4;
+    static constexpr int kEncoding = 5;
+    static constexpr int kCidFont = 6;
+    static constexpr int kToUnicode = 7;
+    static constexpr int kDescriptor = 8;
+    static constexpr int kGlyphMap = 9;
+    static constexpr int kFontFile = 10;
+    static constexpr std::size_t kWriteBlock = 1 << 20;
+
     std::string dir;
     std::string port;
     DateTime started;
     std::string tempPath;
     int fd = -1;
     int writeErr = 0;
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
 
-    double left = kMarginX;
-    double top = kMarginY;
-    double lineHeight = 0;
-    double baseline = 0;  // from the top of a line
+    std::string out;                     // bytes of the file not yet written
+    std::uint64_t written = 0;           // bytes of the file written before out
+    std::vector<std::uint64_t> offsets;  // of each object (from 1) in the file
+    std::vector<int> pageObjects;
+
+    std::string page;                              // the operators of the open page
+    std::string pageStart;                         // those that begin every page
+    std::string left;                              // the lines' left edge, as text
+    std::array<std::string, kLinesPerPage> lineY;  // each line's baseline, as text
 
     std::string line;  // the CP437 columns of the line being printed
     std::size_t col = 0;
     int lineNo = 0;  // lines used on the page
     bool pageOpen = false;
     int pages = 0;
-    double columnWidth = 0;
-    std::vector<cairo_glyph_t> glyphs;  // of the page, not yet drawn
 
     ~Impl() {
-        if (cr != nullptr) {
-            cairo_destroy(cr);
-        }
-        if (surface != nullptr) {
-            cairo_surface_destroy(surface);
-        }
         if (fd >= 0) {
             ::close(fd);
         }
@@ -258,55 +497,174 @@ struct PdfDocument::Impl {
         }
     }
 
-    static cairo_status_t sink(void* closure, const unsigned char* data, unsigned int length) {
-        auto* self = static_cast<Impl*>(closure);
-        if (self->writeErr != 0) {
-            return CAIRO_STATUS_WRITE_ERROR;
+    // Writes what is buffered once there is a block of it (all of it when asked).
+    void flush(bool all) {
+        if (out.size() < kWriteBlock && !(all && !out.empty())) {
+            return;
         }
-        self->writeErr = fsutil::writeAll(
-            self->fd, std::string_view(reinterpret_cast<const char*>(data), length));
-        return self->writeErr == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+        if (writeErr == 0) {
+            writeErr = fsutil::writeAll(fd, out);
+        }
+        written += out.size();
+        out.clear();
     }
 
+    void beginObject(int n) {
+        if (offsets.size() < static_cast<std::size_t>(n)) {
+            offsets.resize(static_cast<std::size_t>(n));
+        }
+        offsets[static_cast<std::size_t>(n - 1)] = written + out.size();
+        out += std::to_string(n);
+        out += " 0 obj\n";
+    }
+
+    void object(int n, std::string_view body) {
+        beginObject(n);
+        out += body;
+        out += "\nendobj\n";
+    }
+
+    void stream(int n, std::string_view dict, std::string_view data) {
+        beginObject(n);
+        out += "<< ";
+        out += dict;
+        out += " /Length ";
+        out += std::to_string(data.size());
+        out += " >>\nstream\n";
+        out += data;
+        out += "\nendstream\nendobj\n";
+        flush(false);
+    }
+
+    // The width of every glyph in thousandths of the font's size: the file's widths are whole.
+    static int glyphWidth() { return static_cast<int>(std::lround(font().advance * 1000)); }
+
+    int nextObject() const { return static_cast<int>(offsets.size()) + 1; }
+
     [[noreturn]] void failWrite() const {
-        const std::string why =
-            writeErr != 0 ? std::strerror(writeErr) : cairo_status_to_string(cairo_status(cr));
+        const std::string why = writeErr != 0 ? std::strerror(writeErr) : "cannot compress";
         throw DosError(ErrorKind::DeviceIO, port + ": " + dir + ": " + why);
     }
 
     void check() const {
-        if (writeErr != 0 || cairo_status(cr) != CAIRO_STATUS_SUCCESS ||
-            cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        if (writeErr != 0) {
             failWrite();
         }
     }
 
+    // The file's start: its header, the catalog, the title and the font.
+    void begin(double width, double height, const std::string& title) {
+        const Font& f = font();
+        out += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+        object(kCatalog, "<< /Type /Catalog /Pages 2 0 R >>");
+        object(kInfo, "<< /Title " + pdfString(title) + " >>");
+        const std::string name = "/" + f.postScriptName;
+        object(kFont, "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
+                          " /Encoding 5 0 R /DescendantFonts [6 0 R] /ToUnicode 7 0 R >>");
+        stream(kEncoding,
+               std::string("/Type /CMap /CMapName /Korvane-CP437 /CIDSystemInfo ") + kIdentity,
+               byteCMap());
+        object(kCidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
+                             " /CIDSystemInfo " + kIdentity + " /FontDescriptor 8 0 R /DW " +
+                             std::to_string(glyphWidth()) + " /CIDToGIDMap 9 0 R >>");
+        stream(kToUnicode, "", toUnicodeCMap());
+        object(kDescriptor, "<< /Type /FontDescriptor /FontName " + name + " /Flags 5 /FontBBox [" +
+                                std::to_string(f.bbox[0]) + " " + std::to_string(f.bbox[1]) + " " +
+                                std::to_string(f.bbox[2]) + " " + std::to_string(f.bbox[3]) +
+                                "] /ItalicAngle 0 /Ascent " + num(f.ascent * 1000) + " /Descent " +
+                                num(-f.descent * 1000) + " /CapHeight " +
+                                std::to_string(f.capHeight) + " /StemV 80 /FontFile2 10 0 R >>");
+        std::string map;
+        for (const std::uint16_t g : f.glyph) {
+            map += static_cast<char>(g >> 8);
+            map += static_cast<char>(g & 0xFF);
+        }
+        stream(kGlyphMap, "", map);
+        stream(kFontFile, "/Filter /FlateDecode /Length1 " + std::to_string(f.fileLength),
+               f.compressedFile);
+        offsets.resize(kFontFile);
+
+        const double columnWidth = (width - 2 * kMarginX) / kColumns;
+        const double lineHeight = (height - 2 * kMarginY) / kLinesPerPage;
+        // The glyphs' height split around the baseline as the font does.
+        const double baseline = lineHeight * f.ascent / (f.ascent + f.descent);
+        left = num(kMarginX);
+        for (int i = 0; i < kLinesPerPage; ++i) {
+            lineY[static_cast<std::size_t>(i)] =
+                num(height - (kMarginY + i * lineHeight + baseline));
+        }
+        // The size at which a glyph's width (a whole number of thousandths of the size, as the
+        // file gives it) is a column's.
+        pageStart = "BT\n/F1 " + num(columnWidth * 1000 / glyphWidth()) + " Tf\n";
+        mediaBox = "[0 0 " + num(width) + " " + num(height) + "]";
+        check();
+    }
+
+    std::string mediaBox;
+
     void showPage() {
-        drawGlyphs();
-        cairo_show_page(cr);
+        if (page.empty()) {
+            page = pageStart;
+        }
+        page += "ET\n";
+        const std::string text = deflated(page, kPageCompression);
+        if (text.empty()) {
+            failWrite();
+        }
+        const int contents = nextObject();
+        stream(contents, "/Filter /FlateDecode", text);
+        const int pageObject = nextObject();
+        object(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox +
+                               " /Resources << /Font << /F1 4 0 R >> >> /Contents " +
+                               std::to_string(contents) + " 0 R >>");
+        pageObjects.push_back(pageObject);
+        page.clear();
         ++pages;
         lineNo = 0;
         pageOpen = false;
         check();
     }
 
+    // The columns of a page line: one string of their bytes (the blanks are the font's).
     void drawColumns(std::string_view cols) {
-        const Font& f = font();
-        const double y = top + lineNo * lineHeight + baseline;
-        for (std::size_t i = 0; i < cols.size(); ++i) {
-            const auto b = static_cast<unsigned char>(cols[i]);
-            if (b > ' ') {
-                glyphs.push_back({f.glyph[b], left + static_cast<double>(i) * columnWidth, y});
-            }
+        if (page.empty()) {
+            page = pageStart;
         }
+        page += "1 0 0 1 ";
+        page += left;
+        page += ' ';
+        page += lineY[static_cast<std::size_t>(lineNo)];
+        page += " Tm (";
+        for (const char c : cols) {
+            if (c == '(' || c == ')' || c == '\\') {
+                page += '\\';
+            }
+            page += c;
+        }
+        page += ") Tj\n";
     }
 
-    // The page's glyphs go to cairo in one call: the cost is per call more than per glyph.
-    void drawGlyphs() {
-        if (!glyphs.empty()) {
-            cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-            glyphs.clear();
+    // The file's end: the page tree, the table of the objects, the trailer.
+    void end() {
+        std::string kids;
+        for (const int p : pageObjects) {
+            kids += std::to_string(p);
+            kids += " 0 R ";
         }
+        object(kPages, "<< /Type /Pages /Count " + std::to_string(pageObjects.size()) + " /Kids [" +
+                           kids + "] >>");
+        const std::uint64_t table = written + out.size();
+        out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+        char entry[32];
+        for (const std::uint64_t at : offsets) {
+            std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
+                          static_cast<unsigned long long>(at));
+            out += entry;
+            flush(false);
+        }
+        out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
+               " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+        flush(true);
     }
 
     // The line ends: drawn on as many page lines as its columns need.
@@ -337,12 +695,28 @@ struct PdfDocument::Impl {
         line[col++] = c;
     }
 
+    // Printable bytes from the column on, over what the line holds there.
+    void putRun(std::string_view run) {
+        if (col + run.size() > line.size()) {
+            line.resize(col + run.size(), ' ');
+        }
+        std::memcpy(line.data() + col, run.data(), run.size());
+        col += run.size();
+    }
+
     void write(std::string_view bytes) {
-        for (const char c : bytes) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b >= 32) {
-                put(c);
-            } else if (c == '\n') {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            std::size_t end = i;
+            while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 32) {
+                ++end;
+            }
+            if (end > i) {
+                putRun(bytes.substr(i, end - i));
+                i = end - 1;
+                continue;
+            }
+            const char c = bytes[i];
+            if (c == '\n') {
                 endLine();
             } else if (c == '\r') {
                 col = 0;
@@ -377,7 +751,7 @@ PdfDocument::PdfDocument(const std::string& dir, const std::string& port,
         throw DosError(ErrorKind::DeviceUnavailable, port + ": " + dir + ": " + why);
     };
     const Font& f = font();
-    if (f.face == nullptr) {
+    if (f.file.empty()) {
         unavailable("no monospaced font with every character (fonts-dejavu-core)");
     }
     std::error_code ec;
@@ -397,28 +771,11 @@ PdfDocument::PdfDocument(const std::string& dir, const std::string& port,
     const bool a4 = paper == PrinterTarget::Paper::A4;
     const double width = a4 ? 210.0 / 25.4 * kPointsPerInch : 8.5 * kPointsPerInch;
     const double height = a4 ? 297.0 / 25.4 * kPointsPerInch : 11.0 * kPointsPerInch;
-    d.surface = cairo_pdf_surface_create_for_stream(&Impl::sink, &d, width, height);
-    d.cr = cairo_create(d.surface);
     const std::string title = port + " " + std::to_string(started.year) + "-" +
                               twoDigits(started.month) + "-" + twoDigits(started.day) + " " +
                               twoDigits(started.hour) + ":" + twoDigits(started.minute) + ":" +
                               twoDigits(started.second);
-    cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-
-    d.columnWidth = (width - 2 * kMarginX) / kColumns;
-    const double size = d.columnWidth / f.advance;
-    d.lineHeight = (height - 2 * kMarginY) / kLinesPerPage;
-    // The glyphs' height split around the baseline as the font does.
-    d.baseline = d.lineHeight * f.ascent / (f.ascent + f.descent);
-    cairo_set_font_face(d.cr, f.face);
-    cairo_set_font_size(d.cr, size);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(d.cr, options);
-    cairo_font_options_destroy(options);
-    cairo_set_source_rgb(d.cr, 0, 0, 0);
-    d.check();
+    d.begin(width, height, title);
 }
 
 PdfDocument::~PdfDocument() = default;
@@ -463,28 +820,22 @@ std::string PdfDocument::finish() {
     if (d.pageOpen || d.pages == 0) {
         d.showPage();
     }
-    cairo_destroy(d.cr);
-    d.cr = nullptr;
-    cairo_surface_finish(d.surface);
-    const cairo_status_t status = cairo_surface_status(d.surface);
-    cairo_surface_destroy(d.surface);
-    d.surface = nullptr;
+    d.end();
     // The temporary was made for this process alone; the PDF is for the office, as every other
     // file of the program.
     if (d.writeErr == 0 && ::fchmod(d.fd, createdFileMode()) != 0) {
         d.writeErr = errno;
     }
-    if (d.writeErr == 0 && status == CAIRO_STATUS_SUCCESS && ::fsync(d.fd) != 0) {
+    if (d.writeErr == 0 && ::fsync(d.fd) != 0) {
         d.writeErr = errno;
     }
     if (d.writeErr == 0 && ::close(d.fd) != 0 && errno != EINTR) {
         d.writeErr = errno;
     }
     d.fd = -1;
-    if (d.writeErr != 0 || status != CAIRO_STATUS_SUCCESS) {
-        const std::string why =
-            d.writeErr != 0 ? std::strerror(d.writeErr) : cairo_status_to_string(status);
-        throw DosError(ErrorKind::DeviceIO, d.port + ": " + d.dir + ": " + why);
+    if (d.writeErr != 0) {
+        throw DosError(ErrorKind::DeviceIO,
+                       d.port + ": " + d.dir + ": " + std::strerror(d.writeErr));
     }
 
     const DateTime& t = d.started;

@@ -23,10 +23,13 @@ RecordReader::RecordReader(RecordFile& file, std::int64_t first, std::size_t blo
 void RecordReader::fill() {
     const std::uint64_t offset = blockOffset_ + filled_;
     if (filled_ > 0 && block_.size() < maxBlock_) {
-        block_.resize(std::min(maxBlock_, 2 * block_.size()));
+        // What the block holds is read: nothing of it is carried over.
+        const std::size_t grown = std::min(maxBlock_, 2 * block_.size());
+        block_.resize(0);
+        block_.resize(grown);
     }
     // On failure nothing moves: the next call reads the same block again.
-    const std::size_t got = file_.readAt(offset, block_);
+    const std::size_t got = file_.readAt(offset, block_.span());
     blockOffset_ = offset;
     filled_ = got;
     pos_ = 0;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "dos/aligned_buffer.h"
 #include "dos/recordfile.h"
 
 namespace dos {
@@ -40,7 +40,7 @@ class RecordReader {
     RecordFile& file_;
     std::size_t recLen_;
     std::size_t maxBlock_;
-    std::vector<std::uint8_t> block_;
+    AlignedBuffer block_;
     std::uint64_t blockOffset_ = 0;  // file offset of block_[0]
     std::size_t filled_ = 0;         // bytes of block_ read from the file
     std::size_t pos_ = 0;            // offset in block_ of the next record

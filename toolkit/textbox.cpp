@@ -34,6 +34,7 @@ void TextBox::SetText(std::string text) {
     selectAll_ = false;
     bool changed = text != text_;
     text_ = std::move(text);
+    textChanged();
     cursor_ = static_cast<int>(text_.size());
     scroll_ = 0;
     keepCursorVisible();
@@ -66,14 +67,26 @@ void TextBox::edited() {
     }
 }
 
-// Line and column of the cursor in the wrapped lines of a multi-line box.
+const std::vector<TextLine>& TextBox::wrappedLines(int width) const {
+    if (wrappedWidth_ != width) {
+        wrapped_ = wrapText(text_, width);
+        wrappedWidth_ = width;
+    }
+    return wrapped_;
+}
+
+// Line and column of the cursor in the wrapped lines of a multi-line box: on the last line
+// that starts at or before it (the lines start in order), when it is within that line; else
+// the last line's start.
 static std::pair<int, int> lineOf(const std::vector<TextLine>& lines, int cursor) {
-    auto c = static_cast<std::size_t>(cursor);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        bool last = i + 1 == lines.size();
-        if (c >= lines[i].start && (c <= lines[i].start + lines[i].length) &&
-            (last || c < lines[i + 1].start)) {
-            return {static_cast<int>(i), static_cast<int>(c - lines[i].start)};
+    const auto c = static_cast<std::size_t>(cursor);
+    const auto after =
+        std::upper_bound(lines.begin(), lines.end(), c,
+                         [](std::size_t at, const TextLine& l) { return at < l.start; });
+    if (after != lines.begin()) {
+        const TextLine& l = *(after - 1);
+        if (c <= l.start + l.length) {
+            return {static_cast<int>(after - 1 - lines.begin()), static_cast<int>(c - l.start)};
         }
     }
     return {static_cast<int>(lines.size()) - 1, 0};
@@ -82,7 +95,7 @@ static std::pair<int, int> lineOf(const std::vector<TextLine>& lines, int cursor
 void TextBox::keepCursorVisible() {
     Rect in = inner();
     if (multiLine_) {
-        auto lines = wrapText(text_, in.width);
+        const std::vector<TextLine>& lines = wrappedLines(in.width);
         int line = lineOf(lines, cursor_).first;
         if (line < scroll_) {
             scroll_ = line;
@@ -111,7 +124,7 @@ void TextBox::draw(Painter& p, bool focused) const {
     p.fill(in, ' ', fg, bg);
     int selFg = bg, selBg = fg;  // the selected default text of an input box
     if (multiLine_) {
-        auto lines = wrapText(text_, in.width);
+        const std::vector<TextLine>& lines = wrappedLines(in.width);
         for (int i = 0; i < in.height; ++i) {
             int li = scroll_ + i;
             if (li >= static_cast<int>(lines.size())) {
@@ -143,6 +156,7 @@ bool TextBox::insert(std::string_view s) {
         return false;
     }
     text_.insert(static_cast<std::size_t>(cursor_), s);
+    textChanged();
     cursor_ += static_cast<int>(s.size());
     keepCursorVisible();
     edited();
@@ -158,6 +172,7 @@ bool TextBox::key(int k) {
         selectAll_ = false;
         if (typable(k) || k == dos::key::Backspace || k == dos::key::Delete) {
             text_.clear();
+            textChanged();
             cursor_ = 0;
             scroll_ = 0;
             if (k == dos::key::Backspace || k == dos::key::Delete) {
@@ -183,6 +198,7 @@ bool TextBox::key(int k) {
                     n = 2;
                 }
                 text_.erase(static_cast<std::size_t>(cursor_ - n), static_cast<std::size_t>(n));
+                textChanged();
                 cursor_ -= n;
                 keepCursorVisible();
                 edited();
@@ -192,6 +208,7 @@ bool TextBox::key(int k) {
             if (cursor_ < len) {
                 int n = text_.compare(static_cast<std::size_t>(cursor_), 2, "\r\n") == 0 ? 2 : 1;
                 text_.erase(static_cast<std::size_t>(cursor_), static_cast<std::size_t>(n));
+                textChanged();
                 keepCursorVisible();
                 edited();
             }
@@ -216,7 +233,7 @@ bool TextBox::key(int k) {
             if (!multiLine_) {
                 cursor_ = k == dos::key::Home ? 0 : len;
             } else {
-                auto lines = wrapText(text_, inner().width);
+                const std::vector<TextLine>& lines = wrappedLines(inner().width);
                 auto [line, col] = lineOf(lines, cursor_);
                 const TextLine& l = lines[static_cast<std::size_t>(line)];
                 cursor_ = static_cast<int>(k == dos::key::Home ? l.start : l.start + l.length);
@@ -232,7 +249,7 @@ bool TextBox::key(int k) {
             if (!multiLine_) {
                 return false;
             }
-            auto lines = wrapText(text_, inner().width);
+            const std::vector<TextLine>& lines = wrappedLines(inner().width);
             auto [line, col] = lineOf(lines, cursor_);
             const int last = static_cast<int>(lines.size()) - 1;
             int target = line + (k == dos::key::Up ? -1 : 1);
@@ -264,7 +281,7 @@ void TextBox::click(int row, int col) {
     Rect in = inner();
     selectAll_ = false;
     if (multiLine_) {
-        auto lines = wrapText(text_, in.width);
+        const std::vector<TextLine>& lines = wrappedLines(in.width);
         int line = std::clamp(scroll_ + row - in.top, 0, static_cast<int>(lines.size()) - 1);
         const TextLine& l = lines[static_cast<std::size_t>(line)];
         cursor_ = static_cast<int>(

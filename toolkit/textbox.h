@@ -5,8 +5,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/control.h"
+#include "toolkit/textwrap.h"
 
 namespace tk {
 
@@ -48,6 +50,10 @@ class TextBox : public Control {
     void edited();
     void keepCursorVisible();
     bool insert(std::string_view s);
+    // The screen lines of a multi-line box: wrapped once for each text and width, kept until
+    // either changes (a long help text is not wrapped again on every key and draw).
+    const std::vector<TextLine>& wrappedLines(int width) const;
+    void textChanged() { wrappedWidth_ = -1; }
 
     std::string text_;
     bool multiLine_ = false;
@@ -56,6 +62,8 @@ class TextBox : public Control {
     int cursor_ = 0;
     int scroll_ = 0;          // first shown column (one line) or first shown line (several lines)
     bool selectAll_ = false;  // the next typed key replaces the whole text
+    mutable std::vector<TextLine> wrapped_;  // wrappedLines(wrappedWidth_) of text_
+    mutable int wrappedWidth_ = -1;          // -1: not wrapped since the text changed
 };
 
 }  // namespace tk

@@ -1,28 +1,18 @@
 #include "toolkit/textwrap.h"
 
+#include <string.h>
+
+#include "dos/line_ends.h"
+
 namespace tk {
-
-namespace {
-
-// The next CR or LF from pos on, or npos. One pass over the bytes (find_first_of looks each
-// byte up in the set with a call of its own).
-std::size_t lineEndFrom(std::string_view text, std::size_t pos) {
-    for (std::size_t i = pos; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-}  // namespace
 
 std::vector<TextLine> wrapText(std::string_view text, int width) {
     std::vector<TextLine> out;
     const std::size_t w = width < 1 ? 1 : static_cast<std::size_t>(width);
+    dos::LineEnds ends;
     std::size_t pos = 0;
     for (;;) {
-        std::size_t eol = lineEndFrom(text, pos);
+        std::size_t eol = ends.from(text, pos);
         std::size_t lineEnd = eol == std::string_view::npos ? text.size() : eol;
         // Wrap [pos, lineEnd).
         std::size_t start = pos;
@@ -35,10 +25,11 @@ std::vector<TextLine> wrapText(std::string_view text, int width) {
             }
             // The last blank of the room, looked for in the room only: a search back through
             // the whole line would make a long line without blanks take quadratic time.
-            std::size_t cut = text.substr(start, w + 1).rfind(' ');
-            if (cut != std::string_view::npos) {
-                cut += start;
-            }
+            const void* blank = ::memrchr(text.data() + start, ' ', w + 1);
+            std::size_t cut =
+                blank == nullptr
+                    ? std::string_view::npos
+                    : static_cast<std::size_t>(static_cast<const char*>(blank) - text.data());
             if (cut == std::string_view::npos || cut == start) {
                 out.push_back({start, w});
                 start += w;

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dos/clock.h"
+#include "dos/cp437.h"
 #include "dos/faults.h"
 #include "dos/pdf_document.h"
 #include "dos/printer.h"
@@ -256,6 +258,86 @@ TEST_F(PdfPort, AFailedRunLeavesNoFile) {
     EXPECT_EQ(errorOf([&] { p.endDoc(); }), ErrorKind::DeviceFault);
     dos::clearFaults();
     EXPECT_TRUE(filesIn(tmp / "out").empty());
+}
+
+// Every printable CP437 byte, the ones a PDF string escapes among them, comes back as its own
+// character (but the no-break space, 255, which reads back as a blank), from a file that
+// poppler reads without a complaint.
+TEST_F(PdfPort, EveryCharacterComesBackAsItselfFromAWellFormedFile) {
+    dos::Printers p(ports("pdf:out"), tmp.path().string());
+    std::vector<std::string> expected;
+    for (int first = 33; first < 255; first += 40) {
+        std::string line;
+        std::string text;
+        for (int b = first; b < std::min(255, first + 40); ++b) {
+            line += static_cast<char>(b);
+            // A blank after each, so that pdftotext keeps every character apart.
+            line += ' ';
+            dos::appendUtf8(text, dos::cp437ToUnicode(static_cast<std::uint8_t>(b)));
+            text += ' ';
+        }
+        p.printLine(line);
+        expected.push_back(squeezed(text));
+    }
+    p.printLine("(unbalanced \\ (parentheses");
+    expected.emplace_back("(unbalanced \\ (parentheses");
+    p.endDoc();
+
+    const fs::path pdf = tmp / "out" / "LPT1-2026-12-20-101502.pdf";
+    EXPECT_EQ(pagesOf(pdf), std::vector<std::vector<std::string>>{expected});
+    EXPECT_EQ(run("pdftotext '" + pdf.string() + "' /dev/null 2>&1"), "");
+    EXPECT_NE(run("pdffonts '" + pdf.string() + "'").find("DejaVuSansMono"), std::string::npos);
+}
+
+// Every printable character draws in its own column and line: the page rendered by poppler
+// has ink in the cell of each one (the font embedded in the file holds every glyph printed).
+TEST_F(PdfPort, EveryCharacterDrawsInItsCell) {
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no pdftoppm (poppler-utils)";
+    }
+    dos::Printers p(ports("pdf:out"), tmp.path().string());
+    // 20 characters a line, four columns apart, on every other line.
+    constexpr int kPerLine = 20;
+    for (int first = 33; first < 255; first += kPerLine) {
+        std::string line;
+        for (int b = first; b < std::min(255, first + kPerLine); ++b) {
+            line += static_cast<char>(b);
+            line += "   ";
+        }
+        p.printLine(line);
+        p.printLine("");
+    }
+    p.endDoc();
+    const fs::path pdf = tmp / "out" / "LPT1-2026-12-20-101502.pdf";
+    const fs::path image = tmp / "page";
+    ASSERT_EQ(std::system(("pdftoppm -r 144 -gray -singlefile '" + pdf.string() + "' '" +
+                           image.string() + "'")
+                              .c_str()),
+              0);
+    // The grey map: "P5", width, height, 255, then a byte a pixel.
+    const std::string pgm = korvtest::readHost(image.string() + ".pgm");
+    int width = 0, height = 0, depth = 0, used = 0;
+    ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &depth, &used), 3);
+    const std::size_t pixels = static_cast<std::size_t>(used) + 1;
+    ASSERT_EQ(pgm.size(), pixels + static_cast<std::size_t>(width) * height);
+    // A letter page at 144 dpi: 2 pixels a point; half an inch of margin; 80 columns, 66 lines.
+    const double column = (612.0 - 72) / 80 * 2, line = (792.0 - 72) / 66 * 2, margin = 72;
+    for (int b = 33; b < 255; ++b) {
+        const int at = b - 33;
+        const int x0 = static_cast<int>(margin + (at % kPerLine) * 4 * column);
+        const int y0 = static_cast<int>(margin + (at / kPerLine) * 2 * line);
+        // The cell and half of the empty cells around it (the underscore lies below the line).
+        int darkest = 255;
+        for (int y = y0 - static_cast<int>(line / 2); y < y0 + static_cast<int>(1.5 * line); ++y) {
+            for (int x = x0 - static_cast<int>(column / 2); x < x0 + static_cast<int>(1.5 * column);
+                 ++x) {
+                darkest = std::min<int>(darkest,
+                                        static_cast<unsigned char>(
+                                            pgm[pixels + static_cast<std::size_t>(y) * width + x]));
+            }
+        }
+        EXPECT_LT(darkest, 128) << "no ink for CP437 byte " << b;
+    }
 }
 
 TEST(PdfFont, TheFontHasEveryCharacterThatIsPrinted) {

@@ -96,7 +96,7 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
                 grep -qx "$file" "$work/contents" || fail "the package lacks $file"
             done
             depends=$(dpkg-deb -f "$deb" Depends)
-            for package in libncursesw6 libcairo2 libsqlite3-0 fonts-dejavu-core; do
+            for package in libncursesw6 libfreetype6 zlib1g libsqlite3-0 fonts-dejavu-core; do
                 case "$depends" in
                     *"$package"*) ;;
                     *) fail "the package does not depend on $package: $depends" ;;

@@ -144,6 +144,24 @@ TEST_F(MultiLineTest, PgUpAndPgDnMoveAPageOfTheBox) {
     }
 }
 
+// The box keeps its wrapped lines between keys: a new text, a new width and an edit each wrap
+// the text again.
+TEST_F(MultiLineTest, TheLinesFollowANewTextAWidthAndAnEdit) {
+    h.run([this] { form().Memobox.SetText("fragile parcel ring"); });
+    EXPECT_EQ(shown(0), "fragile   ");
+    EXPECT_EQ(shown(1), "parcel    ");
+    h.run([this] { form().Memobox.SetText("one two three"); });
+    EXPECT_EQ(shown(0), "one two   ");
+    EXPECT_EQ(shown(1), "three     ");
+    h.run([this] { form().Memobox.SetWidth(14); });
+    EXPECT_EQ(h.row(2).substr(1, 14), "one two three ");
+    EXPECT_EQ(h.row(3).substr(1, 14), "              ");
+    h.press({Home, 'X', 'X', 'X', ' '});  // the first line too long now: "three" goes down
+    EXPECT_EQ(form().Memobox.Text(), "XXX one two three");
+    EXPECT_EQ(h.row(2).substr(1, 14), "XXX one two   ");
+    EXPECT_EQ(h.row(3).substr(1, 14), "three         ");
+}
+
 TEST_F(MultiLineTest, LabelWrapsItsCaptionOverItsRows) {
     EXPECT_EQ(h.row(7).substr(1, 12), "Press New   ");
     EXPECT_EQ(h.row(8).substr(1, 12), "Job button  ");
