@@ -2,7 +2,8 @@
 // save numbered under the file's lock as the job screen does. The figure is the time per save
 // (the run's wall time over all saves of all screens); each is printed beside one screen alone
 // measured in the same run, as a ratio (aim: 16 screens within 2 times one screen per save).
-// The day file lies in the system's temporary directory, so the syncs reach its disk.
+// The day file lies where bench_support.h makes the benchmarks' files, so that the syncs
+// reach that disk.
 #include <sys/wait.h>
 #include <unistd.h>
 
