@@ -11,7 +11,9 @@
 
 #include "app/form_links.h"
 #include "app/startup.h"
+#include "boxes/please_wait.h"
 #include "core/data_dir_lock.h"
+#include "core/office_lock.h"
 #include "dos/devices.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -47,8 +49,11 @@ int runKorvane() {
         std::fprintf(stderr, "korvane: cannot find the data directory: %s\n", ec.message().c_str());
         return 1;
     }
-    // One korvane per data directory, before any file of it is touched.
-    const core::DataDirLock lock(dataDir);
+    // Several korvane share the directory where its file locks work; elsewhere (a share
+    // mounted without lock support) one works at a time. Before any file of it is touched.
+    const bool shared = core::Office::locksWork(dataDir);
+    const core::DataDirLock lock(
+        dataDir, shared ? core::DataDirLock::Mode::Shared : core::DataDirLock::Mode::Alone);
     if (!lock.acquired()) {
         if (lock.heldElsewhere()) {
             std::fputs("korvane: the data directory is in use by another korvane\n", stderr);
@@ -58,14 +63,35 @@ int runKorvane() {
         return 1;
     }
 
-    // A save killed in the middle leaves its temporary beside the file (the old file is whole),
-    // a print run to PDF its unfinished ".part" file: those of ended processes go.
-    dos::fsutil::removeLeftoverTemporaries(dataDir);
-    for (const std::string& text : config.lpt) {
-        const auto target = dos::parsePrinterTarget(text);
-        if (target && target->kind == dos::PrinterTarget::Kind::Pdf && !target->arg.empty()) {
-            dos::fsutil::removeLeftoverTemporaries(dataDir / target->arg);
+    std::optional<core::Office> office;
+    if (shared) {
+        try {
+            office.emplace(dataDir);
+        } catch (const dos::DosError& e) {
+            std::fprintf(stderr, "korvane: %s\n", e.what());
+            return 1;
         }
+        core::setOffice(&*office);
+    }
+
+    // A save killed in the middle leaves its temporary beside the file (the old file is whole),
+    // a print run to PDF its unfinished ".part" file: those of ended processes go. The saves
+    // that replace files in the directory run as whole-office operations: while one runs on
+    // another screen (perhaps on another machine, whose process ids mean nothing here) its
+    // temporary is left alone.
+    const auto removeLeftovers = [&dataDir, &config] {
+        dos::fsutil::removeLeftoverTemporaries(dataDir);
+        for (const std::string& text : config.lpt) {
+            const auto target = dos::parsePrinterTarget(text);
+            if (target && target->kind == dos::PrinterTarget::Kind::Pdf && !target->arg.empty()) {
+                dos::fsutil::removeLeftoverTemporaries(dataDir / target->arg);
+            }
+        }
+    };
+    if (office) {
+        office->whenNoWholeOfficeWork(removeLeftovers);
+    } else {
+        removeLeftovers();
     }
 
     // The data directory must lie on a mapped drive: its DOS name is what the forms show.
@@ -86,21 +112,26 @@ int runKorvane() {
     {
         dos::TerminalConsole console(config.sound);
         dos::setConsole(&console);
+        boxes::PleaseWaitLockWait lockWait;
+        core::setLockWait(&lockWait);
         try {
             app::connectForms();
-            app::startUp();
+            app::startUp(!shared);
             status = tk::run();
         } catch (...) {
             // The forms go while the console and files they use are there; main reports it.
             tk::reset();
+            core::setLockWait(nullptr);
             dos::setConsole(nullptr);
             throw;
         }
         tk::reset();
+        core::setLockWait(nullptr);
         dos::setConsole(nullptr);
     }
     dos::setPrinters(nullptr);
     dos::setFiles(nullptr);
+    core::setOffice(nullptr);
     if (status == 0) {
         // The program leaves a plain, cleared screen behind, as it found the machine.
         std::fputs("\033[0m\033[H\033[2J", stdout);

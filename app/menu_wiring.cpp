@@ -12,6 +12,7 @@
 #include "boxes/messages.h"
 #include "clients/compression.h"
 #include "core/app_state.h"
+#include "core/office_lock.h"
 #include "dos/console.h"
 #include "dos/error.h"
 #include "jobs/job_files.h"
@@ -105,7 +106,15 @@ void WireKorv2Menus(Korv2& main) {
     main.buselect.Click = billing::ShowBackupSelection;
 
     // Invoicing > Print Envelopes, Reports > Billing and Courier: the printed reports of billing.
-    main.printenvmnu.Click = billing::PrintEnvelopes;
-    main.billrept.Click = billing::PrintBillingReport;
-    main.Courreport.Click = billing::ShowCourierReport;
+    // They read the work files of the last billing run (the courier report the job file in
+    // use) while no other screen's billing run or backup changes them.
+    main.printenvmnu.Click = [] {
+        boxes::RunAsOfficeWork(core::OfficeWork::Envelopes, billing::PrintEnvelopes);
+    };
+    main.billrept.Click = [] {
+        boxes::RunAsOfficeWork(core::OfficeWork::BillingReport, billing::PrintBillingReport);
+    };
+    main.Courreport.Click = [] {
+        boxes::RunAsOfficeWork(core::OfficeWork::CourierReport, billing::ShowCourierReport);
+    };
 }

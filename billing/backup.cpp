@@ -14,6 +14,7 @@
 #include "core/app_state.h"
 #include "core/client_file.h"
 #include "core/job_data_file.h"
+#include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -56,8 +57,17 @@ bool rootIsWorkingDirectory(const std::string& target) {
     }
 }
 
-// Whether name (in the working directory) is the job file in use on the main screen.
+// Whether name (in the working directory) is the job file in use on the main screen, this
+// one's or another screen's.
 bool inUseOnMainScreen(const std::string& name) {
+    try {
+        if (core::office() != nullptr &&
+            core::office()->jobFileInUseElsewhere(dos::files().resolve(name))) {
+            return true;
+        }
+    } catch (const dos::DosError&) {
+        // An unresolvable name is reported when it is copied.
+    }
     if (dos::fsutil::equalCaseBlind(core::appState().JobFileName.trimmed(), name)) {
         return true;
     }
@@ -123,7 +133,15 @@ void RunBackup(const BackupRequest& request, BackupProgress& window) {
         // A backup killed in the middle left its temporaries there.
         files.removeStaleTemporaries(target + "\\");
 
-        copyToTarget(std::string(core::ClientFile::kFileName), target);
+        {
+            // Not while another screen compresses it.
+            const core::ClientFileShare share;
+            if (!share.held()) {
+                boxes::ShowOfficeBusy(share.busy());
+                return;
+            }
+            copyToTarget(std::string(core::ClientFile::kFileName), target);
+        }
         std::size_t row = 0;
         for (const std::string& name : names) {
             window.handling(row);

@@ -6,7 +6,9 @@
 
 #include "billing/backup.h"
 #include "boxes/help_topic.h"
+#include "boxes/messages.h"
 #include "core/app_state.h"
+#include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -178,9 +180,12 @@ void Filesel::Beginbutton_Click() {
     core::AppState& app = core::appState();
     if (app.FileSelMode == kBillingMode) {
         if (RunBillingHook) {
-            // The run selects each entry as it reads that file.
-            RunBillingHook(Selection(), ChosenBillingType(), [this](std::size_t index) {
-                List1.SetListIndex(static_cast<int>(index));
+            // The whole office: the run writes the work files and takes the invoice numbers.
+            boxes::RunAsOfficeWork(core::OfficeWork::BillingRun, [this] {
+                // The run selects each entry as it reads that file.
+                RunBillingHook(Selection(), ChosenBillingType(), [this](std::size_t index) {
+                    List1.SetListIndex(static_cast<int>(index));
+                });
             });
         }
         // Cancelled at the unrated jobs or not, the window stays in billing mode with its
@@ -205,7 +210,14 @@ void Filesel::Beginbutton_Click() {
             Filesel& form_;
         };
         Progress progress(*this);
-        billing::RunBackup({Selection(), Moveopt.Value(), Drive1.Drive()}, progress);
+        const billing::BackupRequest request{Selection(), Moveopt.Value(), Drive1.Drive()};
+        if (request.move) {
+            // Moving deletes the job files: no other screen saves into them meanwhile.
+            boxes::RunAsOfficeWork(core::OfficeWork::BackupMove,
+                                   [&] { billing::RunBackup(request, progress); });
+        } else {
+            billing::RunBackup(request, progress);
+        }
     }
 }
 

@@ -52,4 +52,35 @@ void SelectPrinterPort() {
     tk::printer().SetPort(port.empty() ? "LPT1" : port);
 }
 
+void ShowOfficeBusy(const std::optional<core::OfficeWork>& busy) {
+    if (busy) {
+        tk::MsgBox(core::officeBusyText(*busy), tk::MbOk, "Message");
+    }
+}
+
+bool RunAsOfficeWork(core::OfficeWork work, const std::function<void()>& body) {
+    const core::OfficeWorkLock lock(work);
+    if (!OfficeWorkHeld(lock)) {
+        return false;
+    }
+    body();
+    return true;
+}
+
+bool OfficeWorkHeld(const core::OfficeWorkLock& lock) {
+    switch (lock.outcome()) {
+        case core::Office::Outcome::Held:
+            return true;
+        case core::Office::Outcome::Busy:
+            ShowOfficeBusy(lock.busy());
+            return false;
+        case core::Office::Outcome::ClientFormsOpen:
+            tk::MsgBox(core::clientFormsOpenText(), tk::MbOk, "Message");
+            return false;
+        case core::Office::Outcome::GivenUp:
+            return false;
+    }
+    return false;
+}
+
 }  // namespace boxes

@@ -4,6 +4,9 @@
 // report them.
 #pragma once
 
+#include <chrono>
+
+#include "core/file_lock.h"
 #include "toolkit/toolkit.h"
 
 class Waitfr : public tk::Form {
@@ -26,5 +29,19 @@ namespace boxes {
 // Shows Waitfr (loading it) and draws the screen at once, since the work that follows keeps
 // the event loop from drawing until it ends.
 void showWaitWindow();
+
+// A wait for another screen's lock as the operator sees it: after half a second the Please Wait
+// window (unless one is already up), and Esc gives the wait up. The program installs it with
+// setLockWait.
+class PleaseWaitLockWait : public core::LockWait {
+  public:
+    static constexpr std::chrono::milliseconds kShowAfter{500};
+
+    bool keepWaiting(std::chrono::milliseconds waited) override;
+    void waitEnded() override;
+
+  private:
+    bool shown_ = false;
+};
 
 }  // namespace boxes

@@ -1,8 +1,12 @@
 // The client editor: construction, load and Exit.
 #include "clients/client_editor.h"
 
+#include <string>
+#include <utility>
+
 #include "clients/client_list.h"
 #include "core/app_state.h"
+#include "core/office_lock.h"
 
 Krvinp::Krvinp() : Form("Krvinp", "Client Input", {11, 22, 14, 57}) {
     Billmo.SetValue(true);  // Monthly, as designed
@@ -21,6 +25,9 @@ Krvinp::Krvinp() : Form("Krvinp", "Client Input", {11, 22, 14, 57}) {
 
 void Krvinp::Form_Load() {
     const core::AppState& app = core::appState();
+    if (core::Office* office = core::office()) {
+        office->clientFormsOpened();
+    }
     if (app.SelectedBilling == 0) {
         Billmo.SetValue(true);
     }
@@ -29,9 +36,39 @@ void Krvinp::Form_Load() {
     }
 }
 
+void Krvinp::Form_Unload() {
+    if (core::Office* office = core::office()) {
+        office->clientFormsClosed();
+    }
+}
+
 void Krvinp::EmptyBoxes() {
     for (tk::TextBox* box : {&Namebox, &Addrbox, &Ctybox, &Phonebox, &Ctcbox}) {
         box->SetText("");
+    }
+}
+
+void Krvinp::ShowClient(const core::ClientRecord& rec) {
+    const std::pair<tk::TextBox*, std::string> boxes[] = {{&Namebox, rec.Name.str()},
+                                                          {&Addrbox, rec.Address.str()},
+                                                          {&Ctybox, rec.City.str()},
+                                                          {&Phonebox, rec.Phone.str()},
+                                                          {&Ctcbox, rec.Contact.str()}};
+    for (const auto& [box, text] : boxes) {
+        box->SetText(text);
+    }
+    switch (rec.BillingFrequency) {
+        case core::kBillingMonthly:
+            Billmo.SetValue(true);
+            break;
+        case core::kBillingImmediate:
+            Billimm.SetValue(true);
+            break;
+        case core::kBillingBiMonthly:
+            billbi.SetValue(true);
+            break;
+        default:
+            break;
     }
 }
 

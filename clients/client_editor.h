@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
+#include "core/client_record.h"
 #include "toolkit/toolkit.h"
 
 class Krvinp : public tk::Form {
@@ -91,7 +93,11 @@ class Krvinp : public tk::Form {
     tk::Label Clientnobox{
         *this, "Clientnobox", {.top = 9, .left = 10, .height = 1, .width = 12, .tabIndex = 18}};
 
+    // The client Detail opened, as the file held it then (or as this window last saved it).
+    std::optional<core::ClientRecord> ShownClient;
+
     void Form_Load() override;
+    void Form_Unload() override;
 
     // ---- Event handlers. ----
     void Namebox_KeyPress(int& key);
@@ -108,6 +114,9 @@ class Krvinp : public tk::Form {
 
     // Empties the five text boxes.
     void EmptyBoxes();
+    // Puts a client record into the boxes and the billing choice (the stored version, after
+    // the operator chose not to save over another screen's change).
+    void ShowClient(const core::ClientRecord& rec);
 
   private:
     // A text box's key rule: the lowest refused code, the longest text, the beep.

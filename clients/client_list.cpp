@@ -4,11 +4,13 @@
 
 #include "boxes/form_links.h"
 #include "boxes/help_topic.h"
+#include "boxes/messages.h"
 #include "clients/client_editor.h"
 #include "clients/client_file_error.h"
 #include "clients/client_list_print.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
+#include "core/office_lock.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 
@@ -28,6 +30,16 @@ Korv1::Korv1() : Form("Korv1", "Active Client List", {2, 8, kListHeight, 66}) {
 
 void Korv1::Form_Load() {
     core::AppState& app = core::appState();
+    // Other screens do not compress the client file while this list is open.
+    if (core::Office* office = core::office()) {
+        office->clientFormsOpened();
+    }
+    const core::ClientFileShare share;
+    if (!share.held()) {
+        boxes::ShowOfficeBusy(share.busy());
+        ShowEmpty();
+        return;
+    }
     if (!dos::files().exists(core::ClientFile::kFileName)) {
         tk::MsgBox("Data file [" + std::string(core::ClientFile::kFileName) +
                        "] missing\rClient data must be input",
@@ -42,6 +54,12 @@ void Korv1::Form_Load() {
         clients::reportClientFileError(e);
     }
     ShowEmpty();
+}
+
+void Korv1::Form_Unload() {
+    if (core::Office* office = core::office()) {
+        office->clientFormsClosed();
+    }
 }
 
 void Korv1::ShowEmpty() {

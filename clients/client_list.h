@@ -60,6 +60,7 @@ class Korv1 : public tk::Form {
     int BufferClientNo = 0;
 
     void Form_Load() override;
+    void Form_Unload() override;
 
     // ---- Event handlers. ----
     void Searchbutton_Click();

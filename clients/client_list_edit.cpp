@@ -1,5 +1,6 @@
 // The active client list: Add and Detail, which open the client editor on a new client number
 // or on the selected client.
+#include "boxes/messages.h"
 #include "boxes/please_wait.h"
 #include "clients/client_editor.h"
 #include "clients/client_file_error.h"
@@ -7,6 +8,7 @@
 #include "clients/next_client_number.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
+#include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 
@@ -32,6 +34,13 @@ void Korv1::Addbutton_Click() {
     core::AppState& app = core::appState();
     boxes::showWaitWindow();
     int n = 0;
+    const core::ClientFileShare share;
+    if (!share.held()) {
+        tk::unload<Waitfr>();
+        boxes::ShowOfficeBusy(share.busy());
+        closeAddEditor();
+        return;
+    }
     try {
         core::ClientFile file;
         file.open();
@@ -74,6 +83,7 @@ void Korv1::Detailbutton_Click() {
         return;
     }
     Krvinp& editor = tk::form<Krvinp>();
+    editor.ShownClient = ClientBuffer;  // a save asks first when another screen changes it
     const core::SelectedClientFields& client = app.SelectedClient;
     fill(editor.Namebox, client.Name.str());
     fill(editor.Addrbox, client.Address.str());

@@ -1,5 +1,6 @@
 #include "clients/client_list_print.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "clients/client_file_error.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
+#include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/clock.h"
 #include "dos/error.h"
@@ -138,7 +140,9 @@ void printClients(ClientListKind kind) {
     try {
         print.firstHeader();
         file.open("client.dat");
-        const int last = app.ClientCount;
+        // Clients other screens added since the count was taken are on the list too.
+        const int last = core::office() != nullptr ? std::max<int>(app.ClientCount, file.count())
+                                                   : app.ClientCount;
         core::ClientRecord rec;
         int onPage = 0;
         for (int n = 1; n <= last; ++n) {

@@ -1,4 +1,5 @@
 // The active client list: the search and the selection of a listed client.
+#include "boxes/messages.h"
 #include "boxes/please_wait.h"
 #include "clients/client_file_error.h"
 #include "clients/client_line.h"
@@ -6,6 +7,7 @@
 #include "clients/client_search.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
+#include "core/office_lock.h"
 #include "dos/error.h"
 
 void Korv1::Searchbutton_Click() {
@@ -18,6 +20,12 @@ void Korv1::Searchbutton_Click() {
 
     boxes::showWaitWindow();
     clients::SearchResult found;
+    const core::ClientFileShare share;  // no compression elsewhere while the file is read
+    if (!share.held()) {
+        tk::unload<Waitfr>();
+        boxes::ShowOfficeBusy(share.busy());
+        return;
+    }
     try {
         core::ClientFile file;
         file.open();
@@ -62,6 +70,12 @@ void Korv1::Clientlist_Click() {
 
 bool Korv1::ReadSelected(int n) {
     core::AppState& app = core::appState();
+    const core::ClientFileShare share;
+    if (!share.held()) {
+        app.SelectedClientNo = 0;
+        boxes::ShowOfficeBusy(share.busy());
+        return false;
+    }
     try {
         core::ClientFile file;
         file.open();

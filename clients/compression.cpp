@@ -9,6 +9,7 @@
 #include "boxes/please_wait.h"
 #include "core/client_file.h"
 #include "core/client_record.h"
+#include "core/office_lock.h"
 #include "core/record_layout.h"
 #include "dos/aligned_buffer.h"
 #include "dos/basic.h"
@@ -199,7 +200,9 @@ void CompressDatafile() {
                    tk::MbOkCancel, "WARNING!") != tk::IdOk) {
         return;
     }
-    CompressClientFile();
+    // The whole office: no other screen reads or writes the client file meanwhile, and none
+    // has its client list or editor open.
+    boxes::RunAsOfficeWork(core::OfficeWork::Compression, CompressClientFile);
 }
 
 void CompressClientFile() {

@@ -24,11 +24,24 @@ bool lockExclusive(int fd, bool& heldElsewhere) {
 
 }  // namespace
 
-DataDirLock::DataDirLock(const std::filesystem::path& dir) {
+DataDirLock::DataDirLock(const std::filesystem::path& dir, Mode mode) {
     // The directory itself is locked first: unlike the lock file it cannot be deleted from
     // under a running program, so a second one is refused whatever happens to the file.
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
+        return;
+    }
+    if (mode == Mode::Shared) {
+        // Shared with the other korvane of the office; a korvane working alone here holds it
+        // exclusively and keeps this one out. A file system without these locks (a share) has
+        // the office's own locks to go by.
+        if (::flock(dirFd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            heldElsewhere_ = true;
+            ::close(dirFd);
+            return;
+        }
+        dirFd_ = dirFd;
+        acquired_ = true;
         return;
     }
     if (!lockExclusive(dirFd, heldElsewhere_)) {
@@ -51,6 +64,7 @@ DataDirLock::DataDirLock(const std::filesystem::path& dir) {
     }
     dirFd_ = dirFd;
     fd_ = fd;
+    acquired_ = true;
 }
 
 DataDirLock::~DataDirLock() {

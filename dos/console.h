@@ -84,6 +84,10 @@ class Console {
     std::optional<int> waitKey(std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     // A tone of hz for ms milliseconds (the terminal bell, or nothing when sound is off).
     virtual void tone(int hz, int ms) = 0;
+    // A descriptor (dos/file_watch.h) whose readiness ends a wait for input with a Changed
+    // event, so that a screen can follow a file others write while the operator does nothing;
+    // -1 for none. A console that cannot wait on it ignores it.
+    virtual void watch(int fd) { (void)fd; }
     void beep() { tone(100, kTickMs); }
 
   protected:

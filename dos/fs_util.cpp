@@ -330,7 +330,9 @@ int openRegular(const std::filesystem::path& host, int flags, Fd& out, bool* cre
         return errno;
     }
     if (::lstat(host.c_str(), &st) == 0) {
-        return EACCES;  // a link to nothing
+        // A link to nothing; anything else was made by another program since the look above
+        // (EEXIST, as the exclusive making below would give: the caller may open it now).
+        return S_ISLNK(st.st_mode) ? EACCES : EEXIST;
     }
     if ((flags & O_CREAT) == 0) {
         return ENOENT;

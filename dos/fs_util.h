@@ -86,7 +86,8 @@ int regularTarget(const std::filesystem::path& host, WriteTarget& out);
 // it could be written, truncated or waited on (the open never blocks). O_CREAT makes a missing
 // file new and exclusive, never through a link (a link to nothing is refused); O_TRUNC empties
 // the file only once it is known to be regular. Returns 0 or errno; created tells whether the
-// file was made.
+// file was made. EEXIST with O_CREAT: another program made the file in the meantime; a second
+// call opens it.
 int openRegular(const std::filesystem::path& host, int flags, Fd& out, bool* created = nullptr);
 
 // Whether name is a bare file name a DOS disk can hold: no drive, no directory, no separator,

@@ -45,6 +45,11 @@ RecordFile::RecordFile(FileSystem& fs, std::string_view dosPath, std::size_t rec
     fsutil::Fd fd;
     bool created = false;
     int err = fsutil::openRegular(host_, O_RDWR | O_CREAT, fd, &created);
+    if (err == EEXIST) {
+        // Another program made it in the meantime (two screens starting the day's file): it
+        // is opened as it stands now.
+        err = fsutil::openRegular(host_, O_RDWR | O_CREAT, fd, &created);
+    }
     if (err == EROFS || err == EPERM || (err == EACCES && ::access(host_.c_str(), R_OK) == 0)) {
         err = fsutil::openRegular(host_, O_RDONLY, fd);
     }

@@ -33,6 +33,8 @@ class RecordFile {
     std::size_t recordLength() const { return recLen_; }
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    // The open file's descriptor, for locks on it (-1 when closed).
+    int descriptor() const { return fd_; }
     const std::filesystem::path& hostPath() const { return host_; }
 
   private:

@@ -464,10 +464,14 @@ std::optional<Event> TerminalConsole::waitEvent(std::optional<std::chrono::milli
                     *deadline - SteadyClock::now());
                 waitMs = static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1 << 30));
             }
-            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::wakeFd(), POLLIN, 0}};
-            ::poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
+            pollfd fds[3] = {
+                {STDIN_FILENO, POLLIN, 0}, {terminal::wakeFd(), POLLIN, 0}, {watchFd_, POLLIN, 0}};
+            ::poll(fds, 3, waitMs);  // a negative descriptor is not waited on
             terminal::drainWake();
             present();  // repaints after a resume; otherwise nothing has changed
+            if (watchFd_ >= 0 && (fds[2].revents & POLLIN) != 0) {
+                return Event{Event::Type::Changed, 0, 0, 0};
+            }
             continue;
         }
         if (*code == KEY_RESIZE) {

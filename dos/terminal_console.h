@@ -23,10 +23,12 @@ class TerminalConsole : public Console {
     void present() override;
     std::optional<Event> waitEvent(std::optional<std::chrono::milliseconds> timeout) override;
     void tone(int hz, int ms) override;
+    void watch(int fd) override { watchFd_ = fd; }
 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    int watchFd_ = -1;
 };
 
 }  // namespace dos

@@ -1,11 +1,13 @@
 // Load File and Initialize File of the main form's File menu.
 #include "jobs/job_files.h"
 
+#include <optional>
 #include <string>
 
 #include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
+#include "core/office_lock.h"
 #include "core/program_files.h"
 #include "dos/basic.h"
 #include "dos/error.h"
@@ -59,6 +61,7 @@ void startAtNextJob(Korv2& main) {
     core::AppState& app = core::appState();
     app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
     main.Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
+    main.FirstShownNumber = 0;
 }
 
 }  // namespace
@@ -144,7 +147,13 @@ void InitializeJobFile(Korv2& main) {
             return;
         }
         const std::string name = answer + ".KRV";
+        // The whole office: two screens never make one file at once.
+        std::optional<core::OfficeWorkLock> office(std::in_place, core::OfficeWork::InitializeFile);
+        if (!boxes::OfficeWorkHeld(*office)) {
+            return;
+        }
         if (dos::files().exists(name)) {
+            office.reset();
             tk::beep();
             tk::MsgBox(name + " already exists.", tk::MbOk, "Aborting");
             return;
@@ -160,6 +169,7 @@ void InitializeJobFile(Korv2& main) {
         file.open(app.JobFileName.trimmed());  // creates the empty file in the working directory
         app.JobCount = file.count();
         startAtNextJob(main);
+        office.reset();  // the file is made: the office is free while the operator reads on
         tk::MsgBox(app.JobFileName.str() + " now initialized and loaded", tk::MbOk, "Message");
     } catch (const dos::DosError& e) {
         file.close();

@@ -4,8 +4,10 @@
 #include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
+#include "core/office_lock.h"
 #include "dos/basic.h"
 #include "dos/clock.h"
+#include "dos/console.h"
 #include "dos/error.h"
 
 Korv2::Korv2()
@@ -88,6 +90,51 @@ void Korv2::Form_Load() {
     }
     app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
     Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
+    // Before each key or click: what other screens saved meanwhile (one look at the file's
+    // length; nothing at all while the operator does nothing).
+    tk::setBeforeEvent([this] { FollowJobFile(); });
+    FollowJobFile();
+}
+
+void Korv2::Form_Unload() {
+    tk::setBeforeEvent(nullptr);
+    dos::console().watch(-1);
+}
+
+void Korv2::FollowJobFile() {
+    core::Office* const office = core::office();
+    if (office == nullptr) {
+        return;  // alone in the directory: the file changes only through this screen
+    }
+    core::JobDataFile& file = core::mainJobFile();
+    core::AppState& app = core::appState();
+    std::int16_t count = 0;
+    try {
+        if (!file.isOpen()) {
+            return;
+        }
+        const std::filesystem::path& host = file.records().hostPath();
+        office->markJobFileInUse(host);
+        // Woken by a change while the operator does nothing (a local file): the wait for
+        // input ends and this runs again.
+        jobFileWatch_.watch(host);
+        jobFileWatch_.drain();
+        dos::console().watch(jobFileWatch_.descriptor());
+        count = file.countWholeRecords();
+    } catch (const dos::DosError&) {
+        return;
+    }
+    if (count <= app.JobCount) {
+        return;
+    }
+    app.JobCount = count;
+    if (app.NewJobFlag == 1 && app.CurrentJob <= count) {
+        if (FirstShownNumber == 0) {
+            FirstShownNumber = app.CurrentJob;
+        }
+        app.CurrentJob = static_cast<std::int16_t>(count + 1);
+        Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
+    }
 }
 
 bool Korv2::EnsureJobFileOpen() {

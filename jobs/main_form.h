@@ -11,11 +11,15 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "boxes/form_links.h"
 #include "core/client_record.h"
+
+#include "core/job_data_file.h"
 #include "core/job_record.h"
+#include "dos/file_watch.h"
 #include "toolkit/toolkit.h"
 
 class Korv2 : public tk::Form, public boxes::MainScreen {
@@ -312,6 +316,12 @@ class Korv2 : public tk::Form, public boxes::MainScreen {
 
     // The form's job record buffer: ShowJob puts it on the screen, SaveJob fills it.
     core::JobRecord JobBuffer;
+    // The stored job on the screen as the file held it when shown (or last saved from here):
+    // a rewrite asks first when another screen has changed it since.
+    std::optional<core::JobRecord> StoredJob;
+    // The Tracer # the new job on the screen showed before other screens' saves moved it on
+    // (0 while they have not): the number the operator may have read out.
+    int FirstShownNumber = 0;
 
     // ---- Routines shared with the other job forms and menus. ----
     // Puts JobBuffer on the screen and leaves new-job mode (a save now rewrites the job).
@@ -326,11 +336,15 @@ class Korv2 : public tk::Form, public boxes::MainScreen {
     // The job file in use, reopened when an earlier failure left it closed. False (after
     // telling the operator) when it cannot be opened.
     bool EnsureJobFileOpen();
+    // Other screens' saves: JobCount follows the job file in use as it grows, and the number
+    // of a new job on the screen with it. Only while other screens may share the file.
+    void FollowJobFile();
     // Whether the screen holds work a save would keep: a new job with anything typed, or a
     // stored job whose fields differ from the file's.
     bool HasUnsavedJob();
 
     void Form_Load() override;
+    void Form_Unload() override;
 
     // ---- What the other forms ask of the main job screen (boxes::MainScreen). ----
     void TakeClientIntoNewJob(const core::ClientRecord& rec, int clientNo) override;
@@ -370,8 +384,13 @@ class Korv2 : public tk::Form, public boxes::MainScreen {
     void AcceptClient(const core::ClientRecord& rec);
     void ClearClient();
     void ReportSaveError(int kind);
+    // The two ways a save writes: a new job, numbered under the file's lock, and a stored one.
+    bool SaveNewJob(core::JobDataFile& file, const core::JobRecord& rec);
+    bool SaveStoredJob(core::JobDataFile& file, const core::JobRecord& rec);
 
     std::array<JobField, 17> fields_;
+    // The job file in use, watched so that an idle screen shows other screens' saves.
+    dos::FileWatch jobFileWatch_;
 };
 
 template <class Rec, class F>

@@ -3,6 +3,7 @@
 #include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/client_file.h"
+#include "core/office_lock.h"
 #include "core/settings_file.h"
 #include "dos/basic.h"
 #include "dos/error.h"
@@ -10,12 +11,18 @@
 
 namespace {
 
-enum class LookUp { Live, Invalid, Vacant, DiskError };
+enum class LookUp { Live, Invalid, Vacant, DiskError, Busy };
 
 // Reads the client whose number the text gives, from CLIENT.DAT opened afresh (created empty
 // when missing). Counts the clients into ClientCount on the way.
 LookUp lookUpClient(const std::string& text, int& n, core::ClientRecord& rec) {
     core::AppState& app = core::appState();
+    // Read while no whole-office operation (a compression) changes the file.
+    const core::ClientFileShare share;
+    if (!share.held()) {
+        boxes::ShowOfficeBusy(share.busy());
+        return LookUp::Busy;
+    }
     core::ClientFile file;
     try {
         file.open();
@@ -70,6 +77,8 @@ void Korv2::Clientnobox_KeyPress(int& key) {
             case LookUp::DiskError:
                 boxes::ShowDriveError(core::workingDrive());
                 return;
+            case LookUp::Busy:
+                return;
         }
     }
     app.SelectedClientNo = 0;
@@ -84,6 +93,7 @@ void Korv2::AcceptClient(const core::ClientRecord& rec) {
     app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
     Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
     app.NewJobFlag = 1;
+    FirstShownNumber = 0;
     destnamebox.SetFocus();
     Clientnobox.SetEnabled(false);
 }

@@ -101,6 +101,7 @@ void Korv2::StartNewJob() {
     app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
     Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
     app.NewJobFlag = 1;
+    FirstShownNumber = 0;
 }
 
 void Korv2::WarnJobLimit() {

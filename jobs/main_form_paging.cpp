@@ -68,4 +68,6 @@ void Korv2::ShowJob() {
     Clientcty.SetCaption(JobBuffer.ClientCity.str());
     core::appState().NewJobFlag = 0;
     Clientnobox.SetEnabled(false);
+    StoredJob = JobBuffer;
+    FirstShownNumber = 0;
 }

@@ -1,9 +1,14 @@
 // The main job screen: saving the job on the screen into the job file in use.
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <type_traits>
 
 #include "boxes/messages.h"
 #include "core/app_state.h"
 #include "core/job_data_file.h"
+#include "core/office_lock.h"
+#include "core/shared_saves.h"
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "jobs/main_form.h"
@@ -74,19 +79,89 @@ void Korv2::SaveJob() {
     core::JobDataFile& file = core::mainJobFile();
     try {
         file.open(file.path().empty() ? app.JobFileName.trimmed() : file.path());
-        file.write(app.CurrentJob, rec);  // synced to disk before it counts as saved
+        if (app.NewJobFlag == 1) {
+            SaveNewJob(file, rec);
+        } else {
+            SaveStoredJob(file, rec);
+        }
     } catch (const dos::DosError& e) {
         file.close();
         ReportSaveError(e.code());
-        return;
     }
+}
 
-    if (app.NewJobFlag == 1) {
-        StartNewJob();
-        app.JobCount = static_cast<std::int16_t>(app.JobCount + 1);
-        app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
-        Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
+bool Korv2::SaveNewJob(core::JobDataFile& file, const core::JobRecord& rec) {
+    core::AppState& app = core::appState();
+    const int expected = app.CurrentJob;
+    // The number is the one after the file's last job, read again under the file's lock: the
+    // one shown, unless the file holds more whole jobs than this screen knows of (another
+    // screen has saved since).
+    const int known = app.JobCount;
+    const core::SaveOutcome saved =
+        core::saveNewRecord<core::JobRecord>(file, rec, [expected, known](core::JobDataFile& f) {
+            const int whole = core::office() == nullptr ? 0 : f.countWholeRecords();
+            const int next = whole > known ? whole + 1 : expected;
+            return next <= core::kJobLimit ? next : 0;
+        });
+    switch (saved.result) {
+        case core::SaveResult::Saved:
+            break;
+        case core::SaveResult::Full:
+            FollowJobFile();
+            WarnJobLimit();  // the job stays on the screen, nothing is written
+            return false;
+        case core::SaveResult::Busy:
+        case core::SaveResult::GivenUp:
+        case core::SaveResult::Changed:
+            boxes::ShowOfficeBusy(saved.busy);
+            return false;
     }
+    // The number the operator saw for this job: the one on the screen, or the one it showed
+    // before other screens' saves moved it on.
+    const int shown =
+        FirstShownNumber > 0 && FirstShownNumber < saved.number ? FirstShownNumber : expected;
+    StartNewJob();
+    app.JobCount = static_cast<std::int16_t>(std::max<int>(saved.number, app.JobCount));
+    app.CurrentJob = static_cast<std::int16_t>(app.JobCount + 1);
+    Korvnum.SetCaption(dos::basic::str(app.CurrentJob));
+    if (saved.number != shown) {
+        const std::string first =
+            saved.number == shown + 1
+                ? "another screen saved job " + std::to_string(shown) + " first"
+                : "other screens saved jobs " + std::to_string(shown) + " to " +
+                      std::to_string(saved.number - 1) + " first";
+        tk::MsgBox("Saved as job " + std::to_string(saved.number) + ": " + first, tk::MbOk,
+                   "Message");
+    }
+    return true;
+}
+
+bool Korv2::SaveStoredJob(core::JobDataFile& file, const core::JobRecord& rec) {
+    core::AppState& app = core::appState();
+    const int n = app.CurrentJob;
+    // Alone in the directory nothing but this screen changes the job.
+    const std::optional<core::JobRecord> shown =
+        core::office() != nullptr ? StoredJob : std::nullopt;
+    core::JobRecord onDisk;
+    core::SaveOutcome saved = core::rewriteRecord(file, n, rec, shown, onDisk);
+    if (saved.result == core::SaveResult::Changed) {
+        const int answer = tk::MsgBox("Job " + std::to_string(n) +
+                                          " was changed on another screen since you opened "
+                                          "it.\rSave your version over it?",
+                                      tk::MbYesNo, "Message");
+        if (answer != tk::IdYes) {
+            JobBuffer = onDisk;  // the stored version, as the other screen saved it
+            ShowJob();
+            return false;
+        }
+        saved = core::rewriteRecord(file, n, rec, std::optional<core::JobRecord>{}, onDisk);
+    }
+    if (saved.result != core::SaveResult::Saved) {
+        boxes::ShowOfficeBusy(saved.busy);
+        return false;
+    }
+    StoredJob = rec;
+    return true;
 }
 
 void Korv2::ReportSaveError(int kind) {

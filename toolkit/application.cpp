@@ -29,6 +29,7 @@ struct App {
     // The control the last click went to: the second click of a double-click counts only there.
     const Control* lastClicked = nullptr;
     std::shared_ptr<bool> lastClickedAlive;
+    std::function<void()> beforeEvent;
 };
 
 App& app() {
@@ -313,9 +314,16 @@ void runUntil(const std::function<bool()>& done) {
         render();
         std::optional<dos::Event> e = dos::console().waitEvent(std::nullopt);
         if (e) {
+            if (app().beforeEvent) {
+                app().beforeEvent();
+            }
             dispatch(*e);
         }
     }
+}
+
+void setBeforeEvent(std::function<void()> f) {
+    app().beforeEvent = std::move(f);
 }
 
 void render() {
@@ -405,6 +413,7 @@ void reset() {
     a.handlerDepth = 0;
     a.lastClicked = nullptr;
     a.lastClickedAlive.reset();
+    a.beforeEvent = nullptr;
     resetScheme();
     detail::resetDialogs();
 }

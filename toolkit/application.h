@@ -26,6 +26,10 @@ bool ending();
 // boxes use it; others rarely need it.
 void runUntil(const std::function<bool()>& done);
 
+// Called before each key or click the event loops take is dispatched (nothing while the
+// program waits): a form catches up there with files other programs change. Empty: none.
+void setBeforeEvent(std::function<void()> f);
+
 // Draws every shown form and sends the changes to the screen now (for progress windows
 // during long work).
 void refreshScreen();

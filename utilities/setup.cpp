@@ -5,6 +5,7 @@
 #include "boxes/form_links.h"
 #include "boxes/messages.h"
 #include "core/app_state.h"
+#include "core/office_lock.h"
 #include "core/settings_file.h"
 #include "dos/error.h"
 
@@ -63,11 +64,17 @@ void Setup::Savebutton_Click() {
         port = "LPT3";
     }
     const std::string name = Text1.Text();
-    try {
-        core::SettingsFile::write({name, port});
-    } catch (const dos::DosError& e) {
-        // The old korv.cfg is still whole; the operator may try again or leave.
-        ReportWriteError(e);
+    bool written = false;
+    boxes::RunAsOfficeWork(core::OfficeWork::Setup, [&] {
+        try {
+            core::SettingsFile::write({name, port});
+            written = true;
+        } catch (const dos::DosError& e) {
+            // The old korv.cfg is still whole; the operator may try again or leave.
+            ReportWriteError(e);
+        }
+    });
+    if (!written) {
         return;
     }
     app.PrinterPort = port;

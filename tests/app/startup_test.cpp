@@ -167,3 +167,24 @@ TEST(StartUp, TheDateShownIsTheSystemDateWithFourDigitYear) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartUp, WhereTheDirectorysLocksDoNotWorkTheOperatorIsToldOnceFirst) {
+    StartUp s;
+    s.h.dir().write("korv.cfg", "\"Acme\",\"LPT1\"\r\n");
+    s.h.start([] {
+        app::startUp(true);
+        tk::run();
+    });
+    ASSERT_EQ(s.h.messages().size(), 1u);
+    EXPECT_EQ(s.h.lastMessage().text,
+              "The file locks of this data directory do not work\r"
+              "(a network share mounted without lock support):\r"
+              "one korvane at a time can work in it.");
+    s.h.press(dos::key::Enter);
+    EXPECT_TRUE(tk::form<About>().Visible());
+    EXPECT_EQ(s.h.messages().size(), 1u);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "billing/backup.h"
 #include "billing_fixture.h"
+#include "core/office_lock.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 
@@ -138,6 +139,25 @@ TEST_F(BackupTest, MoveKeepsTheJobFileInUseAndHandlesTheOthers) {
     EXPECT_EQ(listed(), std::vector<std::string>{dayFile(5, 2)});
     EXPECT_EQ(sel().Numfileslbl.Caption(), " 1");
     EXPECT_NE(fileListRow(dayFile(5, 2)), 0);
+}
+
+TEST_F(BackupTest, MoveKeepsTheJobFileAnotherScreenHasInUse) {
+    core::Office mine(h.dir().path());
+    core::Office other(h.dir().path());
+    core::setOffice(&mine);
+    other.markJobFileInUse(h.dir().path() / dayFile(5, 3));
+    prepare(true);
+    begin();
+    ASSERT_TRUE(h.openMessage());
+    EXPECT_EQ(h.openMessage()->text,
+              "05-03-95.KRV is the job file in use:\rcopied, but not deleted");
+    answer();
+    expectCompleted(3);
+    core::setOffice(nullptr);
+    expectBackedUp(files);
+    EXPECT_FALSE(h.dir().exists(dayFile(5, 1)));
+    EXPECT_FALSE(h.dir().exists(dayFile(5, 2)));
+    EXPECT_TRUE(h.dir().exists(dayFile(5, 3)));
 }
 
 TEST_F(BackupTest, FilesAlreadyOnTheTargetAreReplaced) {

@@ -1,4 +1,4 @@
-// Only one korvane works in a data directory at a time.
+// The data directory in use: one korvane at a time, or several sharing it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -67,6 +67,36 @@ TEST(DataDirLock, ALockFileThatIsNoRegularFileIsNeverOpened) {
     }
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / core::DataDirLock::kLockFileName));
     EXPECT_EQ(std::filesystem::status(elsewhere / "fifo").type(), std::filesystem::file_type::fifo);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a separate process could take the lock of dir in mode.
+bool otherProcessGetsLockIn(const std::filesystem::path& dir, core::DataDirLock::Mode mode) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        core::DataDirLock lock(dir, mode);
+        _exit(lock.acquired() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(DataDirLock, SharingKorvaneWorkBesideEachOtherButNotBesideOneWorkingAlone) {
+    using Mode = core::DataDirLock::Mode;
+    korvtest::DataDir dir;
+    {
+        core::DataDirLock shared(dir.path(), Mode::Shared);
+        ASSERT_TRUE(shared.acquired());
+        EXPECT_TRUE(otherProcessGetsLockIn(dir.path(), Mode::Shared));
+        EXPECT_FALSE(otherProcessGetsLockIn(dir.path(), Mode::Alone));
+    }
+    core::DataDirLock alone(dir.path(), Mode::Alone);
+    ASSERT_TRUE(alone.acquired());
+    EXPECT_FALSE(otherProcessGetsLockIn(dir.path(), Mode::Shared));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # korvane end to end: the real program in tmux, on 1 May 1995 (faketime), in a data directory
 # with a small CLIENT.DAT. One job goes in through the keyboard, from the About box to Save;
 # then the bytes of the day's file 05-01-95.KRV are checked field by field. Also: no terminal
-# gives status 2, and a second korvane in the same directory is turned away with status 1.
+# gives status 2, and a second korvane in the same directory starts beside the first.
 set -u
 . "$(dirname "$0")/lib.bash"
 
@@ -48,15 +48,12 @@ if ! wait_for main "System Date: 05-01-1995"; then
 fi
 wait_for main "Press Enter" || fail "no Press Enter button"
 
-# A second korvane in the same directory is turned away before touching anything.
+# A second korvane in the same directory works beside the first (the office's locks); it
+# ends with its session.
 start second
-if rc=$(wait_end second); then
-    [ "$rc" = 1 ] || fail "second korvane: status $rc, not 1"
-    grep -q "in use by another korvane" "$work/second.err" ||
-        fail "second korvane: no message ($(cat "$work/second.err"))"
-else
-    fail "second korvane did not end"
-fi
+wait_for second "System Date: 05-01-1995" ||
+    fail "second korvane: no About box ($(cat "$work/second.err" 2>/dev/null))"
+tm kill-session -t second
 
 keys main Enter
 wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }

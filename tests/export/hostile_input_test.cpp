@@ -35,6 +35,13 @@ std::string program() {
     return std::string(build != nullptr ? build : ".") + "/export/korvane-export";
 }
 
+// Outside ctest (the test program run alone, as another user on a copy of it) the program may
+// not lie beside the tests: then these tests have nothing to run. Under ctest it must be there.
+#define REQUIRE_PROGRAM()                                                                     \
+    if (std::getenv("KORV_BUILD_DIR") == nullptr && ::access(program().c_str(), X_OK) != 0) { \
+        GTEST_SKIP() << "korvane-export is not built beside this test program";               \
+    }
+
 // Runs korvane-export in dir with stdout to out and stderr to a file; kills it after the limit.
 ProgramRun runProgram(const std::vector<std::string>& args, const TempDir& dir,
                       const std::string& out = "/dev/null", int seconds = 60) {
@@ -89,6 +96,7 @@ void makeSparse(const std::filesystem::path& p, off_t size) {
 }
 
 TEST(ExportHostileInput, WhatIsNotARegularFileIsRefusedAtOnce) {
+    REQUIRE_PROGRAM();
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "05-01-95.KRV").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((dir / "BILLING.RPT").c_str(), 0600), 0);
@@ -117,6 +125,7 @@ TEST(ExportHostileInput, WhatIsNotARegularFileIsRefusedAtOnce) {
 }
 
 TEST(ExportHostileInput, HugeSparseFilesAreReadInBlocks) {
+    REQUIRE_PROGRAM();
     TempDir dir;
     // A 3 GB day file: korvane reads its first 32766 records; the rest is never read.
     makeSparse(dir / "05-01-95.KRV", off_t{3} << 30);
