@@ -13,6 +13,7 @@
 #include "core/job_record.h"
 #include "dos/faults.h"
 #include "dos/virtual_console.h"
+#include "tests/ledger/ledger_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/program_state.h"
 #include "toolkit/toolkit.h"
@@ -22,42 +23,11 @@ namespace billingtest {
 inline const dos::VirtualConsole::Tone kBeep{100, dos::kTickMs};
 inline const dos::VirtualConsole::Tone kPrinterTone{175, dos::kTickMs};
 
-inline std::string padded(std::string_view s, std::size_t n) {
-    std::string out(s.substr(0, std::min(s.size(), n)));
-    out.resize(n, ' ');
-    return out;
-}
-
-// A job of a client: its name's address and city, a destination and reference made from the
-// job's place in the fixture.
-inline core::JobRecord job(const std::string& client, const std::string& total,
-                           std::int16_t billing = 1, const std::string& dest = "DOCKS") {
-    core::JobRecord rec;
-    rec.ClientName = client;
-    rec.ClientAddress = client + " STREET";
-    rec.ClientCity = client + " CITY";
-    rec.DestName = dest;
-    rec.DestAddress = "1 QUAY";
-    rec.DestCity = "PORTSIDE";
-    rec.Caller = "MS JONES";
-    rec.RefJob = "R-" + client.substr(0, 3);
-    rec.AirlineCharge = "1.25";
-    rec.CourierCharge = "2";
-    rec.AgentCharge = "";
-    rec.TotalCharge = total;
-    rec.ClientNumber = 1;
-    rec.BillingFrequency = billing;
-    return rec;
-}
-
-inline std::string bytesOf(const std::vector<core::JobRecord>& jobs) {
-    std::string out;
-    for (const core::JobRecord& r : jobs) {
-        const auto b = r.toBytes();
-        out.append(b.begin(), b.end());
-    }
-    return out;
-}
+// The record makers of the billing core's tests: a field padded to its width, a job of a
+// client, the bytes of a day file.
+using ledgertest::bytesOf;
+using ledgertest::job;
+using ledgertest::padded;
 
 // Lines of printed (or file) bytes ended by CR LF; the bytes after the last CR LF, if any,
 // make a last line.
