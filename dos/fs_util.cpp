@@ -349,8 +349,8 @@ int openRegular(const std::filesystem::path& host, int flags, Fd& out, bool* cre
 }
 
 bool isBareDosName(std::string_view name) {
-    return validName(name) && name != "." && name != ".." &&
-           name.find_first_of("\\/:") == std::string_view::npos;
+    // validName already refuses separators, drive colons, control bytes and ".".
+    return validName(name) && name != "..";
 }
 
 }  // namespace dos::fsutil
