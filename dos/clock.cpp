@@ -78,4 +78,11 @@ std::string dateText() {
     return dateText(now());
 }
 
+std::string fileStamp(const DateTime& d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%02d%02d%02d", d.year % 10000, d.month % 100,
+                  d.day % 100, d.hour % 100, d.minute % 100, d.second % 100);
+    return buf;
+}
+
 }  // namespace dos

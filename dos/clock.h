@@ -17,6 +17,8 @@ void setFixedTime(std::optional<DateTime> t);  // tests; nullopt returns to the 
 // The date as DATE$ gives it: "MM-DD-YYYY" (the clock's date when none is given).
 std::string dateText(const DateTime& d);
 std::string dateText();
+// The date and time in the names of the files a print run leaves: "YYYY-MM-DD-HHMMSS".
+std::string fileStamp(const DateTime& d);
 
 int daysInMonth(int year, int month);
 int weekday(int year, int month, int day);  // 0 Sunday .. 6 Saturday

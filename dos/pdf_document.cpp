@@ -838,10 +838,7 @@ std::string PdfDocument::finish() {
                        d.port + ": " + d.dir + ": " + std::strerror(d.writeErr));
     }
 
-    const DateTime& t = d.started;
-    const std::string stem = d.port + "-" + std::to_string(t.year) + "-" + twoDigits(t.month) +
-                             "-" + twoDigits(t.day) + "-" + twoDigits(t.hour) +
-                             twoDigits(t.minute) + twoDigits(t.second);
+    const std::string stem = d.port + "-" + fileStamp(d.started);
     for (int n = 1;; ++n) {
         const std::string name = stem + (n > 1 ? "-" + std::to_string(n) : "") + ".pdf";
         const std::string path = (fs::path(d.dir) / name).string();

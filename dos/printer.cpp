@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -238,10 +237,7 @@ void Printers::keepUnsentBytes(std::string_view pending, std::string_view undeli
     if (!keepUnsent_ || (pending.empty() && undelivered.empty())) {
         return;
     }
-    const DateTime t = now();
-    char stamp[40];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d%02d%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
+    const std::string stamp = fileStamp(now());
     for (int n = 1; n < 1000; ++n) {
         const std::string name =
             port_ + "-UNSENT-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".PRN";
