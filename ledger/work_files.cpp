@@ -5,17 +5,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "dos/error.h"
 #include "dos/faults.h"
 #include "dos/filesystem.h"
 #include "dos/fs_util.h"
 #include "dos/textfile.h"
+#include "ledger/line_stops.h"
 
 namespace ledger {
 
@@ -169,21 +175,68 @@ constexpr std::array<std::size_t, 10> canonicalStarts() {
 }
 constexpr std::array<std::size_t, 10> kStarts = canonicalStarts();
 
+// The quotes and commas of the ten text items of a line as writeBillingEntry writes it, at
+// their places, and which bytes of the line they are (the rest is text).
+struct Marks {
+    std::array<char, canonicalTextLength()> bytes{};
+    std::array<char, canonicalTextLength()> mask{};
+};
+constexpr Marks canonicalMarks() {
+    Marks m;
+    for (std::size_t i = 0; i < kStarts.size(); ++i) {
+        const std::size_t close = kStarts[i] + kEntryWidths[i];
+        for (const std::size_t at : {kStarts[i] - 1, close, close + 1}) {
+            m.bytes[at] = at == close + 1 ? ',' : '"';
+            m.mask[at] = '\xFF';
+        }
+    }
+    return m;
+}
+constexpr Marks kMarks = canonicalMarks();
+
 // Whether a line is exactly as writeBillingEntry writes it: the quotes and commas of the ten
-// text items at their places and the job number of plain digits after them.
-bool isCanonicalEntry(std::string_view line) {
+// text items at their places and the job number of plain digits after them. Every line of a
+// run is looked at so: the marks are compared sixteen bytes at a time.
+inline bool isCanonicalEntry(std::string_view line) {
     constexpr std::size_t kText = canonicalTextLength();
-    if (line.size() <= kText || line.size() > kText + 9) {
+    constexpr std::size_t kDigits = 9;
+    if (line.size() <= kText || line.size() > kText + kDigits) {
         return false;
     }
     const char* const p = line.data();
-    bool marks = true;
-    for (std::size_t i = 0; i < kStarts.size(); ++i) {
-        const std::size_t close = kStarts[i] + kEntryWidths[i];
-        marks &= p[kStarts[i] - 1] == '"' && p[close] == '"' && p[close + 1] == ',';
+#if defined(__SSE2__)
+    constexpr std::size_t kChunk = 16;
+    static_assert(kText >= kChunk && kDigits <= kChunk);
+    const auto load = [](const char* q) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    };
+    // The chunks of the text, the last one reaching back into the one before.
+    constexpr std::size_t kChunks = (kText + kChunk - 1) / kChunk;
+    const __m128i wrong = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        const auto chunk = [&](std::size_t at) {
+            const std::size_t from = std::min(at, kText - kChunk);
+            return _mm_and_si128(_mm_xor_si128(load(p + from), load(kMarks.bytes.data() + from)),
+                                 load(kMarks.mask.data() + from));
+        };
+        __m128i any = _mm_setzero_si128();
+        ((any = _mm_or_si128(any, chunk(I * kChunk))), ...);
+        return any;
     }
-    if (!marks) {
+    (std::make_index_sequence<kChunks>{});
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(wrong, _mm_setzero_si128())) != 0xFFFF) {
         return false;
+    }
+    // The digits: the last sixteen bytes of the line, whose last ones they are.
+    const __m128i tail = _mm_sub_epi8(load(p + line.size() - kChunk), _mm_set1_epi8('0'));
+    const auto digits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(tail, _mm_set1_epi8(9)), tail)));
+    const std::size_t n = line.size() - kText;
+    return (digits >> (kChunk - n)) == (1u << n) - 1;
+#else
+    for (std::size_t i = 0; i < kText; ++i) {
+        if (kMarks.mask[i] != 0 && p[i] != kMarks.bytes[i]) {
+            return false;
+        }
     }
     for (std::size_t i = kText; i < line.size(); ++i) {
         if (p[i] < '0' || p[i] > '9') {
@@ -191,6 +244,7 @@ bool isCanonicalEntry(std::string_view line) {
         }
     }
     return true;
+#endif
 }
 
 // The items of a line isCanonicalEntry accepts, read by their places (the result is the one
@@ -477,7 +531,6 @@ void WorkFileWriter::closeSynced() {
 
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 20;
 constexpr std::size_t kLineWindow = 512;
 
 }  // namespace
@@ -530,6 +583,7 @@ void WorkFileReader::fill(std::uint64_t from, std::size_t atLeast) {
     while (got < total) {
         const ssize_t r =
             ::pread(fd_, buffer_.chars() + got, total - got, static_cast<off_t>(start + got));
+
         if (r < 0) {
             if (errno == EINTR) {
                 continue;
@@ -537,58 +591,17 @@ void WorkFileReader::fill(std::uint64_t from, std::size_t atLeast) {
             dos::fsutil::throwErrno(errno, name_, drive_);
         }
         if (r == 0) {
-            break;  // the file got shorter: what is there is all there is
+            break;
         }
         got += static_cast<std::size_t>(r);
     }
     window_ =
         got > skip ? std::string_view(buffer_.chars() + skip, got - skip) : std::string_view();
     windowStart_ = from;
-    // A Ctrl+Z ends the text.
-    if (const void* z = std::memchr(window_.data(), '\x1A', window_.size())) {
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(z) - window_.data());
-        window_ = window_.substr(0, at);
-        size_ = from + at;
-    }
-    // Whether a CR ends a line on its own anywhere in the window (a CR at the window's end
-    // may be one).
-    loneCr_ = false;
-    const char* p = window_.data();
-    const char* const end = p + window_.size();
-    while (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
-        p = static_cast<const char*>(cr) + 1;
-        if (p == end ? from + window_.size() < size_ : *p != '\n') {
-            loneCr_ = true;
-            break;
-        }
+    if (got < total) {
+        size_ = from + window_.size();  // the file got shorter: what is there is all there is
     }
 }
-
-namespace {
-
-// The end of the line that starts at text[0] (npos: no line end in text) and the length of
-// the line end found there (1 or 2).
-std::size_t lineEnd(std::string_view text, std::size_t& endLength) {
-    const void* lf = std::memchr(text.data(), '\n', text.size());
-    const std::size_t nl =
-        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
-    const void* cr = std::memchr(text.data(), '\r', nl);
-    if (cr != nullptr) {
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
-        if (at + 1 == text.size()) {
-            return std::string_view::npos;  // a CR LF may be cut at the window's end
-        }
-        endLength = text[at + 1] == '\n' ? 2 : 1;
-        return at;
-    }
-    if (lf == nullptr) {
-        return std::string_view::npos;
-    }
-    endLength = 1;
-    return nl;
-}
-
-}  // namespace
 
 bool WorkFileReader::next(std::string_view& line, std::uint64_t& offset) {
     std::size_t want = kReadBlock;
@@ -603,37 +616,33 @@ bool WorkFileReader::next(std::string_view& line, std::uint64_t& offset) {
                 return false;
             }
         }
-        const std::size_t at = static_cast<std::size_t>(pos_ - windowStart_);
-        std::string_view rest(window_.data() + at, window_.size() - at);
+        const char* const from = window_.data() + (pos_ - windowStart_);
+        const char* const end = window_.data() + window_.size();
+        const bool more = windowStart_ + window_.size() < size_;  // the file goes on
+        const char* const stop = lineStop(from, end);
         std::size_t endLength = 0;
-        std::size_t end = std::string_view::npos;
-        if (loneCr_) {
-            end = lineEnd(rest, endLength);
-        } else if (const void* lf = std::memchr(rest.data(), '\n', rest.size())) {
-            // CR LF or LF alone.
-            end = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data());
-            endLength = 1;
-            if (end > 0 && rest[end - 1] == '\r') {
-                --end;
-                endLength = 2;
-            }
-        }
-        if (end == std::string_view::npos) {
-            if (windowStart_ + window_.size() < size_) {
-                // The line goes on past the window: read again from its start, more at once.
-                want = std::max(want, rest.size()) * 2;
+        if (stop == end || (*stop == '\r' && stop + 1 == end && more)) {
+            if (more) {
+                // The line (or its CR LF) goes on past the window: read again from its start,
+                // more at once when the line is long.
+                want = std::max(want, static_cast<std::size_t>(end - from) * 2);
                 continue;
             }
-            end = rest.size();
-            endLength = 0;
-            if (!rest.empty() && rest.back() == '\r') {
-                end -= 1;
-                endLength = 1;
+        } else if (*stop == '\x1A') {
+            // A Ctrl+Z ends the text.
+            size_ = windowStart_ + static_cast<std::uint64_t>(stop - window_.data());
+            window_ = window_.substr(0, static_cast<std::size_t>(stop - window_.data()));
+            if (pos_ >= size_) {
+                return false;
             }
+        } else if (*stop == '\n') {
+            endLength = 1;
+        } else {
+            endLength = stop + 1 < end && stop[1] == '\n' ? 2 : 1;  // CR LF or a lone CR
         }
-        line = rest.substr(0, end);
+        line = std::string_view(from, static_cast<std::size_t>(stop - from));
         offset = pos_;
-        pos_ += end + endLength;
+        pos_ += line.size() + endLength;
         return true;
     }
 }

@@ -139,6 +139,9 @@ class WorkFileWriter {
 // LF or CR) and with the byte offset where it starts. A Ctrl+Z ends the text.
 class WorkFileReader {
   public:
+    // The bytes read at once (a line longer than that is read whole, in a larger window).
+    static constexpr std::size_t kReadBlock = 1 << 18;
+
     explicit WorkFileReader(std::string_view dosName);  // 53 when missing
     ~WorkFileReader();
     WorkFileReader(const WorkFileReader&) = delete;
@@ -173,12 +176,11 @@ class WorkFileReader {
     std::string name_;
     int fd_ = -1;
     char drive_ = 0;
-    std::uint64_t size_ = 0;     // up to a Ctrl+Z
+    std::uint64_t size_ = 0;     // up to a Ctrl+Z, once next() meets it
     dos::AlignedBuffer buffer_;  // what the last read brought, from a page boundary
     std::string_view window_;    // the bytes of the file from windowStart_, in buffer_
     std::uint64_t windowStart_ = 0;
     std::uint64_t pos_ = 0;  // next() position
-    bool loneCr_ = false;    // a CR ends a line on its own in the window
     // The file mapped for lineAt: the lines of an invoice lie all over the file, and a mapped
     // file is read in place, where a read per line would cost a system call each.
     const char* map_ = nullptr;

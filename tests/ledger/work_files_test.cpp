@@ -196,6 +196,61 @@ TEST(WorkLinesTest, LinesAndTheirOffsetsInBlocks) {
     EXPECT_EQ(again, want);
 }
 
+// Line ends (and the end of the text) wherever they fall against the reader's block and the
+// chunks it looks at bytes in: each read back as the lines in memory are, at their offsets.
+TEST(WorkLinesTest, LineEndsAtEveryPlaceAroundABlock) {
+    ledgertest::Office office;
+    const std::size_t block = ledger::WorkFileReader::kReadBlock;
+    // Control bytes that end no line, beside those that do.
+    const std::string filler = "ab\tc\x01\x19\x1B" + std::string(200, 'x');
+    struct Ending {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Ending> endings = {
+        {"CR LF", "\r\n"},           {"LF", "\n"},
+        {"a lone CR", "\r"},         {"CR CR LF", "\r\r\n"},
+        {"LF CR", "\n\r"},           {"Ctrl+Z", "\x1A"},
+        {"CR and Ctrl+Z", "\r\x1A"}, {"the end of the file", ""},
+        {"CR at the end", "\r"},
+    };
+    for (const Ending& e : endings) {
+        for (std::size_t before = block - 70; before <= block + 3; ++before) {
+            if (before > block - 60 && before < block - 4) {
+                continue;  // the places across the last chunks of the block and its end
+            }
+            std::string bytes;
+            while (bytes.size() + filler.size() + 2 <= before) {
+                bytes += filler + "\r\n";
+            }
+            bytes += std::string(before - bytes.size(), 'y') + e.bytes;
+            if (std::string_view(e.what) != "the end of the file" &&
+                std::string_view(e.what) != "CR at the end") {
+                bytes += "next\r\nlast\nend";
+            }
+            office.dir().write("BILLING.TMP", bytes);
+            ledger::WorkFileReader r("BILLING.TMP");
+            ledger::TextLines inMemory(bytes);
+            std::string_view line, want;
+            std::uint64_t offset = 0, expected = 0;
+            std::size_t n = 0;
+            while (r.next(line, offset)) {
+                ASSERT_TRUE(inMemory.next(want)) << e.what << " after " << before << ", line " << n;
+                ASSERT_EQ(line, want) << e.what << " after " << before << ", line " << n;
+                ASSERT_EQ(offset, expected) << e.what << " after " << before << ", line " << n;
+                expected += line.size();
+                for (const char end : {'\r', '\n'}) {
+                    if (expected < bytes.size() && bytes[expected] == end) {
+                        ++expected;  // CR LF, LF or CR
+                    }
+                }
+                ++n;
+            }
+            EXPECT_FALSE(inMemory.next(want)) << e.what << " after " << before;
+        }
+    }
+}
+
 TEST(WorkLinesTest, AMissingFileIsFileNotFound) {
     ledgertest::Office office;
     try {
