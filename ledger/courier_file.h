@@ -21,28 +21,23 @@ struct CourierEntry {
     std::int32_t JobNumber = 0;
 };
 
-// The line of an entry, CR LF included, appended to out (inline: a report writes one per job
-// of a day, and the widths of its two fields are known where it is called).
-inline void writeCourierEntry(std::string& out, std::string_view courier, std::string_view charge,
-                              int jobNumber) {
-    // A report writes one line per job of a day: built in place, then appended at once.
-    char line[96];
-    if (courier.size() + charge.size() > sizeof line - 24) {
-        appendTextItem(out, courier);
-        out += ',';
-        appendTextItem(out, charge);
-        out += ',';
-        appendWholeNumber(out, jobNumber);
-        out += "\r\n";
-        return;
-    }
+// The longest line writeCourierEntry puts at a place, and the texts it takes there: any
+// whose two lengths add up to no more than kCourierTexts (the fields are 15 and 8).
+inline constexpr std::size_t kCourierEntryLongest = 96;
+inline constexpr std::size_t kCourierTexts = kCourierEntryLongest - 24;
+
+// The line of an entry, CR LF included, written at to (room for kCourierEntryLongest bytes;
+// the two texts no longer than kCourierTexts together); returns its length. Inline: a report
+// writes one per job of a day, and the widths of its two fields are known where it is called.
+inline std::size_t writeCourierEntry(char* to, std::string_view courier, std::string_view charge,
+                                     int jobNumber) {
     std::size_t n = 0;
     const auto quoted = [&](std::string_view text) {
-        line[n++] = '"';
-        copyTextItem(line + n, text.data(), text.size());
+        to[n++] = '"';
+        copyTextItem(to + n, text.data(), text.size());
         n += text.size();
-        line[n++] = '"';
-        line[n++] = ',';
+        to[n++] = '"';
+        to[n++] = ',';
     };
     quoted(courier);
     quoted(charge);
@@ -55,14 +50,30 @@ inline void writeCourierEntry(std::string& out, std::string_view courier, std::s
         v /= 10;
     } while (v != 0);
     if (jobNumber < 0) {
-        line[n++] = '-';
+        to[n++] = '-';
     }
     while (d > 0) {
-        line[n++] = digits[--d];
+        to[n++] = digits[--d];
     }
-    line[n++] = '\r';
-    line[n++] = '\n';
-    out.append(line, n);
+    to[n++] = '\r';
+    to[n++] = '\n';
+    return n;
+}
+
+// The line of an entry, CR LF included, appended to out.
+inline void writeCourierEntry(std::string& out, std::string_view courier, std::string_view charge,
+                              int jobNumber) {
+    if (courier.size() + charge.size() > kCourierTexts) {
+        appendTextItem(out, courier);
+        out += ',';
+        appendTextItem(out, charge);
+        out += ',';
+        appendWholeNumber(out, jobNumber);
+        out += "\r\n";
+        return;
+    }
+    char line[kCourierEntryLongest];
+    out.append(line, writeCourierEntry(line, courier, charge, jobNumber));
 }
 
 // The entry of one line (without its line end); fewer than three items throw CutEntry.

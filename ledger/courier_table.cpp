@@ -1,6 +1,8 @@
 #include "ledger/courier_table.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
 
 #include "core/job_data_file.h"
 #include "core/record_layout.h"
@@ -14,46 +16,19 @@ namespace ledger {
 
 namespace {
 
+constexpr std::size_t kCourierWidth = 15;
 constexpr std::size_t kChargeWidth = 8;
+static_assert(core::layout::fieldOf(&core::JobRecord::Courier).width == kCourierWidth);
 static_assert(core::layout::fieldOf(&core::JobRecord::CourierCharge).width == kChargeWidth);
 
 }  // namespace
 
-namespace {
-
-// A name of a courier field (15 bytes) is hashed from two words of it; any other as text.
-std::uint64_t hashOfName(std::string_view s) {
-    if (s.size() < sizeof(std::uint64_t) || s.size() > 2 * sizeof(std::uint64_t)) {
-        return std::hash<std::string_view>{}(s);
-    }
-    std::uint64_t head = 0, tail = 0;
-    std::memcpy(&head, s.data(), sizeof head);
-    std::memcpy(&tail, s.data() + s.size() - sizeof tail, sizeof tail);
-    const std::uint64_t mixed =
-        (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ s.size()) * 0xC2B2AE3D27D4EB4FULL;
-    return mixed ^ (mixed >> 29);
-}
-
-}  // namespace
-
-std::size_t CourierTable::Spellings::find(std::string_view name) {
-    hash_ = hashOfName(name);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t s = hash_ & mask;; s = (s + 1) & mask) {
-        const Slot& slot = slots_[s];
-        if (slot.entry == 0) {
-            free_ = s;
-            return kNone;
-        }
-        if (slot.hash == hash_ && names_[slot.name] == name) {
-            return slot.entry - 1;
-        }
-    }
-}
-
 void CourierTable::Spellings::add(std::string_view name, std::size_t entry) {
+    slots_[free_] =
+        Slot{head_, tail_, courier_detail::tagOf(hash_, name.size()),
+             static_cast<std::uint32_t>(entry + 1), static_cast<std::uint32_t>(names_.size())};
     names_.emplace_back(name);
-    slots_[free_] = Slot{hash_, names_.size() - 1, entry + 1};
+    hashes_.push_back(hash_);
     if (names_.size() * 2 > slots_.size()) {
         grow();
     }
@@ -65,7 +40,7 @@ void CourierTable::Spellings::grow() {
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
         if (slot.entry != 0) {
-            std::size_t s = slot.hash & mask;
+            std::size_t s = hashes_[slot.name] & mask;
             while (slots_[s].entry != 0) {
                 s = (s + 1) & mask;
             }
@@ -74,25 +49,21 @@ void CourierTable::Spellings::grow() {
     }
 }
 
-bool CourierTable::add(std::string_view name, double charge) {
-    std::size_t i = spellings_.find(name);
-    if (i == Spellings::kNone) {
-        key_ = dos::basic::upper(name);
-        if (const auto it = index_.find(key_); it != index_.end()) {
-            i = it->second;
-        } else {
-            if (couriers_.size() == kCapacity) {
-                return false;
-            }
-            i = couriers_.size();
-            couriers_.push_back({std::string(name), 0});
-            index_.emplace(key_, i);
+std::size_t CourierTable::addSpelling(std::string_view name) {
+    std::size_t i = 0;
+    key_ = dos::basic::upper(name);
+    if (const auto it = index_.find(key_); it != index_.end()) {
+        i = it->second;
+    } else {
+        if (couriers_.size() == kCapacity) {
+            return Spellings::kNone;
         }
-        spellings_.add(name, i);
+        i = couriers_.size();
+        couriers_.push_back({std::string(name), 0});
+        index_.emplace(key_, i);
     }
-    // The sum is a single; the charge is added to it as read and rounded back.
-    addSingle(couriers_[i].sum, charge);
-    return true;
+    spellings_.add(name, i);
+    return i;
 }
 
 std::string courierListLine(const CourierSum& c) {
@@ -101,23 +72,30 @@ std::string courierListLine(const CourierSum& c) {
 
 namespace {
 
-// The courier charges as read by the text-to-number rule; a day holds few different ones.
+// The courier charges as read by the text-to-number rule; a day holds few different ones:
+// each charge's value kept in a small cache keyed on its eight bytes (a charge that meets
+// another's place is read again).
 static_assert(kChargeWidth == sizeof(std::uint64_t));
 class ChargeValues {
   public:
     double operator()(std::string_view charge) {
         std::uint64_t key = 0;
         std::memcpy(&key, charge.data(), sizeof key);
-        if (const auto it = values_.find(key); it != values_.end()) {
-            return it->second;
+        Entry& e = entries_[(key * 0x9E3779B97F4A7C15ULL) >> (64 - kBits)];
+        if (!e.known || e.key != key) {
+            e = Entry{key, dos::basic::val(charge), true};
         }
-        const double v = dos::basic::val(charge);
-        values_.emplace(key, v);
-        return v;
+        return e.value;
     }
 
   private:
-    std::unordered_map<std::uint64_t, double> values_;
+    static constexpr int kBits = 8;
+    struct Entry {
+        std::uint64_t key = 0;
+        double value = 0;
+        bool known = false;
+    };
+    std::array<Entry, 1 << kBits> entries_{};
 };
 
 }  // namespace
@@ -130,8 +108,11 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
     };
     CourierTally tally;
     std::vector<Unrated> unrated;
-    std::string report;
-    report.reserve(static_cast<std::size_t>(count > 0 ? count : 0) * 40);
+    // The lines are written in place, one after the other: room for the longest of each.
+    const std::size_t jobs = static_cast<std::size_t>(count > 0 ? count : 0);
+    const std::unique_ptr<char[]> report =
+        std::make_unique_for_overwrite<char[]>(jobs * kCourierEntryLongest);
+    std::size_t written = 0;
     ChargeValues charges;
 
     // A day without jobs is not read at all (the main form may have no file open then).
@@ -141,7 +122,8 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
             const int n = scan.number();
             const std::string_view courier = scan.text<&core::JobRecord::Courier>();
             const std::string_view charge = scan.text<&core::JobRecord::CourierCharge>();
-            writeCourierEntry(report, courier, charge, n);
+            static_assert(kCourierWidth + kChargeWidth <= kCourierTexts);
+            written += writeCourierEntry(report.get() + written, courier, charge, n);
             if (tally.tooMany) {
                 continue;  // the file is written whole; the tally stopped at the 500th courier
             }
@@ -156,7 +138,8 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
     }
     // A work file the report rebuilds every time: put in place whole (never half written),
     // not waited for on the disk.
-    dos::files().replaceAll(kCourierWorkFile, report, dos::FileSystem::Durability::WorkFile);
+    dos::files().replaceAll(kCourierWorkFile, std::string_view(report.get(), written),
+                            dos::FileSystem::Durability::WorkFile);
 
     for (const Unrated& u : unrated) {
         rateMissing(u.courier, u.job);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "core/job_data_file.h"
 #include "ledger/courier_file.h"
+#include "ledger/money.h"
 
 namespace ledger {
 
@@ -32,26 +34,35 @@ class CourierTable {
     const std::vector<CourierSum>& couriers() const { return couriers_; }
 
   private:
+    // The entry of a spelling not met before (upper-cased, perhaps a new courier), kept for
+    // the next time; Spellings::kNone when it is a new courier and the table is full.
+    [[gnu::noinline]] std::size_t addSpelling(std::string_view name);
+
     // Each spelling met to its entry, so that a name is upper-cased once: open addressing
-    // over at least twice as many slots as spellings, keyed on the name's bytes.
+    // over at least twice as many slots as spellings, keyed on the name's bytes. A slot keeps
+    // a tag of the name's hash and length and, for a name of 8 to 16 bytes (a courier field
+    // is 15), the two words that cover it, so that a name of a day file is found with one look
+    // at one slot.
     class Spellings {
       public:
         static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-        // The entry of the spelling, or kNone; the hash and the free slot are kept for add.
+        // The entry of the spelling, or kNone; what add needs is kept.
         std::size_t find(std::string_view name);
         // Adds the spelling that find did not find.
         void add(std::string_view name, std::size_t entry);
 
       private:
         struct Slot {
-            std::uint64_t hash = 0;
-            std::size_t name = 0;   // in names_
-            std::size_t entry = 0;  // 0: free; else the entry + 1
+            std::uint64_t head = 0, tail = 0;  // the name's first and last eight bytes
+            std::uint32_t tag = 0;             // of the hash and the length
+            std::uint32_t entry = 0;           // 0: free; else the entry + 1
+            std::uint32_t name = 0;            // in names_
         };
         void grow();
         std::vector<Slot> slots_ = std::vector<Slot>(1024);
         std::vector<std::string> names_;
-        std::uint64_t hash_ = 0;
+        std::vector<std::uint64_t> hashes_;  // of each spelling, for grow
+        std::uint64_t hash_ = 0, head_ = 0, tail_ = 0;
         std::size_t free_ = 0;
     };
     std::vector<CourierSum> couriers_;
@@ -59,6 +70,69 @@ class CourierTable {
     Spellings spellings_;
     std::string key_;
 };
+
+// Inline: the courier report adds one charge per job of a day.
+namespace courier_detail {
+
+inline constexpr std::size_t kWord = sizeof(std::uint64_t);
+
+// A name of 8 to 16 bytes (a courier field is 15) is hashed from the two words that cover it;
+// any other as text.
+inline bool twoWords(std::size_t n) {
+    return n >= kWord && n <= 2 * kWord;
+}
+inline std::uint64_t hashOfWords(std::uint64_t head, std::uint64_t tail, std::size_t n) {
+    std::uint64_t h = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ n;
+    h ^= h >> 29;
+    h *= 0x9E3779B97F4A7C15ULL;
+    return h ^ (h >> 32);  // the slot is taken from the low bits: the high ones mixed in
+}
+// The hash's upper bits and the name's length (whole for a name of two words, whose words
+// alone do not tell its length).
+inline std::uint32_t tagOf(std::uint64_t hash, std::size_t length) {
+    return static_cast<std::uint32_t>(hash >> 40 << 8 | (length & 0xFF));
+}
+
+}  // namespace courier_detail
+
+inline std::size_t CourierTable::Spellings::find(std::string_view name) {
+    const bool words = courier_detail::twoWords(name.size());
+    head_ = tail_ = 0;
+    if (words) {
+        std::memcpy(&head_, name.data(), courier_detail::kWord);
+        std::memcpy(&tail_, name.data() + name.size() - courier_detail::kWord,
+                    courier_detail::kWord);
+        hash_ = courier_detail::hashOfWords(head_, tail_, name.size());
+    } else {
+        hash_ = std::hash<std::string_view>{}(name);
+    }
+    const std::uint32_t tag = courier_detail::tagOf(hash_, name.size());
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = hash_ & mask;; s = (s + 1) & mask) {
+        const Slot& slot = slots_[s];
+        if (slot.entry == 0) {
+            free_ = s;
+            return kNone;
+        }
+        if (slot.tag == tag && ((slot.head ^ head_) | (slot.tail ^ tail_)) == 0 &&
+            (words || names_[slot.name] == name)) {
+            return slot.entry - 1;
+        }
+    }
+}
+
+inline bool CourierTable::add(std::string_view name, double charge) {
+    std::size_t i = spellings_.find(name);
+    if (i == Spellings::kNone) {
+        i = addSpelling(name);
+        if (i == Spellings::kNone) {
+            return false;
+        }
+    }
+    // The sum is a single; the charge is added to it as read and rounded back.
+    addSingle(couriers_[i].sum, charge);
+    return true;
+}
 
 // A line of the report's list: the name, eleven spaces and the sum in "$#####0.00".
 std::string courierListLine(const CourierSum& c);
