@@ -186,9 +186,20 @@ inline std::size_t readSequentially(const std::vector<std::filesystem::path>& fi
 }
 
 // Writes a new file of size bytes (replacing it) in 1 MiB blocks from a page-aligned buffer,
-// synced at its end (fdatasync) when asked.
+// synced at its end (fdatasync) when asked. replaced: written under a new name beside the file
+// and renamed over it (the least a file that is never seen half written costs), else the file
+// itself emptied and written.
 inline void writeSequentially(const std::filesystem::path& file, std::uintmax_t size,
-                              bool synced = false) {
+                              bool synced = false, bool replaced = false) {
+    if (replaced) {
+        std::filesystem::path beside = file;
+        beside += ".NEW";
+        writeSequentially(beside, size, synced, false);
+        if (::rename(beside.c_str(), file.c_str()) != 0) {
+            fail(file.string());
+        }
+        return;
+    }
     static const dos::AlignedBuffer block = [] {
         dos::AlignedBuffer b(kBlock);
         std::memset(b.data(), 'x', b.size());
@@ -235,7 +246,8 @@ inline void smallSyncedWrites(const std::filesystem::path& file, int count) {
 struct Floor {
     struct Write {
         std::uintmax_t bytes = 0;
-        bool synced = false;  // the file made durable at its end
+        bool synced = false;    // the file made durable at its end
+        bool replaced = false;  // a new file renamed over the old one (see writeSequentially)
     };
     std::vector<std::filesystem::path> reads;
     std::vector<Write> writes;
@@ -253,7 +265,8 @@ inline void floorLoop(benchmark::State& state, const std::filesystem::path& dir,
         bytes = static_cast<std::int64_t>(readSequentially(f.reads));
         int n = 0;
         for (const Floor::Write& w : f.writes) {
-            writeSequentially(dir / ("FLOOR" + std::to_string(++n) + ".OUT"), w.bytes, w.synced);
+            writeSequentially(dir / ("FLOOR" + std::to_string(++n) + ".OUT"), w.bytes, w.synced,
+                              w.replaced);
             bytes += static_cast<std::int64_t>(w.bytes);
         }
         smallSyncedWrites(dir / "FLOOR.NUM", f.smallSyncs);

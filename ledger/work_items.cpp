@@ -126,10 +126,6 @@ std::int32_t wholeNumberItem(std::string_view item) {
     return static_cast<std::int32_t>(v);
 }
 
-bool isBlankLine(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 TextLines::TextLines(std::string_view text) : text_(text) {
     if (const void* z = std::memchr(text_.data(), '\x1A', text_.size())) {
         text_ =

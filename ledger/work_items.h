@@ -106,8 +106,16 @@ std::size_t splitItems(std::string_view line, std::span<const std::size_t> width
 // even; beyond 32 bits it is an Overflow (dos::DosError), as a long variable reads it.
 std::int32_t wholeNumberItem(std::string_view item);
 
-// Whether a line holds no entry (empty or blanks only).
-bool isBlankLine(std::string_view line);
+// Whether a line holds no entry (empty or blanks only). Inline: every line of a run is asked,
+// and an entry's first byte answers.
+inline bool isBlankLine(std::string_view line) {
+    for (const char c : line) {
+        if (c != ' ' && c != '\t') {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The lines of text held in memory: each without its line end (CR LF, LF or a lone CR); a
 // Ctrl+Z ends the text. The same lines as WorkFileReader gives from a file.
