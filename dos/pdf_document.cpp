@@ -32,6 +32,7 @@
 #include "dos/cp437.h"
 #include "dos/error.h"
 #include "dos/fs_util.h"
+#include "dos/pdf_deflate.h"
 
 namespace dos {
 
@@ -48,9 +49,6 @@ constexpr const char* kFontName = "DejaVu Sans Mono:style=Book";
 constexpr double kPointsPerInch = 72.0;
 constexpr double kMarginX = 0.5 * kPointsPerInch;
 constexpr double kMarginY = 0.5 * kPointsPerInch;
-
-// The pages' text compressed: fast, as a print run waits on it.
-constexpr int kPageCompression = Z_BEST_SPEED;
 
 // Compresses bytes (zlib, FlateDecode).
 std::string deflated(std::string_view bytes, int level) {
@@ -477,10 +475,11 @@ struct PdfDocument::Impl {
     std::vector<std::uint64_t> offsets;  // of each object (from 1) in the file
     std::vector<int> pageObjects;
 
-    std::string page;                              // the operators of the open page
-    std::string pageStart;                         // those that begin every page
-    std::string left;                              // the lines' left edge, as text
-    std::array<std::string, kLinesPerPage> lineY;  // each line's baseline, as text
+    std::string page;       // the operators of the open page
+    std::string pageStart;  // those that begin every page, the text at the line above the first
+    int textLine = -1;      // the page line the text is at
+    std::unique_ptr<TextDeflater> deflater;  // made from the first page's text
+    std::string text;                        // the open page's text compressed
 
     std::string line;  // the CP437 columns of the line being printed
     std::size_t col = 0;
@@ -588,14 +587,13 @@ struct PdfDocument::Impl {
         const double lineHeight = (height - 2 * kMarginY) / kLinesPerPage;
         // The glyphs' height split around the baseline as the font does.
         const double baseline = lineHeight * f.ascent / (f.ascent + f.descent);
-        left = num(kMarginX);
-        for (int i = 0; i < kLinesPerPage; ++i) {
-            lineY[static_cast<std::size_t>(i)] =
-                num(height - (kMarginY + i * lineHeight + baseline));
-        }
         // The size at which a glyph's width (a whole number of thousandths of the size, as the
-        // file gives it) is a column's.
-        pageStart = "BT\n/F1 " + num(columnWidth * 1000 / glyphWidth()) + " Tf\n";
+        // file gives it) is a column's; the lines one leading apart, each shown with ' (to
+        // the next line, then the text), from a start one line above the first.
+        pageStart = "BT\n/F1 " + num(columnWidth * 1000 / glyphWidth()) + " Tf\n" +
+                    num(lineHeight) + " TL\n1 0 0 1 " + num(kMarginX) + " " +
+                    num(height - (kMarginY + baseline) + lineHeight) + " Tm\n";
+        page.reserve(1 << 14);
         mediaBox = "[0 0 " + num(width) + " " + num(height) + "]";
         check();
     }
@@ -607,10 +605,11 @@ struct PdfDocument::Impl {
             page = pageStart;
         }
         page += "ET\n";
-        const std::string text = deflated(page, kPageCompression);
-        if (text.empty()) {
-            failWrite();
+        if (!deflater) {
+            deflater = std::make_unique<TextDeflater>(page);
         }
+        text.clear();
+        deflater->compress(page, text);
         const int contents = nextObject();
         stream(contents, "/Filter /FlateDecode", text);
         const int pageObject = nextObject();
@@ -619,6 +618,7 @@ struct PdfDocument::Impl {
                                std::to_string(contents) + " 0 R >>");
         pageObjects.push_back(pageObject);
         page.clear();
+        textLine = -1;
         ++pages;
         lineNo = 0;
         pageOpen = false;
@@ -630,18 +630,25 @@ struct PdfDocument::Impl {
         if (page.empty()) {
             page = pageStart;
         }
-        page += "1 0 0 1 ";
-        page += left;
-        page += ' ';
-        page += lineY[static_cast<std::size_t>(lineNo)];
-        page += " Tm (";
+        for (; textLine + 1 < lineNo; ++textLine) {
+            page += "T*\n";
+        }
+        textLine = lineNo;
+        // Room for every byte escaped.
+        const std::size_t at = page.size();
+        page.resize(at + 2 * cols.size() + 4);
+        char* to = page.data() + at;
+        *to++ = '(';
         for (const char c : cols) {
             if (c == '(' || c == ')' || c == '\\') {
-                page += '\\';
+                *to++ = '\\';
             }
-            page += c;
+            *to++ = c;
         }
-        page += ") Tj\n";
+        *to++ = ')';
+        *to++ = '\'';
+        *to++ = '\n';
+        page.resize(static_cast<std::size_t>(to - page.data()));
     }
 
     // The file's end: the page tree, the table of the objects, the trailer.
