@@ -47,7 +47,19 @@ Coded lengthCode(std::size_t length) {
             v & ((1u << (n - 2)) - 1)};
 }
 
-Coded distanceCode(std::size_t distance) {
+// The codes of every match length, looked up.
+const std::array<Coded, kMaxMatch + 1>& lengthCodes() {
+    static const std::array<Coded, kMaxMatch + 1> codes = [] {
+        std::array<Coded, kMaxMatch + 1> c{};
+        for (std::size_t l = 3; l <= kMaxMatch; ++l) {
+            c[l] = lengthCode(l);
+        }
+        return c;
+    }();
+    return codes;
+}
+
+inline Coded distanceCode(std::size_t distance) {
     const auto v = static_cast<std::uint32_t>(distance - 1);
     if (v < 4) {
         return {static_cast<int>(v), 0, 0};
@@ -296,13 +308,13 @@ void TextDeflater::compress(std::string_view bytes, std::string& out) {
     w.put(static_cast<std::uint32_t>(headerBits_), headerBitCount_);
     parse(
         bytes, [&](unsigned char b) { w.put(litLen_[b]); },
-        [&](std::size_t length, std::size_t distance) {
-            const Coded l = lengthCode(length);
-            w.put(litLen_[static_cast<std::size_t>(l.symbol)]);
-            w.put(l.extra, l.extraBits);
+        [&, &lengths = lengthCodes()](std::size_t length, std::size_t distance) {
+            const Coded& l = lengths[length];
+            const Code& lc = litLen_[static_cast<std::size_t>(l.symbol)];
+            w.put(lc.bits | l.extra << lc.length, lc.length + l.extraBits);
             const Coded d = distanceCode(distance);
-            w.put(dist_[static_cast<std::size_t>(d.symbol)]);
-            w.put(d.extra, d.extraBits);
+            const Code& dc = dist_[static_cast<std::size_t>(d.symbol)];
+            w.put(dc.bits | d.extra << dc.length, dc.length + d.extraBits);
         });
     w.put(litLen_[kEndOfBlock]);
     at = w.finish();

@@ -634,21 +634,19 @@ struct PdfDocument::Impl {
             page += "T*\n";
         }
         textLine = lineNo;
-        // Room for every byte escaped.
-        const std::size_t at = page.size();
-        page.resize(at + 2 * cols.size() + 4);
-        char* to = page.data() + at;
-        *to++ = '(';
-        for (const char c : cols) {
+        page += '(';
+        // The bytes as they are, between those that a string escapes.
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const char c = cols[i];
             if (c == '(' || c == ')' || c == '\\') {
-                *to++ = '\\';
+                page.append(cols.data() + from, i - from);
+                page += '\\';
+                from = i;
             }
-            *to++ = c;
         }
-        *to++ = ')';
-        *to++ = '\'';
-        *to++ = '\n';
-        page.resize(static_cast<std::size_t>(to - page.data()));
+        page.append(cols.data() + from, cols.size() - from);
+        page += ")'\n";
     }
 
     // The file's end: the page tree, the table of the objects, the trailer.
@@ -676,8 +674,10 @@ struct PdfDocument::Impl {
 
     // The line ends: drawn on as many page lines as its columns need.
     void endLine() {
-        std::size_t used = line.find_last_not_of(' ');
-        used = used == std::string::npos ? 0 : used + 1;
+        std::size_t used = line.size();
+        while (used > 0 && line[used - 1] == ' ') {
+            --used;
+        }
         std::size_t from = 0;
         do {
             if (lineNo == kLinesPerPage) {
@@ -704,6 +704,11 @@ struct PdfDocument::Impl {
 
     // Printable bytes from the column on, over what the line holds there.
     void putRun(std::string_view run) {
+        if (col == line.size()) {
+            line.append(run);
+            col += run.size();
+            return;
+        }
         if (col + run.size() > line.size()) {
             line.resize(col + run.size(), ' ');
         }
@@ -711,16 +716,37 @@ struct PdfDocument::Impl {
         col += run.size();
     }
 
-    void write(std::string_view bytes) {
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            std::size_t end = i;
-            while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 32) {
-                ++end;
+    // The first byte from p on that is a control byte (below 32), or end: eight at a time.
+    static const char* controlByte(const char* p, const char* end) {
+        constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+        constexpr std::uint64_t kHigh = 0x8080808080808080u;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, p, 8);
+            // The lowest flagged byte is the first below 32 (bytes above it may be flagged
+            // by the borrow).
+            const std::uint64_t below = (x - kSpaces) & ~x & kHigh;
+            if (below != 0) {
+                return p + __builtin_ctzll(below) / 8;
             }
-            if (end > i) {
-                putRun(bytes.substr(i, end - i));
-                i = end - 1;
-                continue;
+        }
+        while (p < end && static_cast<unsigned char>(*p) >= 32) {
+            ++p;
+        }
+        return p;
+    }
+
+    void write(std::string_view bytes) {
+        const char* const first = bytes.data();
+        const char* const last = first + bytes.size();
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char* control = controlByte(first + i, last);
+            if (control > first + i) {
+                putRun(bytes.substr(i, static_cast<std::size_t>(control - first) - i));
+                i = static_cast<std::size_t>(control - first);
+                if (i == bytes.size()) {
+                    break;
+                }
             }
             const char c = bytes[i];
             if (c == '\n') {
