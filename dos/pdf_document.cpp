@@ -625,6 +625,32 @@ struct PdfDocument::Impl {
         check();
     }
 
+    // The place of the first of ( ) \\ in text from i on (a string escapes them), or its size:
+    // eight bytes at a time.
+    static std::size_t escaped(std::string_view text, std::size_t i) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHigh = 0x8080808080808080u;
+        // The lowest flagged byte of each is a zero byte (those above it may be flagged by the
+        // borrow).
+        const auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, text.data() + i, 8);
+            const std::uint64_t found =
+                zeroBytes((x & ~kOnes) ^ (kOnes * '(')) | zeroBytes(x ^ (kOnes * '\\'));
+            if (found != 0) {
+                return i + static_cast<std::size_t>(__builtin_ctzll(found) / 8);
+            }
+        }
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '(' || c == ')' || c == '\\') {
+                return i;
+            }
+        }
+        return text.size();
+    }
+
     // The columns of a page line: one string of their bytes (the blanks are the font's).
     void drawColumns(std::string_view cols) {
         if (page.empty()) {
@@ -637,13 +663,10 @@ struct PdfDocument::Impl {
         page += '(';
         // The bytes as they are, between those that a string escapes.
         std::size_t from = 0;
-        for (std::size_t i = 0; i < cols.size(); ++i) {
-            const char c = cols[i];
-            if (c == '(' || c == ')' || c == '\\') {
-                page.append(cols.data() + from, i - from);
-                page += '\\';
-                from = i;
-            }
+        for (std::size_t i = escaped(cols, 0); i < cols.size(); i = escaped(cols, i + 1)) {
+            page.append(cols.data() + from, i - from);
+            page += '\\';
+            from = i;
         }
         page.append(cols.data() + from, cols.size() - from);
         page += ")'\n";
