@@ -479,7 +479,7 @@ struct PdfDocument::Impl {
     std::string pageStart;  // those that begin every page, the text at the line above the first
     int textLine = -1;      // the page line the text is at
     std::unique_ptr<TextDeflater> deflater;  // made from the first page's text
-    std::string text;                        // the open page's text compressed
+    std::string compressed;                  // the open page's text compressed
 
     std::string line;  // the CP437 columns of the line being printed
     std::size_t col = 0;
@@ -608,10 +608,10 @@ struct PdfDocument::Impl {
         if (!deflater) {
             deflater = std::make_unique<TextDeflater>(page);
         }
-        text.clear();
-        deflater->compress(page, text);
+        compressed.clear();
+        deflater->compress(page, compressed);
         const int contents = nextObject();
-        stream(contents, "/Filter /FlateDecode", text);
+        stream(contents, "/Filter /FlateDecode", compressed);
         const int pageObject = nextObject();
         object(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox +
                                " /Resources << /Font << /F1 4 0 R >> >> /Contents " +
@@ -697,8 +697,14 @@ struct PdfDocument::Impl {
 
     // The line ends: drawn on as many page lines as its columns need.
     void endLine() {
+        // The blanks at the end are not drawn: passed eight at a time.
+        const char* const chars = line.data();
         std::size_t used = line.size();
-        while (used > 0 && line[used - 1] == ' ') {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+        for (std::uint64_t x; used >= 8 && (std::memcpy(&x, chars + used - 8, 8), x == kBlanks);) {
+            used -= 8;
+        }
+        while (used > 0 && chars[used - 1] == ' ') {
             --used;
         }
         std::size_t from = 0;
