@@ -25,7 +25,7 @@ class InvoiceLines {
   public:
     // jobsPerSheet: every so many jobs of a client a sheet begins (its address and city kept).
     // memoryBudget: the bytes held in memory before they go to the scratch file.
-    explicit InvoiceLines(int jobsPerSheet, std::size_t memoryBudget = kDefaultBudget);
+    InvoiceLines(int jobsPerSheet, std::size_t memoryBudget);
     InvoiceLines(const InvoiceLines&) = delete;
     InvoiceLines& operator=(const InvoiceLines&) = delete;
 
@@ -54,8 +54,6 @@ class InvoiceLines {
 
     // Whether anything went to the scratch file (for tests).
     bool spilled() const { return spilledBytes_ > 0; }
-
-    static constexpr std::size_t kDefaultBudget = 24u << 20;
 
   private:
     struct Segment {

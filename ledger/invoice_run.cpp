@@ -302,10 +302,11 @@ class InvoiceRun {
 
 }  // namespace
 
-InvoiceRunResult runInvoices(InvoiceQuestions& questions, InvoicePrinter& printer) {
+InvoiceRunResult runInvoices(InvoiceQuestions& questions, InvoicePrinter& printer,
+                             std::size_t memoryBudget) {
     {
         // One pass over BILLING.TMP finds the clients and gathers each one's jobs.
-        InvoiceLines lines(kJobsPerPage);
+        InvoiceLines lines(kJobsPerPage, memoryBudget);
         ClientTable table;
         {
             WorkFileReader tmp(kBillingTmp);
