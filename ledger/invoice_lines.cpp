@@ -36,15 +36,24 @@ constexpr std::size_t kLongestFixed = [] {
     return n;
 }();
 
-void appendFreeItem(std::string& out, std::string_view item) {
+// The bytes an item of a free-form record takes.
+std::size_t freeItemBytes(std::string_view item) {
+    return item.size() < kLongItem ? 1 + item.size() : 1 + sizeof(std::uint64_t) + item.size();
+}
+
+char* putFreeItem(char* out, std::string_view item) {
     if (item.size() < kLongItem) {
-        out.push_back(static_cast<char>(item.size()));
+        *out++ = static_cast<char>(item.size());
     } else {
-        out.push_back(static_cast<char>(kLongItem));
+        *out++ = static_cast<char>(kLongItem);
         const std::uint64_t n = item.size();
-        out.append(reinterpret_cast<const char*>(&n), sizeof n);
+        std::memcpy(out, &n, sizeof n);
+        out += sizeof n;
     }
-    out.append(item);
+    if (!item.empty()) {
+        std::memcpy(out, item.data(), item.size());
+    }
+    return out + item.size();
 }
 
 // The next item of a free-form record; the bytes are the gatherer's own, so they are whole.
@@ -63,6 +72,21 @@ std::string_view takeFreeItem(std::string_view& rest) {
 }
 
 }  // namespace
+
+char* InvoiceLines::Bytes::extend(std::size_t n) {
+    if (capacity_ - size_ < n) {
+        const std::size_t capacity = std::max({2 * capacity_, size_ + n, std::size_t{256}});
+        std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (size_ > 0) {
+            std::memcpy(grown.get(), data_.get(), size_);
+        }
+        data_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    char* at = data_.get() + size_;
+    size_ += n;
+    return at;
+}
 
 InvoiceLines::InvoiceLines(int jobsPerSheet, std::size_t memoryBudget)
     : jobsPerSheet_(jobsPerSheet),
@@ -83,23 +107,27 @@ void InvoiceLines::add(std::size_t client, const BillingEntryView& e) {
     for (std::size_t i = 0; i < count; ++i) {
         fixed &= items[i].size() == kWidths[i];
     }
-    const std::size_t before = c.held.size();
     if (fixed) {
-        char record[kLongestFixed];
-        char* out = record;
+        char* out =
+            c.held.extend(sheetBegins ? kLongestFixed : kLongestFixed - kWidths[7] - kWidths[8]);
         *out++ = kFixedForm;
         for (std::size_t i = 0; i < count; ++i) {
             std::memcpy(out, items[i].data(), kWidths[i]);
             out += kWidths[i];
         }
-        c.held.append(record, static_cast<std::size_t>(out - record));
+        heldBytes_ += sheetBegins ? kLongestFixed : kLongestFixed - kWidths[7] - kWidths[8];
     } else {
-        c.held.push_back(kFreeForm);
+        std::size_t bytes = 1;
         for (std::size_t i = 0; i < count; ++i) {
-            appendFreeItem(c.held, items[i]);
+            bytes += freeItemBytes(items[i]);
         }
+        char* out = c.held.extend(bytes);
+        *out++ = kFreeForm;
+        for (std::size_t i = 0; i < count; ++i) {
+            out = putFreeItem(out, items[i]);
+        }
+        heldBytes_ += bytes;
     }
-    heldBytes_ += c.held.size() - before;
     ++c.jobs;
     if (heldBytes_ > budget_ && !scratchFailed_) {
         spill();
@@ -138,7 +166,7 @@ void InvoiceLines::spill() {
             added.push_back(Segment{end, 0});
             continue;
         }
-        if (dos::fsutil::pwriteAll(scratch_.get(), c.held.data(), c.held.size(), end) != 0) {
+        if (dos::fsutil::pwriteAll(scratch_.get(), c.held.view().data(), c.held.size(), end) != 0) {
             scratchFailed_ = true;
             scratch_.close();
             return;
@@ -189,7 +217,7 @@ bool InvoiceLines::Cursor::load() {
     }
     if (!heldDone_) {
         heldDone_ = true;
-        rest_ = c.held;
+        rest_ = c.held.view();
         return true;
     }
     return false;

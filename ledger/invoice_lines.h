@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,8 +61,23 @@ class InvoiceLines {
         std::uint64_t offset;
         std::uint64_t length;
     };
+    // Bytes appended at the end without being cleared first.
+    class Bytes {
+      public:
+        // n more bytes at the end, to be written: where they start.
+        char* extend(std::size_t n);
+        std::string_view view() const { return {data_.get(), size_}; }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        void clear() { size_ = 0; }
+
+      private:
+        std::unique_ptr<char[]> data_;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
     struct Client {
-        std::string held;               // records not yet in the scratch file
+        Bytes held;                     // records not yet in the scratch file
         std::vector<Segment> segments;  // the client's blocks in the scratch file, in order
         std::uint64_t jobs = 0;
     };
