@@ -108,14 +108,15 @@ void InvoiceLines::add(std::size_t client, const BillingEntryView& e) {
         fixed &= items[i].size() == kWidths[i];
     }
     if (fixed) {
-        char* out =
-            c.held.extend(sheetBegins ? kLongestFixed : kLongestFixed - kWidths[7] - kWidths[8]);
+        const std::size_t bytes =
+            sheetBegins ? kLongestFixed : kLongestFixed - kWidths[7] - kWidths[8];
+        char* out = c.held.extend(bytes);
         *out++ = kFixedForm;
         for (std::size_t i = 0; i < count; ++i) {
             std::memcpy(out, items[i].data(), kWidths[i]);
             out += kWidths[i];
         }
-        heldBytes_ += sheetBegins ? kLongestFixed : kLongestFixed - kWidths[7] - kWidths[8];
+        heldBytes_ += bytes;
     } else {
         std::size_t bytes = 1;
         for (std::size_t i = 0; i < count; ++i) {
