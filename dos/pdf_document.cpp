@@ -594,11 +594,12 @@ struct PdfDocument::Impl {
                     num(lineHeight) + " TL\n1 0 0 1 " + num(kMarginX) + " " +
                     num(height - (kMarginY + baseline) + lineHeight) + " Tm\n";
         page.reserve(1 << 14);
-        mediaBox = "[0 0 " + num(width) + " " + num(height) + "]";
+        pageDict = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(width) + " " + num(height) +
+                   "] /Resources << /Font << /F1 4 0 R >> >> /Contents ";
         check();
     }
 
-    std::string mediaBox;
+    std::string pageDict;  // a page object's, up to the number of its text
 
     void showPage() {
         if (page.empty()) {
@@ -613,9 +614,10 @@ struct PdfDocument::Impl {
         const int contents = nextObject();
         stream(contents, "/Filter /FlateDecode", compressed);
         const int pageObject = nextObject();
-        object(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox +
-                               " /Resources << /Font << /F1 4 0 R >> >> /Contents " +
-                               std::to_string(contents) + " 0 R >>");
+        beginObject(pageObject);
+        out += pageDict;
+        out += std::to_string(contents);
+        out += " 0 R >>\nendobj\n";
         pageObjects.push_back(pageObject);
         page.clear();
         textLine = -1;
