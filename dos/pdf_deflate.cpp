@@ -2,6 +2,9 @@
 #include "dos/pdf_deflate.h"
 
 #include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -193,6 +196,55 @@ class BitWriter {
     int count_ = 0;
 };
 
+// The Adler-32 checksum of a zlib stream's bytes. With SSE2, sixteen bytes a step: their sum,
+// and their shares of the second sum (weights 16 down to 1), added up in lanes apart from the
+// sums of the steps before.
+std::uint32_t adler32Of(std::string_view bytes) {
+#if defined(__SSE2__)
+    constexpr std::uint32_t kBase = 65521;
+    // Steps whose lane sums stay below 2^32 (as zlib's 5552 bytes between reductions).
+    constexpr std::size_t kSteps = 5552 / 16;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t n = bytes.size();
+    std::uint64_t a = 1, b = 0;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    const auto total = [](__m128i v) {
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)));
+    };
+    while (n >= 16) {
+        const std::size_t steps = std::min(kSteps, n / 16);
+        __m128i sums = zero;    // of the bytes so far (in two lanes)
+        __m128i before = zero;  // of sums, once before each step
+        __m128i shares = zero;  // of the weighted bytes
+        for (std::size_t k = 0; k < steps; ++k, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            before = _mm_add_epi32(before, sums);
+            sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+            shares = _mm_add_epi32(shares, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weightsLow));
+            shares = _mm_add_epi32(shares, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weightsHigh));
+        }
+        b += 16 * steps * a + 16 * total(before) + total(shares);
+        a += total(sums);
+        n -= 16 * steps;
+        a %= kBase;
+        b %= kBase;
+    }
+    for (; n > 0; --n, ++p) {
+        a += *p;
+        b += a;
+    }
+    return static_cast<std::uint32_t>((b % kBase) << 16 | (a % kBase));
+#else
+    return static_cast<std::uint32_t>(adler32(adler32(0L, Z_NULL, 0),
+                                              reinterpret_cast<const Bytef*>(bytes.data()),
+                                              static_cast<uInt>(bytes.size())));
+#endif
+}
+
 // The order in which the code-length code's lengths are sent.
 constexpr int kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                       11, 4,  12, 3, 13, 2, 14, 1, 15};
@@ -318,9 +370,7 @@ void TextDeflater::compress(std::string_view bytes, std::string& out) {
         });
     w.put(litLen_[kEndOfBlock]);
     at = w.finish();
-    const uLong check =
-        adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
-                static_cast<uInt>(bytes.size()));
+    const std::uint32_t check = adler32Of(bytes);
     for (int shift = 24; shift >= 0; shift -= 8) {
         *at++ = static_cast<char>((check >> shift) & 0xFF);
     }
