@@ -243,8 +243,10 @@ void Printers::hold(std::string_view text, std::string_view more) {
         block_.resize(kBlock);
     }
     const auto append = [this](std::string_view bytes) {
-        std::memcpy(block_.chars() + held_, bytes.data(), bytes.size());
-        held_ += bytes.size();
+        if (!bytes.empty()) {
+            std::memcpy(block_.chars() + held_, bytes.data(), bytes.size());
+            held_ += bytes.size();
+        }
     };
     if (held_ + n < kBlock) {
         append(text);
