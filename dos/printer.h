@@ -101,8 +101,8 @@ class Printers {
     const std::string& lastPdf() const { return lastPdf_; }
 
     // Test support: every byte printed on a port since start (kept for all target kinds; of a
-    // file or device target, the bytes it has taken), while keepPrinted is on (the default). The program turns it off: a long run's bytes are
-    // not held in memory.
+    // file or device target, the bytes it has taken), while keepPrinted is on (the default).
+    // The program turns it off: a long run's bytes are not held in memory.
     const std::string& printed(std::string_view port) const;
     void setKeepPrinted(bool keep) { keepPrinted_ = keep; }
 
