@@ -115,12 +115,12 @@ ClientTable readClientTable(WorkFileReader& tmp, const EntryVisitor& each) {
     NameIndex index;
     std::string_view line;
     std::uint64_t offset = 0;
+    BillingEntryView e;  // made once: a million lines need not each clear one
     while (tmp.next(line, offset)) {
         if (isBlankLine(line)) {
             continue;  // a blank line holds no entry
         }
         // The whole entry where it is handed on, else only the name until a new one is met.
-        BillingEntryView e;
         if (each) {
             e = readBillingEntryView(line);
         }

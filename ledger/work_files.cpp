@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include <array>
@@ -194,24 +194,18 @@ constexpr Marks canonicalMarks() {
 }
 constexpr Marks kMarks = canonicalMarks();
 
-// Whether a line is exactly as writeBillingEntry writes it: the quotes and commas of the ten
-// text items at their places and the job number of plain digits after them. Every line of a
-// run is looked at so: the marks are compared sixteen bytes at a time.
-inline bool isCanonicalEntry(std::string_view line) {
-    constexpr std::size_t kText = canonicalTextLength();
-    constexpr std::size_t kDigits = 9;
-    if (line.size() <= kText || line.size() > kText + kDigits) {
-        return false;
-    }
-    const char* const p = line.data();
-#if defined(__SSE2__)
+constexpr std::size_t kText = canonicalTextLength();
+
+#if defined(__x86_64__)
+
+// Whether the kText bytes at p hold the marks: sixteen bytes at a time, the last chunk
+// reaching back into the one before.
+bool marksHoldSse2(const char* p) {
     constexpr std::size_t kChunk = 16;
-    static_assert(kText >= kChunk && kDigits <= kChunk);
+    constexpr std::size_t kChunks = (kText + kChunk - 1) / kChunk;
     const auto load = [](const char* q) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
     };
-    // The chunks of the text, the last one reaching back into the one before.
-    constexpr std::size_t kChunks = (kText + kChunk - 1) / kChunk;
     const __m128i wrong = [&]<std::size_t... I>(std::index_sequence<I...>) {
         const auto chunk = [&](std::size_t at) {
             const std::size_t from = std::min(at, kText - kChunk);
@@ -223,11 +217,57 @@ inline bool isCanonicalEntry(std::string_view line) {
         return any;
     }
     (std::make_index_sequence<kChunks>{});
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(wrong, _mm_setzero_si128())) != 0xFFFF) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(wrong, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// The same thirty-two bytes at a time.
+__attribute__((target("avx2"))) bool marksHoldAvx2(const char* p) {
+    constexpr std::size_t kChunk = 32;
+    static_assert(kText >= kChunk);
+    __m256i wrong = _mm256_setzero_si256();
+#pragma GCC unroll 8
+    for (std::size_t at = 0; at < kText; at += kChunk) {
+        const std::size_t from = std::min(at, kText - kChunk);
+        const __m256i text = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + from));
+        const __m256i marks =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kMarks.bytes.data() + from));
+        const __m256i mask =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kMarks.mask.data() + from));
+        wrong = _mm256_or_si256(wrong, _mm256_and_si256(_mm256_xor_si256(text, marks), mask));
+    }
+    return _mm256_testz_si256(wrong, wrong) != 0;
+}
+
+using MarksHold = bool (*)(const char*);
+
+MarksHold chooseMarksHold() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? marksHoldAvx2 : marksHoldSse2;
+}
+
+const MarksHold kMarksHold = chooseMarksHold();
+
+#endif
+
+// Whether a line is exactly as writeBillingEntry writes it: the quotes and commas of the ten
+// text items at their places and the job number of plain digits after them. Every line of a
+// run is looked at so: the marks are compared with the widest vectors the processor has.
+inline bool isCanonicalEntry(std::string_view line) {
+    constexpr std::size_t kDigits = 9;
+    if (line.size() <= kText || line.size() > kText + kDigits) {
+        return false;
+    }
+    const char* const p = line.data();
+#if defined(__x86_64__)
+    if (!kMarksHold(p)) {
         return false;
     }
     // The digits: the last sixteen bytes of the line, whose last ones they are.
-    const __m128i tail = _mm_sub_epi8(load(p + line.size() - kChunk), _mm_set1_epi8('0'));
+    constexpr std::size_t kChunk = 16;
+    static_assert(kText >= kChunk && kDigits <= kChunk);
+    const __m128i tail =
+        _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + line.size() - kChunk)),
+                     _mm_set1_epi8('0'));
     const auto digits = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(tail, _mm_set1_epi8(9)), tail)));
     const std::size_t n = line.size() - kText;
@@ -250,7 +290,6 @@ inline bool isCanonicalEntry(std::string_view line) {
 // The items of a line isCanonicalEntry accepts, read by their places (the result is the one
 // ItemCursor gives for such a line).
 BillingEntryView canonicalEntry(std::string_view line) {
-    constexpr std::size_t kText = canonicalTextLength();
     const char* const p = line.data();
     const auto item = [p](std::size_t i) {
         return std::string_view(p + kStarts[i], kEntryWidths[i]);

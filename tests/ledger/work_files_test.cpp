@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -147,6 +148,50 @@ TEST(WorkLinesTest, ALineCutShortIsACutEntryOfItsFile) {
     EXPECT_EQ(hand.AgentCharge, "3");
     EXPECT_EQ(hand.TotalCharge, "4.5");
     EXPECT_EQ(hand.JobNumber, 7);
+}
+
+// A line as the writer writes it is read by the places of its items; one byte changed
+// anywhere (a mark moved, a text holding a mark, a number not of digits, one digit more or
+// less) reads as the item rule reads it.
+TEST(WorkLinesTest, ALineNotQuiteAsWrittenReadsByTheItemRule) {
+    const std::string line = withoutLineEnd(ledgertest::linesOf({ledgertest::entry("ACME", "5")}));
+    std::vector<std::string> lines = {line, line + "7", line.substr(0, line.size() - 1) + "x"};
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        for (const char c : {'x', '"', ','}) {
+            if (line[at] != c) {
+                std::string changed = line;
+                changed[at] = c;
+                lines.push_back(changed);
+            }
+        }
+    }
+    const auto byRule = [](std::string_view l) {
+        std::array<std::string_view, ledger::kBillingEntryWidths.size() + 1> items;
+        if (ledger::splitItems(l, ledger::kBillingEntryWidths, items) < items.size()) {
+            return std::string("cut");
+        }
+        std::string all;
+        for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+            all += std::string(items[i]) + "|";
+        }
+        return all + std::to_string(ledger::wholeNumberItem(items.back()));
+    };
+    for (const std::string& l : lines) {
+        std::string read;
+        try {
+            const ledger::BillingEntryView e = ledger::readBillingEntryView(l);
+            for (const std::string_view item :
+                 {e.ClientName, e.ClientAddress, e.ClientCity, e.DestName, e.RefJob,
+                  e.AirlineCharge, e.CourierCharge, e.AgentCharge, e.TotalCharge, e.JobDate}) {
+                read += std::string(item) + "|";
+            }
+            read += std::to_string(e.JobNumber);
+            EXPECT_EQ(ledger::billingEntryClientName(l), e.ClientName) << l;
+        } catch (const ledger::CutEntry&) {
+            read = "cut";
+        }
+        EXPECT_EQ(read, byRule(l)) << l;
+    }
 }
 
 TEST(WorkLinesTest, NumbersBeyondRangeOverflowWithoutWrapping) {
