@@ -1,7 +1,6 @@
 #include "jobs/job_finder.h"
 
 #include <array>
-#include <string>
 
 #include "core/record_scan.h"
 #include "dos/basic.h"
@@ -40,32 +39,19 @@ constexpr std::array<FieldSpan, 20> kTextFields = {
 };
 constexpr int kClientNumberIndex = 19;
 
-// Whether needle occurs in text with its letters upper-cased; an empty text holds nothing,
-// not even an empty needle.
-bool holdsUpper(std::string_view text, std::string_view needle) {
-    if (text.empty()) {
-        return false;
-    }
-    std::array<char, 64> buf;
-    if (text.size() > buf.size()) {
-        return dos::basic::upper(text).find(needle) != std::string::npos;
-    }
-    dos::scan::upperInto(text, buf.data());
-    return dos::scan::holds(std::string_view(buf.data(), text.size()), needle);
-}
-
 }  // namespace
 
 bool findNextJob(core::JobDataFile& file, std::int16_t& pos, int last, int index,
                  std::string_view needle, core::JobRecord& out) {
     const bool textField = index >= 1 && index < kClientNumberIndex;
+    const dos::scan::UpperNeedle upper(needle);
     core::RecordScan<JobRecord> scan(file, pos + 1, last);
     while (scan.next()) {
         bool hit = false;
         if (textField) {
-            hit = holdsUpper(scan.text(kTextFields[static_cast<std::size_t>(index)]), needle);
+            hit = upper.in(scan.text(kTextFields[static_cast<std::size_t>(index)]));
         } else if (index == kClientNumberIndex) {
-            hit = holdsUpper(dos::basic::str(scan.value<&JobRecord::ClientNumber>()), needle);
+            hit = upper.in(dos::basic::str(scan.value<&JobRecord::ClientNumber>()));
         }
         pos = static_cast<std::int16_t>(scan.number());
         if (hit) {
