@@ -33,9 +33,9 @@ constexpr std::uint64_t bits(std::size_t first, std::size_t count) {
     return ((std::uint64_t{1} << count) - 1) << first;
 }
 // The blanks a list line puts around its name, phone and number.
-constexpr std::uint64_t kLineBlanks =
-    bits(0, kNameAt) | bits(kNameAt + kNameWidth, kPhoneAt - kNameAt - kNameWidth) |
-    bits(kPhoneAt + kPhoneWidth, 1);
+constexpr std::uint64_t kLineBlanks = bits(0, kNameAt) |
+                                      bits(kNameAt + kNameWidth, kPhoneAt - kNameAt - kNameWidth) |
+                                      bits(kPhoneAt + kPhoneWidth, 1);
 
 // The client search's look at a client: the search text in its list line as the line reads
 // upper-cased. The line is not built for every client: the bytes where the text's first and

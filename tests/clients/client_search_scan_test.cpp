@@ -65,11 +65,29 @@ TEST(ClientSearchScan, ListsWhatTheRuleListsForAnyString) {
     clients::upperInPlace(wholeLine);
 
     const std::string needles[] = {
-        "HARBOUR", "NORTH TRADING 2", "TRADING 2999", "1500", "555-1", "603-555-4",
-        " 3000", "4000    3000",  // the phone's padding and the number
-        "  HARBOUR", "9     603-555-1", "  ",  // the line's own blanks
-        "84", "8400", "6", "1 6",  // in the number, begun or ended by a digit
-        "EMPTY", "QUIXOTE", "CUT SHORT", "603-5", " ", "", "harbour", wholeLine,
+        "HARBOUR",
+        "NORTH TRADING 2",
+        "TRADING 2999",
+        "1500",
+        "555-1",
+        "603-555-4",
+        " 3000",
+        "4000    3000",  // the phone's padding and the number
+        "  HARBOUR",
+        "9     603-555-1",
+        "  ",  // the line's own blanks
+        "84",
+        "8400",
+        "6",
+        "1 6",  // in the number, begun or ended by a digit
+        "EMPTY",
+        "QUIXOTE",
+        "CUT SHORT",
+        "603-5",
+        " ",
+        "",
+        "harbour",
+        wholeLine,
         wholeLine + " ",
     };
     for (const std::string& needle : needles) {

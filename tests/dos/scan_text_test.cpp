@@ -99,14 +99,14 @@ TEST(ScanText, FindsAnUpperCasedTextAsTheUpperCasedCopyHoldsIt) {
     const FindCase cases[] = {
         {"quixote", "QUIXOTE"},
         {"North Trading", "TH TR"},
-        {"`@[{", "`@[{"},                // the bytes beside the letters are not letters
+        {"`@[{", "`@[{"},  // the bytes beside the letters are not letters
         {"`@[{", "@"},
         {"@[", "`{"},
         {"\x80\xe1quix", "\x80\xe1QUIX"sv},  // bytes above 127 as they stand
         {"\xc1", "\xe1"},
         {"harbour", "harbour"},  // a lower-case needle is never found
         {"harbour", "HARBOUR"},
-        {"abcdefgh", "GH"},                // at the end of an eight-byte text
+        {"abcdefgh", "GH"},                      // at the end of an eight-byte text
         {"abcdefghijklmno", "ABCDEFGHIJKLMNO"},  // a whole fifteen-byte text
         {"abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789", "89AB"},
         {"", ""},
@@ -131,7 +131,8 @@ TEST(ScanText, FindsAnUpperCasedTextAsTheUpperCasedCopyHoldsIt) {
         if (!text.empty() && round % 2 == 0) {
             // A piece of the text, upper-cased, perhaps with its last byte changed.
             const std::size_t from = random() % text.size();
-            needle = text.substr(from, 1 + random() % std::min<std::size_t>(70, text.size() - from));
+            needle =
+                text.substr(from, 1 + random() % std::min<std::size_t>(70, text.size() - from));
             dos::scan::upperInto(needle, needle.data());
             if (round % 4 == 0) {
                 needle.back() = alphabet[random() % 8];

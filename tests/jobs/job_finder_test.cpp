@@ -73,8 +73,9 @@ TEST_F(JobFinderTest, EachStepFindsTheNextJobWhoseFieldHoldsTheText) {
         {kClientName, "FRAGILE", {}},  // another field
         {kClientNumber, " 70", {70, 700, 701, 702, 703, 704, 705, 706, 707, 708, 709}},
         {kMemo, "ZULU", {}},
-        {kRefJob, "EVERY", {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300,
-                            1400, 1500}},
+        {kRefJob,
+         "EVERY",
+         {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500}},
         {0, "1", {}},   // the job number holds no text
         {-1, "1", {}},  // nothing chosen
     };
