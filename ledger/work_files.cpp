@@ -1,7 +1,6 @@
 #include "ledger/work_files.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -568,12 +567,6 @@ void WorkFileWriter::closeSynced() {
 
 // ---- WorkFileReader ----
 
-namespace {
-
-constexpr std::size_t kLineWindow = 512;
-
-}  // namespace
-
 WorkFileReader::WorkFileReader(std::string_view dosName)
     : name_(dosName), drive_(driveOfName(dosName)) {
     dos::checkFault(dos::FileOp::Open, drive_);
@@ -598,9 +591,6 @@ WorkFileReader::WorkFileReader(std::string_view dosName)
 }
 
 WorkFileReader::~WorkFileReader() {
-    if (map_ != nullptr) {
-        ::munmap(const_cast<char*>(map_), mapLength_);
-    }
     if (fd_ >= 0) {
         ::close(fd_);
     }
@@ -684,35 +674,6 @@ bool WorkFileReader::next(std::string_view& line, std::uint64_t& offset) {
         pos_ += line.size() + endLength;
         return true;
     }
-}
-
-bool WorkFileReader::mapFile() {
-    if (!mapTried_) {
-        mapTried_ = true;
-        if (size_ > 0 && size_ <= std::numeric_limits<std::size_t>::max()) {
-            void* p = ::mmap(nullptr, static_cast<std::size_t>(size_), PROT_READ,
-                             MAP_SHARED | MAP_POPULATE, fd_, 0);
-            if (p != MAP_FAILED) {
-                map_ = static_cast<const char*>(p);
-                mapLength_ = static_cast<std::size_t>(size_);
-            }
-        }
-    }
-    return map_ != nullptr;
-}
-
-std::string_view WorkFileReader::lineAt(std::uint64_t offset, std::size_t length) {
-    if (mapFile() && offset <= mapLength_ && length <= mapLength_ - offset) {
-        return std::string_view(map_ + offset, length);
-    }
-    if (offset < windowStart_ || offset + length > windowStart_ + window_.size()) {
-        fill(offset, std::max(length, kLineWindow));
-    }
-    const std::size_t at = static_cast<std::size_t>(offset - windowStart_);
-    if (at > window_.size()) {
-        return {};
-    }
-    return std::string_view(window_.data() + at, std::min(length, window_.size() - at));
 }
 
 }  // namespace ledger

@@ -149,30 +149,10 @@ class WorkFileReader {
 
     // The next line; false at the end. The view stays valid until the next call.
     bool next(std::string_view& line, std::uint64_t& offset);
-    // The line that next() gave at offset with that length (the reader need not have reached
-    // it since). The view stays valid until the next call. The file is mapped for this: it is
-    // the run's own work file, in a data directory no other copy of the program uses.
-    std::string_view lineAt(std::uint64_t offset, std::size_t length);
-    // A hint that the line at offset is wanted soon: asking for the memory of several lines
-    // at once lets the waits for them overlap.
-    void prefetch(std::uint64_t offset, std::size_t length) const {
-        if (map_ == nullptr || offset >= mapLength_) {
-            return;
-        }
-        const char* p = map_ + offset;
-        const char* const end = map_ + std::min<std::uint64_t>(mapLength_, offset + length);
-        for (; p < end; p += 64) {
-            __builtin_prefetch(p);
-        }
-    }
-    // Whether the views lineAt gives stay valid while the reader lives (the file is mapped),
-    // not only until the next call.
-    bool linesStayValid() { return mapFile(); }
     std::uint64_t size() const { return size_; }
 
   private:
     void fill(std::uint64_t from, std::size_t atLeast);  // the window from the offset
-    bool mapFile();
     std::string name_;
     int fd_ = -1;
     char drive_ = 0;
@@ -181,11 +161,6 @@ class WorkFileReader {
     std::string_view window_;    // the bytes of the file from windowStart_, in buffer_
     std::uint64_t windowStart_ = 0;
     std::uint64_t pos_ = 0;  // next() position
-    // The file mapped for lineAt: the lines of an invoice lie all over the file, and a mapped
-    // file is read in place, where a read per line would cost a system call each.
-    const char* map_ = nullptr;
-    std::size_t mapLength_ = 0;
-    bool mapTried_ = false;
 };
 
 }  // namespace ledger

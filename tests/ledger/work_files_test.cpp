@@ -230,9 +230,6 @@ TEST(WorkLinesTest, LinesAndTheirOffsetsInBlocks) {
     EXPECT_EQ(lines, want);
     ASSERT_EQ(offsets.size(), 6u);
     EXPECT_EQ(offsets[2], 7u + longLine.size() + 2);
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        EXPECT_EQ(r.lineAt(offsets[i], lines[i].size()), lines[i]) << i;
-    }
     ledger::TextLines inMemory(bytes);
     std::vector<std::string> again;
     while (inMemory.next(line)) {
