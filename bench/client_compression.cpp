@@ -3,9 +3,11 @@
 // a page-aligned buffer and one write of as many bytes, synced. After the runs the
 // compression's time is printed as a ratio to it.
 //
-// The compression's figure holds all of its disk work: the synced copy to CLIENT.OLD, the read
-// of CLIENT.OLD, the scan, and the new CLIENT.DAT written, synced and renamed into place. The
-// files are put back between iterations outside the timing.
+// The compression's figure holds all of its disk work: the read of CLIENT.DAT and the scan,
+// CLIENT.OLD kept (a second name of the old file, its data synced, the directory synced), and
+// the new CLIENT.DAT written, synced and renamed into place. The files are put back between
+// iterations outside the timing (CLIENT.DAT written, not synced: the compression's sync of the
+// old file's data pays for it).
 #include <fstream>
 #include <string>
 

@@ -25,6 +25,11 @@ std::vector<Armed>& armed() {
     return list;
 }
 
+bool& linksRefused() {
+    static bool refused = false;
+    return refused;
+}
+
 bool matches(const Armed& a, FileOp op) {
     return a.op == op || (a.op == FileOp::Any && op != FileOp::Print);
 }
@@ -45,6 +50,17 @@ void failNext(FileOp op, ErrorKind kind) {
 void clearFaults() {
     std::lock_guard lock(faultMutex());
     armed().clear();
+    linksRefused() = false;
+}
+
+void refuseHardLinks(bool refuse) {
+    std::lock_guard lock(faultMutex());
+    linksRefused() = refuse;
+}
+
+bool hardLinksRefused() {
+    std::lock_guard lock(faultMutex());
+    return linksRefused();
 }
 
 void checkFault(FileOp op, char drive) {
