@@ -77,9 +77,10 @@ inline std::filesystem::path benchRoot() {
 
 // What LPT1 of the data directory is.
 enum class Printer {
-    None,  // as configured by default (not used by the benchmark)
-    Null,  // a null sink: the printed bytes go nowhere
-    File,  // file:PRINTED.PRN in the data directory, emptied by resetPrinter()
+    None,               // as configured by default (not used by the benchmark)
+    Null,               // a null sink: the printed bytes go nowhere
+    File,               // file:PRINTED.PRN in the data directory, emptied by resetPrinter()
+    FileFeedingItself,  // the same, a printer that feeds its own sheets (feed=tray)
 };
 
 struct DataDirOptions {
@@ -106,6 +107,8 @@ class DataDir {
             config.lpt[0] = "file:/dev/null";
         } else if (printer_ == Printer::File) {
             config.lpt[0] = std::string("file:") + kPrinted;
+        } else if (printer_ == Printer::FileFeedingItself) {
+            config.lpt[0] = std::string("file:") + kPrinted + " feed=tray";
         }
         files_ = std::make_unique<dos::FileSystem>(config, dir_);
         dos::setFiles(files_.get());
@@ -128,7 +131,7 @@ class DataDir {
     // nothing it prints, as in the program.
     void resetPrinter() {
         dos::setPrinters(nullptr);
-        if (printer_ == Printer::File) {
+        if (printer_ == Printer::File || printer_ == Printer::FileFeedingItself) {
             std::error_code ec;
             std::filesystem::remove(dir_ / kPrinted, ec);
         }
@@ -137,7 +140,7 @@ class DataDir {
         dos::setPrinters(printers_.get());
     }
 
-    // The bytes in the printer file (Printer::File) since the last resetPrinter().
+    // The bytes in the printer file (Printer::File...) since the last resetPrinter().
     std::uintmax_t printedBytes() const {
         std::error_code ec;
         const std::uintmax_t size = std::filesystem::file_size(dir_ / kPrinted, ec);

@@ -1,17 +1,16 @@
 // The invoices of a billing run over a BILLING.TMP of 1,000,000 lines and 500 clients, run on
-// the billing core directly: every question answered Yes by the benchmark, the printer a file:
-// port in the data directory (through the DOS machine's printers),
-// beside its floor in the same run: one large-block sequential read of the same BILLING.TMP
-// into a page-aligned buffer, one plain write of the bytes printed, one of BILLING.RPT's bytes
-// (synced), and a small synced write per invoice (the invoice number kept on disk). The ratio
-// is printed after the runs, with the memory the client table holds.
-#include <sys/mman.h>
+// the billing core directly: every question answered Yes by the benchmark (one per invoice),
+// the printer a file: port in the data directory that feeds its own sheets (through the DOS
+// machine's printers), beside its floor in the same run: one large-block sequential read of
+// the same BILLING.TMP into a page-aligned buffer, one plain write of the bytes printed, one of
+// BILLING.RPT's bytes (synced), and a small synced write per invoice (the invoice number kept
+// on disk). The ratio is printed after the runs, with the peak resident memory of the runs.
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "bench/bench_support.h"
@@ -25,7 +24,7 @@ const int kLines = bench::scaled(1'000'000, 20'000);
 const int kClients = bench::scaled(500, 50);
 
 struct Office {
-    bench::DataDir dir{{bench::Printer::File, true}};
+    bench::DataDir dir{{bench::Printer::FileFeedingItself, true}};
     std::filesystem::path tmp;
 
     Office() {
@@ -80,46 +79,6 @@ void Floor(benchmark::State& state) {
     });
 }
 
-// The floor of reading the lines in invoice order: each line of BILLING.TMP touched where it
-// lies in a mapping of the file, client after client, in the order of the file within each
-// (the places found by a scan before the timing).
-void LinesInInvoiceOrder(benchmark::State& state) {
-    Office& o = office();
-    const int fd = ::open(o.tmp.c_str(), O_RDONLY | O_CLOEXEC);
-    const auto size = static_cast<std::size_t>(std::filesystem::file_size(o.tmp));
-    void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
-    if (fd < 0 || map == MAP_FAILED) {
-        state.SkipWithError("cannot map BILLING.TMP");
-        return;
-    }
-    const char* bytes = static_cast<const char*>(map);
-    std::vector<std::vector<std::size_t>> byClient;
-    std::unordered_map<std::string_view, std::size_t> index;
-    for (std::size_t pos = 0; pos < size;) {
-        const char* lf = static_cast<const char*>(std::memchr(bytes + pos, '\n', size - pos));
-        const std::size_t end = lf ? static_cast<std::size_t>(lf - bytes) : size;
-        const std::string_view name(bytes + pos + 1, 30);
-        auto it = index.try_emplace(name, byClient.size()).first;
-        if (it->second == byClient.size()) {
-            byClient.emplace_back();
-        }
-        byClient[it->second].push_back(pos);
-        pos = end + 1;
-    }
-    long long sum = 0;
-    for (auto _ : state) {
-        for (const auto& lines : byClient) {
-            for (const std::size_t at : lines) {
-                const void* lf = std::memchr(bytes + at, '\n', 512);
-                sum += static_cast<const char*>(lf) - bytes;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    ::munmap(map, size);
-    ::close(fd);
-}
-
 // Every question answered Yes.
 struct YesToAll : ledger::InvoiceQuestions {
     long long questions = 0;
@@ -144,6 +103,12 @@ void Invoices(benchmark::State& state) {
     YesToAll yes;
     PortPrinter printer;
     float invoices = 0;
+    {
+        // The peak resident memory counted from here (what the office's making took is not the
+        // run's).
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+    }
     for (auto _ : state) {
         state.PauseTiming();
         o.dir.resetPrinter();  // what the printer kept of the last run is dropped
@@ -157,12 +122,11 @@ void Invoices(benchmark::State& state) {
     state.counters["invoices"] = invoices;
     state.counters["questions"] =
         static_cast<double>(questions) / static_cast<double>(state.iterations());
-    // The client table: one offset per billed job, and the names.
-    state.counters["table_bytes"] =
-        static_cast<double>(kLines) * sizeof(std::uint64_t) + kClients * 32.0;
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-BENCHMARK(LinesInInvoiceOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(Invoices)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
 
@@ -172,8 +136,6 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter(
         {{"Invoices / a read of BILLING.TMP, a write of the printed bytes and "
           "BILLING.RPT, a sync per invoice",
-          {{"Invoices", "Floor", "1.5 or less"}}},
-         {"The same beside reading each line where it lies, in invoice order",
-          {{"Invoices", "LinesInInvoiceOrder"}}}});
+          {{"Invoices", "Floor", "1.5 or less"}}}});
     return bench::runWithRatios(argc, argv, reporter, [] { office(); });
 }

@@ -11,10 +11,6 @@ namespace ledger {
 
 namespace {
 
-constexpr int kLengthBits = 24;
-constexpr std::uint64_t kLongestLine = (1u << kLengthBits) - 1;
-constexpr std::uint64_t kFarthestOffset = (1ull << (64 - kLengthBits)) - 1;
-
 // The names met so far, each to its place in the table: open addressing over at least twice
 // as many slots as names, each slot keeping the name's hash so that only an equal hash is
 // compared as text. It grows with the table: there is no fixed number of clients.
@@ -107,14 +103,7 @@ class NameIndex {
 
 }  // namespace
 
-std::uint64_t placeOf(std::uint64_t offset, std::size_t length) {
-    if (offset > kFarthestOffset) {
-        throw dos::DosError(dos::ErrorKind::BadRecordNumber, std::string(kBillingTmp));
-    }
-    return offset << kLengthBits | std::min<std::uint64_t>(length, kLongestLine);
-}
-
-ClientTable readClientTable(WorkFileReader& tmp, bool withLines) {
+ClientTable readClientTable(WorkFileReader& tmp, const EntryVisitor& each) {
     ClientTable table;
     NameIndex index;
     std::string_view line;
@@ -123,17 +112,24 @@ ClientTable readClientTable(WorkFileReader& tmp, bool withLines) {
         if (isBlankLine(line)) {
             continue;  // a blank line holds no entry
         }
-        const std::string_view name = billingEntryClientName(line);
+        // The whole entry where it is handed on, else only the name until a new one is met.
+        BillingEntryView e;
+        if (each) {
+            e = readBillingEntryView(line);
+        }
+        const std::string_view name = each ? e.ClientName : billingEntryClientName(line);
         std::size_t at = index.find(name, table.clients);
         if (at == NameIndex::kNone) {
-            const BillingEntryView e = readBillingEntryView(line);
+            if (!each) {
+                e = readBillingEntryView(line);
+            }
             at = table.clients.size();
-            table.clients.push_back(BilledClient{
-                std::string(name), std::string(e.ClientAddress), std::string(e.ClientCity), {}});
+            table.clients.push_back(BilledClient{std::string(name), std::string(e.ClientAddress),
+                                                 std::string(e.ClientCity)});
             index.add(at);
         }
-        if (withLines) {
-            table.clients[at].lines.push_back(placeOf(offset, line.size()));
+        if (each) {
+            each(at, e);
         }
         ++table.lines;
     }
@@ -142,7 +138,7 @@ ClientTable readClientTable(WorkFileReader& tmp, bool withLines) {
 
 std::vector<BilledClient> readBilledClients() {
     WorkFileReader tmp(kBillingTmp);
-    return readClientTable(tmp, false).clients;
+    return readClientTable(tmp).clients;
 }
 
 }  // namespace ledger

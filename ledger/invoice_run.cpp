@@ -13,6 +13,7 @@
 #include "dos/filesystem.h"
 #include "ledger/client_table.h"
 #include "ledger/invoice_layout.h"
+#include "ledger/invoice_lines.h"
 #include "ledger/money.h"
 #include "ledger/work_files.h"
 
@@ -23,8 +24,6 @@ namespace {
 using dos::basic::Currency;
 
 constexpr int kJobsPerPage = 35;
-// How many lines of an invoice are read at once.
-constexpr std::size_t kBatch = 16;
 constexpr std::size_t kFlushBytes = 1 << 16;
 
 // The numbers of the charge texts met so far: an office bills the same few amounts over
@@ -184,17 +183,17 @@ struct Invoice {
 
 class InvoiceRun {
   public:
-    InvoiceRun(InvoiceQuestions& questions, InvoicePrinter& printer, WorkFileReader& tmp,
-               const ClientTable& table)
-        : questions_(questions), printer_(printer), tmp_(tmp), table_(table) {}
+    InvoiceRun(InvoiceQuestions& questions, InvoicePrinter& printer, const ClientTable& table,
+               InvoiceLines& lines)
+        : questions_(questions), printer_(printer), table_(table), lines_(lines) {}
 
     InvoiceRunResult run() {
         next_ = readInvoiceCounter();
         date_ = dos::dateText();
         try {
             rpt_.emplace(kBillingRpt, WorkFileWriter::Mode::InPlace);
-            for (const BilledClient& client : table_.clients) {
-                if (!printInvoice(client)) {
+            for (std::size_t place = 0; place < table_.clients.size(); ++place) {
+                if (!printInvoice(place, table_.clients[place])) {
                     result_.end = InvoiceRunResult::End::Cancelled;
                     break;
                 }
@@ -216,28 +215,12 @@ class InvoiceRun {
 
   private:
     // Prints the client's invoice; false when the operator cancels the run.
-    bool printInvoice(const BilledClient& client) {
+    bool printInvoice(std::size_t place, const BilledClient& client) {
         Invoice inv;
         bool numbered = false;  // the invoice's number is taken
-        const std::size_t count = client.lines.size();
-        // The lines are read a few at a time, so that the waits for their memory overlap.
-        std::array<BillingEntryView, kBatch> batch;
-        std::size_t batched = 0, used = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (used == batched) {
-                const std::size_t n = tmp_.linesStayValid() ? std::min(kBatch, count - i) : 1;
-                for (std::size_t k = 0; k < n; ++k) {
-                    const std::uint64_t place = client.lines[i + k];
-                    tmp_.prefetch(offsetOf(place), lengthOf(place));
-                }
-                for (std::size_t k = 0; k < n; ++k) {
-                    const std::uint64_t place = client.lines[i + k];
-                    batch[k] = readBillingEntryView(tmp_.lineAt(offsetOf(place), lengthOf(place)));
-                }
-                batched = n;
-                used = 0;
-            }
-            const BillingEntryView& e = batch[used++];
+        InvoiceLines::Cursor jobs = lines_.jobsOf(place);
+        BillingEntryView e;
+        while (jobs.next(e)) {
             if (inv.headerPending && (inv.page == 1 || !printer_.feedsItself())) {
                 printer_.flush();
                 const Answer answer = questions_.printInvoiceFor(client.name);
@@ -308,8 +291,8 @@ class InvoiceRun {
 
     InvoiceQuestions& questions_;
     RunPrinter printer_;
-    WorkFileReader& tmp_;
     const ClientTable& table_;
+    InvoiceLines& lines_;
     std::optional<WorkFileWriter> rpt_;
     ChargeValues charges_;
     std::int32_t next_ = 0;
@@ -319,12 +302,20 @@ class InvoiceRun {
 
 }  // namespace
 
-InvoiceRunResult runInvoices(InvoiceQuestions& questions, InvoicePrinter& printer) {
+InvoiceRunResult runInvoices(InvoiceQuestions& questions, InvoicePrinter& printer,
+                             std::size_t memoryBudget) {
     {
-        WorkFileReader tmp(kBillingTmp);
-        const ClientTable table = readClientTable(tmp, true);
+        // One pass over BILLING.TMP finds the clients and gathers each one's jobs.
+        InvoiceLines lines(kJobsPerPage, memoryBudget);
+        ClientTable table;
+        {
+            WorkFileReader tmp(kBillingTmp);
+            table = readClientTable(tmp, [&lines](std::size_t client, const BillingEntryView& e) {
+                lines.add(client, e);
+            });
+        }
         if (table.lines > 0) {
-            InvoiceRun run(questions, printer, tmp, table);
+            InvoiceRun run(questions, printer, table, lines);
             return run.run();
         }
     }

@@ -9,12 +9,15 @@
 // run later, every number on paper is below what korv1.inv holds and is never given again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "dos/error.h"
 
 namespace ledger {
+
+inline constexpr std::size_t kInvoiceMemoryBudget = 24u << 20;
 
 enum class Answer { Yes, No, Cancel };
 
@@ -59,6 +62,9 @@ struct InvoiceRunResult {
 // happens (End::NoData, the printer untouched). Throws PrinterFailure when the printer fails,
 // CutEntry when BILLING.TMP ends in the middle of an entry (before anything is printed) and
 // dos::DosError when a file fails or a sum overflows; the run then ends at once.
-InvoiceRunResult runInvoices(InvoiceQuestions& questions, InvoicePrinter& printer);
+// memoryBudget: the bytes of the gathered jobs held in memory before they go to a scratch file
+// (InvoiceLines).
+InvoiceRunResult runInvoices(InvoiceQuestions& questions, InvoicePrinter& printer,
+                             std::size_t memoryBudget = kInvoiceMemoryBudget);
 
 }  // namespace ledger

@@ -33,12 +33,15 @@ TEST(ClientTableTest, FirstAppearanceFirstAddressAndNoLimit) {
     }
     office.dir().write("BILLING.TMP", ledgertest::linesOf(entries) + "\r\n  \r\n");
     ledger::WorkFileReader tmp("BILLING.TMP");
-    const ledger::ClientTable table = ledger::readClientTable(tmp, true);
+    std::vector<long long> entriesOf(1202);
+    const ledger::ClientTable table = ledger::readClientTable(
+        tmp, [&](std::size_t client, const ledger::BillingEntryView&) { ++entriesOf.at(client); });
     ASSERT_EQ(table.clients.size(), 1202u);
     EXPECT_EQ(table.lines, 60002);
     EXPECT_EQ(table.clients[0].name, padded("ACME", 30));
     EXPECT_EQ(table.clients[0].address, padded("1 FIRST ST, UNIT 2", 30));
-    EXPECT_EQ(table.clients[0].lines.size(), 30001u);
+    EXPECT_EQ(entriesOf[0], 30001);
+    EXPECT_EQ(entriesOf[1201], 25);
     EXPECT_EQ(table.clients[1].name, padded("Acme", 30));
     EXPECT_EQ(table.clients[1201].name, padded("CLIENT 1199", 30));
     EXPECT_EQ(table.clients[1201].address, padded("LATER", 30));

@@ -1,0 +1,255 @@
+#include "ledger/invoice_lines.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "dos/error.h"
+#include "dos/filesystem.h"
+
+namespace ledger {
+
+namespace {
+
+// A record is a form byte and the items: in the fixed form, each item at its width in
+// BILLING.TMP (the lines the extraction writes); in the free form each item's length first, in
+// one byte, or 255 and the length in eight.
+constexpr char kFixedForm = 0;
+constexpr char kFreeForm = 1;
+constexpr unsigned char kLongItem = 255;
+// The widths of the items as a record keeps them: the destination, the reference, the four
+// charges, the date; then the address and the city where a sheet begins.
+constexpr std::array<std::size_t, 9> kWidths = {
+    kBillingEntryWidths[3], kBillingEntryWidths[4], kBillingEntryWidths[5],
+    kBillingEntryWidths[6], kBillingEntryWidths[7], kBillingEntryWidths[8],
+    kBillingEntryWidths[9], kBillingEntryWidths[1], kBillingEntryWidths[2]};
+constexpr std::size_t kLongestFixed = [] {
+    std::size_t n = 1;
+    for (const std::size_t w : kWidths) {
+        n += w;
+    }
+    return n;
+}();
+
+// The bytes an item of a free-form record takes.
+std::size_t freeItemBytes(std::string_view item) {
+    return item.size() < kLongItem ? 1 + item.size() : 1 + sizeof(std::uint64_t) + item.size();
+}
+
+char* putFreeItem(char* out, std::string_view item) {
+    if (item.size() < kLongItem) {
+        *out++ = static_cast<char>(item.size());
+    } else {
+        *out++ = static_cast<char>(kLongItem);
+        const std::uint64_t n = item.size();
+        std::memcpy(out, &n, sizeof n);
+        out += sizeof n;
+    }
+    if (!item.empty()) {
+        std::memcpy(out, item.data(), item.size());
+    }
+    return out + item.size();
+}
+
+// The next item of a free-form record; the bytes are the gatherer's own, so they are whole.
+std::string_view takeFreeItem(std::string_view& rest) {
+    std::size_t n = static_cast<unsigned char>(rest[0]);
+    std::size_t at = 1;
+    if (n == kLongItem) {
+        std::uint64_t wide = 0;
+        std::memcpy(&wide, rest.data() + 1, sizeof wide);
+        n = static_cast<std::size_t>(wide);
+        at += sizeof wide;
+    }
+    const std::string_view item = rest.substr(at, n);
+    rest.remove_prefix(at + n);
+    return item;
+}
+
+}  // namespace
+
+char* InvoiceLines::Bytes::extend(std::size_t n) {
+    if (capacity_ - size_ < n) {
+        const std::size_t capacity = std::max({2 * capacity_, size_ + n, std::size_t{256}});
+        std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (size_ > 0) {
+            std::memcpy(grown.get(), data_.get(), size_);
+        }
+        data_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    char* at = data_.get() + size_;
+    size_ += n;
+    return at;
+}
+
+InvoiceLines::InvoiceLines(int jobsPerSheet, std::size_t memoryBudget)
+    : jobsPerSheet_(jobsPerSheet),
+      budget_(memoryBudget),
+      drive_(dos::files().driveOf(kBillingTmp)) {}
+
+void InvoiceLines::add(std::size_t client, const BillingEntryView& e) {
+    if (client >= clients_.size()) {
+        clients_.resize(client + 1);
+    }
+    Client& c = clients_[client];
+    const bool sheetBegins = c.jobs % static_cast<std::uint64_t>(jobsPerSheet_) == 0;
+    const std::string_view items[] = {e.DestName,      e.RefJob,        e.AirlineCharge,
+                                      e.CourierCharge, e.AgentCharge,   e.TotalCharge,
+                                      e.JobDate,       e.ClientAddress, e.ClientCity};
+    const std::size_t count = sheetBegins ? std::size(items) : std::size(items) - 2;
+    bool fixed = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        fixed &= items[i].size() == kWidths[i];
+    }
+    if (fixed) {
+        const std::size_t bytes =
+            sheetBegins ? kLongestFixed : kLongestFixed - kWidths[7] - kWidths[8];
+        char* out = c.held.extend(bytes);
+        *out++ = kFixedForm;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::memcpy(out, items[i].data(), kWidths[i]);
+            out += kWidths[i];
+        }
+        heldBytes_ += bytes;
+    } else {
+        std::size_t bytes = 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            bytes += freeItemBytes(items[i]);
+        }
+        char* out = c.held.extend(bytes);
+        *out++ = kFreeForm;
+        for (std::size_t i = 0; i < count; ++i) {
+            out = putFreeItem(out, items[i]);
+        }
+        heldBytes_ += bytes;
+    }
+    ++c.jobs;
+    if (heldBytes_ > budget_ && !scratchFailed_) {
+        spill();
+    }
+}
+
+bool InvoiceLines::openScratch() {
+    const std::filesystem::path tmp = dos::files().resolve(kBillingTmp);
+    int fd = ::open(tmp.parent_path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // A file system without unnamed files: a named one, unlinked at once (a kill in
+        // between leaves a temporary that the next start removes).
+        dos::fsutil::Temporary named;
+        if (dos::fsutil::createTemporaryBeside(tmp, named, ".tmp", 0600) != 0) {
+            return false;
+        }
+        ::unlink(named.path.c_str());
+        fd = named.fd.release();
+    }
+    scratch_ = dos::fsutil::Fd(fd);
+    return true;
+}
+
+void InvoiceLines::spill() {
+    if (!scratch_.valid() && !openScratch()) {
+        scratchFailed_ = true;  // everything stays in memory
+        return;
+    }
+    // Written whole before anything is dropped: a failed write (a full disk) keeps the bytes
+    // in memory, and what it left in the file beyond the last whole spill is never read.
+    std::uint64_t end = spilledBytes_;
+    std::vector<Segment> added;
+    added.reserve(clients_.size());
+    for (const Client& c : clients_) {
+        if (c.held.empty()) {
+            added.push_back(Segment{end, 0});
+            continue;
+        }
+        if (dos::fsutil::pwriteAll(scratch_.get(), c.held.view().data(), c.held.size(), end) != 0) {
+            scratchFailed_ = true;
+            scratch_.close();
+            return;
+        }
+        added.push_back(Segment{end, c.held.size()});
+        end += c.held.size();
+    }
+    for (std::size_t i = 0; i < clients_.size(); ++i) {
+        Client& c = clients_[i];
+        if (added[i].length > 0) {
+            c.segments.push_back(added[i]);
+            c.held.clear();
+        }
+    }
+    spilledBytes_ = end;
+    heldBytes_ = 0;
+}
+
+InvoiceLines::Cursor::Cursor(InvoiceLines& lines, std::size_t client)
+    : lines_(lines), client_(client) {}
+
+bool InvoiceLines::Cursor::load() {
+    if (client_ >= lines_.clients_.size()) {
+        return false;
+    }
+    const Client& c = lines_.clients_[client_];
+    if (segment_ < c.segments.size()) {
+        const Segment& s = c.segments[segment_++];
+        std::string& buffer = lines_.readBuffer_;
+        if (buffer.size() < s.length) {
+            buffer.resize(s.length);
+        }
+        std::size_t got = 0;
+        while (got < s.length) {
+            const ssize_t n = ::pread(lines_.scratch_.get(), buffer.data() + got, s.length - got,
+                                      static_cast<off_t>(s.offset + got));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                dos::fsutil::throwErrno(n < 0 ? errno : EIO, std::string(kBillingTmp),
+                                        lines_.drive_);
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        rest_ = std::string_view(buffer.data(), s.length);
+        return true;
+    }
+    if (!heldDone_) {
+        heldDone_ = true;
+        rest_ = c.held.view();
+        return true;
+    }
+    return false;
+}
+
+bool InvoiceLines::Cursor::next(BillingEntryView& e) {
+    while (rest_.empty()) {
+        if (!load()) {
+            return false;
+        }
+    }
+    e = BillingEntryView{};
+    const bool sheetBegins = index_ % static_cast<std::uint64_t>(lines_.jobsPerSheet_) == 0;
+    std::string_view* const items[] = {&e.DestName,      &e.RefJob,        &e.AirlineCharge,
+                                       &e.CourierCharge, &e.AgentCharge,   &e.TotalCharge,
+                                       &e.JobDate,       &e.ClientAddress, &e.ClientCity};
+    const std::size_t count = sheetBegins ? std::size(items) : std::size(items) - 2;
+    const char form = rest_[0];
+    rest_.remove_prefix(1);
+    if (form == kFixedForm) {
+        for (std::size_t i = 0; i < count; ++i) {
+            *items[i] = rest_.substr(0, kWidths[i]);
+            rest_.remove_prefix(kWidths[i]);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            *items[i] = takeFreeItem(rest_);
+        }
+    }
+    ++index_;
+    return true;
+}
+
+}  // namespace ledger
