@@ -79,14 +79,16 @@ void Floor(benchmark::State& state) {
     });
 }
 
-// Every question answered Yes.
+// Every question answered Yes, with what was printed before it on the printer (as the
+// program asks).
 struct YesToAll : ledger::InvoiceQuestions {
     long long questions = 0;
     ledger::Answer printInvoiceFor(std::string_view) override {
+        dos::printers().deliver();
         ++questions;
         return ledger::Answer::Yes;
     }
-    void pageDone() override {}
+    void pageDone() override { dos::printers().deliver(); }
 };
 
 // The printer of LPT1, as the program's port printer drives it.

@@ -69,8 +69,9 @@ int stepThrough(const char* needle) {
     const int last = file.count();
     std::int16_t pos = 0;
     core::JobRecord found;
+    jobs::JobSteps steps;  // as the search form steps
     int hits = 0;
-    while (jobs::findNextJob(file, pos, last, kMemoIndex, needle, found)) {
+    while (steps.next(file, pos, last, kMemoIndex, needle, found)) {
         ++hits;
         benchmark::DoNotOptimize(found);
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,13 @@ std::int64_t printRun(dos::Printers& p, const benchmark::State& state) {
     return sheets;
 }
 
-dos::Printers portTo(const std::string& target) {
+// The printers of the run, keeping nothing of what they print (as in the program).
+std::unique_ptr<dos::Printers> portTo(const std::string& target) {
     dos::DeviceConfig c = dos::DeviceConfig::defaults("");
     c.lpt[0] = target;
-    return dos::Printers(c, benchDir().path().string());
+    auto p = std::make_unique<dos::Printers>(c, benchDir().path().string());
+    p->setKeepPrinted(false);
+    return p;
 }
 
 int pdfPages(const std::string& file) {
@@ -121,13 +125,13 @@ void PdfPort(benchmark::State& state) {
     std::string last;
     std::int64_t sheets = 0;
     for (auto _ : state) {
-        dos::Printers p = portTo("pdf:pdf-out");
-        sheets = printRun(p, state);
+        const auto p = portTo("pdf:pdf-out");
+        sheets = printRun(*p, state);
         state.PauseTiming();
         if (!last.empty()) {
             fs::remove(last);
         }
-        last = p.lastPdf();
+        last = p->lastPdf();
         state.ResumeTiming();
     }
     state.counters["pdf_bytes"] = static_cast<double>(bench::sizeOf(last));
@@ -151,8 +155,8 @@ void FilePort(benchmark::State& state) {
         state.PauseTiming();
         fs::remove(printedFile());
         state.ResumeTiming();
-        dos::Printers p = portTo("file:LPT1.PRN feed=tray");
-        sheets = printRun(p, state);
+        const auto p = portTo("file:LPT1.PRN feed=tray");
+        sheets = printRun(*p, state);
     }
     state.SetItemsProcessed(state.iterations() * sheets);
 }

@@ -23,6 +23,7 @@ enum class Next { Go, Stop };
 
 // The envelope of one client: its question, the envelope, the replace prompt.
 Next envelopeFor(ReportPrinter& out, const BilledClient& client) {
+    out.deliver();  // the envelope before is on the printer while the operator decides
     const int answer =
         tk::MsgBox("Print Envelope for \r" + client.name + " ?", tk::MbYesNoCancel, "Continue?");
     if (answer == tk::IdCancel) {

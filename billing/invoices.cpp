@@ -17,10 +17,21 @@ namespace billing {
 
 namespace {
 
-// The operator's message boxes.
+// Whatever the printer fails with is a printer failure.
+template <class F>
+void guard(F&& f) {
+    try {
+        f();
+    } catch (const dos::DosError& e) {
+        throw ledger::PrinterFailure{e};
+    }
+}
+
+// The operator's message boxes, each asked with what was printed before it on the printer.
 class OperatorQuestions : public ledger::InvoiceQuestions {
   public:
     ledger::Answer printInvoiceFor(std::string_view clientName) override {
+        guard([] { tk::printer().Deliver(); });
         const int answer =
             tk::MsgBox(ledger::invoicePromptText(clientName), tk::MbYesNoCancel, "Continue?");
         return answer == tk::IdYes  ? ledger::Answer::Yes
@@ -28,11 +39,12 @@ class OperatorQuestions : public ledger::InvoiceQuestions {
                                     : ledger::Answer::Cancel;
     }
     void pageDone() override {
+        guard([] { tk::printer().Deliver(); });
         tk::MsgBox("When page done, Insert New Page", tk::MbOk, "Continue?");
     }
 };
 
-// The printer of PrinterPort; whatever it fails with is a printer failure.
+// The printer of PrinterPort.
 class PortPrinter : public ledger::InvoicePrinter {
   public:
     void begin() override {
@@ -50,14 +62,6 @@ class PortPrinter : public ledger::InvoicePrinter {
     }
 
   private:
-    template <class F>
-    static void guard(F&& f) {
-        try {
-            f();
-        } catch (const dos::DosError& e) {
-            throw ledger::PrinterFailure{e};
-        }
-    }
     // Every invoice on the port has its number counted: what does not reach the printer is kept.
     dos::PrintRun run_{dos::PrintRun::Unsent::Kept};
 };

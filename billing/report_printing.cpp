@@ -43,6 +43,10 @@ void ReportPrinter::endSheet() {
     }
 }
 
+void ReportPrinter::deliver() {
+    tk::printer().Deliver();
+}
+
 bool ReportPrinter::asksForSheets() const {
     return !tk::printer().FeedsItself();
 }

@@ -41,6 +41,8 @@ class ReportPrinter {
     void blankLines(int n);
     // The sheet is done: a hand-fed printer needs a new one now.
     void endSheet();
+    // What the port holds of the run goes to the printer: before a question in the run.
+    void deliver();
     // Whether the operator needs to be asked for a new sheet (the printer does not feed itself).
     bool asksForSheets() const;
     // The last sheet ends and the run goes to the printer.

@@ -7,10 +7,14 @@
 namespace clients {
 
 void buildListLine(const core::ClientRecord& rec, int n, std::string& out) {
+    buildListLine(rec.Name.view(), rec.Phone.view(), n, out);
+}
+
+void buildListLine(std::string_view name, std::string_view phone, int n, std::string& out) {
     out.assign("  ");
-    out.append(rec.Name.view());
+    out.append(name);
     out.append("     ");
-    out.append(rec.Phone.view());
+    out.append(phone);
     // The number as STR$ gives it: a leading blank, then the digits (n is never negative).
     char digits[8];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;

@@ -16,6 +16,8 @@ inline constexpr std::size_t kLineNumberColumn = 53;
 
 // Builds the list line of client n into out (reusing its storage).
 void buildListLine(const core::ClientRecord& rec, int n, std::string& out);
+// The same from the client's name and phone fields, full width.
+void buildListLine(std::string_view name, std::string_view phone, int n, std::string& out);
 std::string listLine(const core::ClientRecord& rec, int n);
 
 // The client number written from column 53 to the end of a list line; 0 for a line without

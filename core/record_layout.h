@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <type_traits>
 
@@ -86,9 +87,7 @@ void blankFrom(std::span<std::uint8_t, recordWidth<Rec>()> bytes, std::size_t ha
 
 template <std::size_t N>
 void put(const FixedText<N>& field, std::uint8_t* at) {
-    for (std::size_t i = 0; i < N; ++i) {
-        at[i] = static_cast<std::uint8_t>(field.data()[i]);
-    }
+    std::memcpy(at, field.data(), N);
 }
 inline void put(const std::int16_t& field, std::uint8_t* at) {
     const auto u = static_cast<std::uint16_t>(field);
@@ -98,9 +97,7 @@ inline void put(const std::int16_t& field, std::uint8_t* at) {
 
 template <std::size_t N>
 void get(FixedText<N>& field, const std::uint8_t* at) {
-    for (std::size_t i = 0; i < N; ++i) {
-        field.data()[i] = static_cast<char>(at[i]);
-    }
+    std::memcpy(field.data(), at, N);
 }
 inline void get(std::int16_t& field, const std::uint8_t* at) {
     field = static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));

@@ -27,10 +27,12 @@ class RecordScan {
   public:
     using Bytes = std::span<const std::uint8_t, Rec::kSize>;
 
-    // Records first..last (from 1) of the open file; none when last < first.
+    // Records first..last (from 1) of the open file; none when last < first. The blocks are
+    // the reader's: firstBlockBytes growing to blockBytes.
     RecordScan(RecordFileOf<Rec>& file, int first, int last,
-               std::size_t blockBytes = dos::RecordReader::kBlockBytes)
-        : reader_(file.records(), std::max(first, 1), blockBytes), last_(last) {}
+               std::size_t blockBytes = dos::RecordReader::kBlockBytes,
+               std::size_t firstBlockBytes = dos::RecordReader::kFirstBlockBytes)
+        : reader_(file.records(), std::max(first, 1), blockBytes, firstBlockBytes), last_(last) {}
 
     // Moves to the next record; false after the last. A failed read throws dos::DosError and
     // leaves number() at the last record looked at; next() then tries the same record again.

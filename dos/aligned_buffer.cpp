@@ -22,4 +22,17 @@ void AlignedBuffer::resize(std::size_t size) {
     size_ = size;
 }
 
+void AlignedBuffer::resizeForOverwrite(std::size_t size) {
+    if (size > capacity_) {
+        const std::size_t capacity = (size + kAlignment - 1) / kAlignment * kAlignment;
+        bytes_.reset();  // freed first: the old bytes are not wanted
+        size_ = 0;
+        capacity_ = 0;
+        bytes_.reset(
+            static_cast<std::uint8_t*>(::operator new(capacity, std::align_val_t{kAlignment})));
+        capacity_ = capacity;
+    }
+    size_ = size;
+}
+
 }  // namespace dos

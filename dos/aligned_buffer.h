@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <utility>
 
 namespace dos {
 
@@ -18,12 +19,23 @@ class AlignedBuffer {
     AlignedBuffer() = default;
     // size bytes, all zero.
     explicit AlignedBuffer(std::size_t size) { resize(size); }
-    AlignedBuffer(AlignedBuffer&&) noexcept = default;
-    AlignedBuffer& operator=(AlignedBuffer&&) noexcept = default;
+    // The moved-from buffer is left empty.
+    AlignedBuffer(AlignedBuffer&& other) noexcept
+        : bytes_(std::move(other.bytes_)),
+          size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    AlignedBuffer& operator=(AlignedBuffer&& other) noexcept {
+        bytes_ = std::move(other.bytes_);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        return *this;
+    }
     AlignedBuffer(const AlignedBuffer&) = delete;
     AlignedBuffer& operator=(const AlignedBuffer&) = delete;
 
     std::size_t size() const { return size_; }
+    // The bytes it can hold without moving.
+    std::size_t capacity() const { return capacity_; }
     bool empty() const { return size_ == 0; }
     // On a page boundary whenever size() > 0 (and after every resize).
     std::uint8_t* data() { return bytes_.get(); }
@@ -37,6 +49,9 @@ class AlignedBuffer {
     // Keeps the first min(old, new) bytes; bytes past the old size are zero. A buffer that
     // grows past what it holds moves to new memory, on a page boundary again.
     void resize(std::size_t size);
+    // size bytes for a read to fill: nothing is zeroed, and what the buffer held is kept only
+    // where it still fits (a buffer that grows past what it holds drops it all).
+    void resizeForOverwrite(std::size_t size);
 
   private:
     struct Free {

@@ -1,8 +1,10 @@
 // The armed failures of the test hook. A program thread and a test thread may both reach it, so
-// the list is guarded by a mutex.
+// the list is guarded by a mutex; its size is also kept apart, so that the check of an operation
+// when nothing is armed (every printed line asks) takes no lock.
 #include "dos/faults.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -25,10 +27,11 @@ std::vector<Armed>& armed() {
     return list;
 }
 
-bool& linksRefused() {
-    static bool refused = false;
-    return refused;
-}
+// The size of the list, changed under the mutex.
+std::atomic<std::size_t> armedCount{0};
+
+// Whether hard links are refused (refuseHardLinks).
+std::atomic<bool> linksRefused{false};
 
 bool matches(const Armed& a, FileOp op) {
     return a.op == op || (a.op == FileOp::Any && op != FileOp::Print);
@@ -45,25 +48,28 @@ bool faultArmed(FileOp op) {
 void failNext(FileOp op, ErrorKind kind) {
     std::lock_guard lock(faultMutex());
     armed().push_back({op, kind});
+    armedCount.store(armed().size(), std::memory_order_release);
 }
 
 void clearFaults() {
     std::lock_guard lock(faultMutex());
     armed().clear();
-    linksRefused() = false;
+    armedCount.store(0, std::memory_order_release);
+    linksRefused.store(false);
 }
 
 void refuseHardLinks(bool refuse) {
-    std::lock_guard lock(faultMutex());
-    linksRefused() = refuse;
+    linksRefused.store(refuse);
 }
 
 bool hardLinksRefused() {
-    std::lock_guard lock(faultMutex());
-    return linksRefused();
+    return linksRefused.load();
 }
 
 void checkFault(FileOp op, char drive) {
+    if (armedCount.load(std::memory_order_acquire) == 0) {
+        return;
+    }
     ErrorKind kind;
     {
         std::lock_guard lock(faultMutex());
@@ -75,6 +81,7 @@ void checkFault(FileOp op, char drive) {
         }
         kind = it->kind;
         list.erase(it);
+        armedCount.store(list.size(), std::memory_order_release);
     }
     throw DosError(kind, "simulated failure", drive);
 }

@@ -32,6 +32,7 @@
 #include "dos/cp437.h"
 #include "dos/error.h"
 #include "dos/fs_util.h"
+#include "dos/pdf_deflate.h"
 
 namespace dos {
 
@@ -48,9 +49,6 @@ constexpr const char* kFontName = "DejaVu Sans Mono:style=Book";
 constexpr double kPointsPerInch = 72.0;
 constexpr double kMarginX = 0.5 * kPointsPerInch;
 constexpr double kMarginY = 0.5 * kPointsPerInch;
-
-// The pages' text compressed: fast, as a print run waits on it.
-constexpr int kPageCompression = Z_BEST_SPEED;
 
 // Compresses bytes (zlib, FlateDecode).
 std::string deflated(std::string_view bytes, int level) {
@@ -477,10 +475,11 @@ struct PdfDocument::Impl {
     std::vector<std::uint64_t> offsets;  // of each object (from 1) in the file
     std::vector<int> pageObjects;
 
-    std::string page;                              // the operators of the open page
-    std::string pageStart;                         // those that begin every page
-    std::string left;                              // the lines' left edge, as text
-    std::array<std::string, kLinesPerPage> lineY;  // each line's baseline, as text
+    std::string page;       // the operators of the open page
+    std::string pageStart;  // those that begin every page, the text at the line above the first
+    int textLine = -1;      // the page line the text is at
+    std::unique_ptr<TextDeflater> deflater;  // made from the first page's text
+    std::string compressed;                  // the open page's text compressed
 
     std::string line;  // the CP437 columns of the line being printed
     std::size_t col = 0;
@@ -588,41 +587,70 @@ struct PdfDocument::Impl {
         const double lineHeight = (height - 2 * kMarginY) / kLinesPerPage;
         // The glyphs' height split around the baseline as the font does.
         const double baseline = lineHeight * f.ascent / (f.ascent + f.descent);
-        left = num(kMarginX);
-        for (int i = 0; i < kLinesPerPage; ++i) {
-            lineY[static_cast<std::size_t>(i)] =
-                num(height - (kMarginY + i * lineHeight + baseline));
-        }
         // The size at which a glyph's width (a whole number of thousandths of the size, as the
-        // file gives it) is a column's.
-        pageStart = "BT\n/F1 " + num(columnWidth * 1000 / glyphWidth()) + " Tf\n";
-        mediaBox = "[0 0 " + num(width) + " " + num(height) + "]";
+        // file gives it) is a column's; the lines one leading apart, each shown with ' (to
+        // the next line, then the text), from a start one line above the first.
+        pageStart = "BT\n/F1 " + num(columnWidth * 1000 / glyphWidth()) + " Tf\n" +
+                    num(lineHeight) + " TL\n1 0 0 1 " + num(kMarginX) + " " +
+                    num(height - (kMarginY + baseline) + lineHeight) + " Tm\n";
+        page.reserve(1 << 14);
+        pageDict = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(width) + " " + num(height) +
+                   "] /Resources << /Font << /F1 4 0 R >> >> /Contents ";
         check();
     }
 
-    std::string mediaBox;
+    std::string pageDict;  // a page object's, up to the number of its text
 
     void showPage() {
         if (page.empty()) {
             page = pageStart;
         }
         page += "ET\n";
-        const std::string text = deflated(page, kPageCompression);
-        if (text.empty()) {
-            failWrite();
+        if (!deflater) {
+            deflater = std::make_unique<TextDeflater>(page);
         }
+        compressed.clear();
+        deflater->compress(page, compressed);
         const int contents = nextObject();
-        stream(contents, "/Filter /FlateDecode", text);
+        stream(contents, "/Filter /FlateDecode", compressed);
         const int pageObject = nextObject();
-        object(pageObject, "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox +
-                               " /Resources << /Font << /F1 4 0 R >> >> /Contents " +
-                               std::to_string(contents) + " 0 R >>");
+        beginObject(pageObject);
+        out += pageDict;
+        out += std::to_string(contents);
+        out += " 0 R >>\nendobj\n";
         pageObjects.push_back(pageObject);
         page.clear();
+        textLine = -1;
         ++pages;
         lineNo = 0;
         pageOpen = false;
         check();
+    }
+
+    // The place of the first of ( ) \\ in text from i on (a string escapes them), or its size:
+    // eight bytes at a time.
+    static std::size_t escaped(std::string_view text, std::size_t i) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHigh = 0x8080808080808080u;
+        // The lowest flagged byte of each is a zero byte (those above it may be flagged by the
+        // borrow).
+        const auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, text.data() + i, 8);
+            const std::uint64_t found =
+                zeroBytes((x & ~kOnes) ^ (kOnes * '(')) | zeroBytes(x ^ (kOnes * '\\'));
+            if (found != 0) {
+                return i + static_cast<std::size_t>(__builtin_ctzll(found) / 8);
+            }
+        }
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '(' || c == ')' || c == '\\') {
+                return i;
+            }
+        }
+        return text.size();
     }
 
     // The columns of a page line: one string of their bytes (the blanks are the font's).
@@ -630,18 +658,20 @@ struct PdfDocument::Impl {
         if (page.empty()) {
             page = pageStart;
         }
-        page += "1 0 0 1 ";
-        page += left;
-        page += ' ';
-        page += lineY[static_cast<std::size_t>(lineNo)];
-        page += " Tm (";
-        for (const char c : cols) {
-            if (c == '(' || c == ')' || c == '\\') {
-                page += '\\';
-            }
-            page += c;
+        for (; textLine + 1 < lineNo; ++textLine) {
+            page += "T*\n";
         }
-        page += ") Tj\n";
+        textLine = lineNo;
+        page += '(';
+        // The bytes as they are, between those that a string escapes.
+        std::size_t from = 0;
+        for (std::size_t i = escaped(cols, 0); i < cols.size(); i = escaped(cols, i + 1)) {
+            page.append(cols.data() + from, i - from);
+            page += '\\';
+            from = i;
+        }
+        page.append(cols.data() + from, cols.size() - from);
+        page += ")'\n";
     }
 
     // The file's end: the page tree, the table of the objects, the trailer.
@@ -669,8 +699,16 @@ struct PdfDocument::Impl {
 
     // The line ends: drawn on as many page lines as its columns need.
     void endLine() {
-        std::size_t used = line.find_last_not_of(' ');
-        used = used == std::string::npos ? 0 : used + 1;
+        // The blanks at the end are not drawn: passed eight at a time.
+        const char* const chars = line.data();
+        std::size_t used = line.size();
+        constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+        for (std::uint64_t x; used >= 8 && (std::memcpy(&x, chars + used - 8, 8), x == kBlanks);) {
+            used -= 8;
+        }
+        while (used > 0 && chars[used - 1] == ' ') {
+            --used;
+        }
         std::size_t from = 0;
         do {
             if (lineNo == kLinesPerPage) {
@@ -697,6 +735,11 @@ struct PdfDocument::Impl {
 
     // Printable bytes from the column on, over what the line holds there.
     void putRun(std::string_view run) {
+        if (col == line.size()) {
+            line.append(run);
+            col += run.size();
+            return;
+        }
         if (col + run.size() > line.size()) {
             line.resize(col + run.size(), ' ');
         }
@@ -704,16 +747,37 @@ struct PdfDocument::Impl {
         col += run.size();
     }
 
-    void write(std::string_view bytes) {
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            std::size_t end = i;
-            while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 32) {
-                ++end;
+    // The first byte from p on that is a control byte (below 32), or end: eight at a time.
+    static const char* controlByte(const char* p, const char* end) {
+        constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+        constexpr std::uint64_t kHigh = 0x8080808080808080u;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, p, 8);
+            // The lowest flagged byte is the first below 32 (bytes above it may be flagged
+            // by the borrow).
+            const std::uint64_t below = (x - kSpaces) & ~x & kHigh;
+            if (below != 0) {
+                return p + __builtin_ctzll(below) / 8;
             }
-            if (end > i) {
-                putRun(bytes.substr(i, end - i));
-                i = end - 1;
-                continue;
+        }
+        while (p < end && static_cast<unsigned char>(*p) >= 32) {
+            ++p;
+        }
+        return p;
+    }
+
+    void write(std::string_view bytes) {
+        const char* const first = bytes.data();
+        const char* const last = first + bytes.size();
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char* control = controlByte(first + i, last);
+            if (control > first + i) {
+                putRun(bytes.substr(i, static_cast<std::size_t>(control - first) - i));
+                i = static_cast<std::size_t>(control - first);
+                if (i == bytes.size()) {
+                    break;
+                }
             }
             const char c = bytes[i];
             if (c == '\n') {

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "dos/basic.h"
 #include "dos/clock.h"
@@ -100,6 +102,7 @@ void Printers::select(std::string_view port) {
         endDoc();
     }
     port_ = "LPT" + std::to_string(i + 1);
+    selected_ = i;
 }
 
 void Printers::print(std::string_view text) {
@@ -107,9 +110,7 @@ void Printers::print(std::string_view text) {
 }
 
 void Printers::printLine(std::string_view text) {
-    std::string line(text);
-    line += "\r\n";
-    send(line);
+    send(text, "\r\n");
 }
 
 void Printers::newPage() {
@@ -117,14 +118,14 @@ void Printers::newPage() {
 }
 
 void Printers::endSheet() {
-    const int i = index(port_);
+    const int i = selected_;
     if (feedsItself()) {
         send("\f");
         return;
     }
     sheetOpen_ = false;
     const auto& t = parsed_[static_cast<std::size_t>(i)];
-    if (runPort_ == i && t && t->kind == Kind::Pipe) {
+    if (runPort_ == i && t && (t->kind == Kind::Pipe || held_ > 0)) {
         // A hand-fed printer: the sheet reaches it now, before the operator is asked for the
         // next one.
         try {
@@ -133,12 +134,29 @@ void Printers::endSheet() {
             failRun();
             throw;
         }
-        flushRun();
+        if (t->kind == Kind::Pipe) {
+            flushRun();
+        } else {
+            writeHeld();
+        }
     }
 }
 
+void Printers::deliver() {
+    if (runPort_ < 0 || held_ == 0) {
+        return;
+    }
+    try {
+        checkFault(FileOp::Print);
+    } catch (const DosError&) {
+        failRun();
+        throw;
+    }
+    writeHeld();
+}
+
 bool Printers::feedsItself() const {
-    const auto& t = parsed_[static_cast<std::size_t>(index(port_))];
+    const auto& t = parsed_[static_cast<std::size_t>(selected_)];
     return t && t->feed == PrinterTarget::Feed::Tray;
 }
 
@@ -149,12 +167,12 @@ DeliveryWatch Printers::watchNow() const {
     return watchMaker_ ? watchMaker_() : DeliveryWatch{};
 }
 
-void Printers::send(std::string_view bytes) {
-    const int i = index(port_);
+void Printers::send(std::string_view text, std::string_view more) {
+    const int i = selected_;
     try {
         checkFault(FileOp::Print);
     } catch (const DosError&) {
-        failRun(bytes);
+        failRun({text, more});
         throw;
     }
     const auto& target = parsed_[static_cast<std::size_t>(i)];
@@ -168,23 +186,28 @@ void Printers::send(std::string_view bytes) {
     }
     runPort_ = i;
     if (t.kind == Kind::Pipe) {
-        run_ += bytes;
+        run_ += text;
+        run_ += more;
     } else if (t.kind == Kind::Pdf) {
         if (keepUnsent_) {
-            run_ += bytes;
+            run_ += text;
+            run_ += more;
         }
         try {
             if (!pdf_) {
                 pdf_ = openPages(hostPathOf(t.arg, baseDir_), port_, t.paper, now());
             }
-            pdf_->write(bytes);
+            pdf_->write(text);
+            if (!more.empty()) {
+                pdf_->write(more);
+            }
         } catch (const DosError&) {
-            failRun(keepUnsent_ ? std::string_view() : bytes);
+            failRun();  // a run kept is in run_ whole
             throw;
         }
     } else {
-        const std::string path = hostPathOf(t.arg, baseDir_);
         if (fd_ < 0) {
+            const std::string path = hostPathOf(t.arg, baseDir_);
             // Non-blocking: a FIFO nobody reads is a printer that is not there, not a wait.
             fd_ = t.kind == Kind::File
                       ? ::open(path.c_str(),
@@ -193,48 +216,127 @@ void Printers::send(std::string_view bytes) {
                       : openDevice(path);
             if (fd_ < 0) {
                 const int err = errno;
-                failRun(bytes);
+                failRun({text, more});
                 throw DosError(ErrorKind::DeviceUnavailable,
                                port_ + ": " + path + ": " + std::strerror(err));
             }
         }
-        std::string_view rest = bytes;
-        const int err =
-            printer::writeWatched(fd_, rest, watchNow(), std::chrono::steady_clock::now(),
-                                  std::chrono::milliseconds(kDeviceWaitMs));
-        if (err != 0) {
-            const std::string_view taken = bytes.substr(0, bytes.size() - rest.size());
-            if (keepPrinted_) {
-                printed_[static_cast<std::size_t>(i)] += taken;
-            }
-            failRun(rest);
-            const bool device = t.kind == Kind::Device;
-            const ErrorKind kind = device && err == ENOSPC ? ErrorKind::OutOfPaper
-                                   : device && (err == ETIMEDOUT || err == ECANCELED)
-                                       ? ErrorKind::DeviceFault
-                                       : ErrorKind::DeviceIO;
-            throw DosError(kind,
-                           port_ + ": " + path + ": " +
-                               (err == ECANCELED ? "printing abandoned" : std::strerror(err)));
+        hold(text, more);  // printed() counts them as they are written
+        if (!more.empty() || !text.empty()) {
+            sheetOpen_ = (more.empty() ? text : more).back() != '\f';
         }
+        return;
     }
-    if (!bytes.empty()) {
-        sheetOpen_ = bytes.back() != '\f';
+    const std::string_view last = more.empty() ? text : more;
+    if (!last.empty()) {
+        sheetOpen_ = last.back() != '\f';
     }
     if (keepPrinted_) {
-        printed_[static_cast<std::size_t>(i)] += bytes;
+        printed_[static_cast<std::size_t>(i)] += text;
+        printed_[static_cast<std::size_t>(i)] += more;
     }
 }
 
-void Printers::failRun(std::string_view undelivered) {
-    keepUnsentBytes(run_, undelivered);
+void Printers::hold(std::string_view text, std::string_view more) {
+    const std::size_t n = text.size() + more.size();
+    if (block_.empty()) {
+        block_.resize(kBlock);
+    }
+    const auto append = [this](std::string_view bytes) {
+        if (!bytes.empty()) {
+            std::memcpy(block_.chars() + held_, bytes.data(), bytes.size());
+            held_ += bytes.size();
+        }
+    };
+    if (held_ + n < kBlock) {
+        append(text);
+        append(more);
+        return;
+    }
+    if (n >= kBlock) {
+        // A block of its own: written as it is, after what the block holds.
+        if (held_ > 0) {
+            const std::string_view held(block_.chars(), held_);
+            held_ = 0;
+            writeOut(held, text, more);
+        }
+        writeOut(text, more);
+        writeOut(more);
+        return;
+    }
+    // The block filled up and written; the rest of the call starts the next one.
+    std::size_t room = kBlock - held_;
+    const std::size_t fromText = std::min(room, text.size());
+    append(text.substr(0, fromText));
+    text.remove_prefix(fromText);
+    room -= fromText;
+    const std::size_t fromMore = std::min(room, more.size());
+    append(more.substr(0, fromMore));
+    more.remove_prefix(fromMore);
+    held_ = 0;
+    writeOut(std::string_view(block_.chars(), kBlock), text, more);
+    append(text);
+    append(more);
+}
+
+void Printers::writeHeld() {
+    if (held_ == 0) {
+        return;
+    }
+    const std::string_view held(block_.chars(), held_);
+    held_ = 0;
+    writeOut(held);
+}
+
+void Printers::writeOut(std::string_view bytes, std::string_view unsentA,
+                        std::string_view unsentB) {
+    if (bytes.empty()) {
+        return;
+    }
+    const auto port = static_cast<std::size_t>(runPort_);
+    std::string_view rest = bytes;
+    const int err = printer::writeWatched(fd_, rest, watchNow(), std::chrono::steady_clock::now(),
+                                          std::chrono::milliseconds(kDeviceWaitMs));
+    if (keepPrinted_) {
+        printed_[port].append(bytes.data(), bytes.size() - rest.size());
+    }
+    if (err == 0) {
+        return;
+    }
+    const PrinterTarget& t = *parsed_[port];
+    const std::string path = hostPathOf(t.arg, baseDir_);
+    failRun({rest, unsentA, unsentB});
+    const bool device = t.kind == Kind::Device;
+    const ErrorKind kind = device && err == ENOSPC ? ErrorKind::OutOfPaper
+                           : device && (err == ETIMEDOUT || err == ECANCELED)
+                               ? ErrorKind::DeviceFault
+                               : ErrorKind::DeviceIO;
+    throw DosError(kind, port_ + ": " + path + ": " +
+                             (err == ECANCELED ? "printing abandoned" : std::strerror(err)));
+}
+
+void Printers::failRun(std::initializer_list<std::string_view> undelivered) {
+    const std::string_view held(block_.chars(), held_);
+    held_ = 0;
+    std::string_view parts[5] = {run_, held};
+    std::size_t n = 2;
+    for (const std::string_view part : undelivered) {
+        if (n < std::size(parts)) {
+            parts[n++] = part;
+        }
+    }
+    keepUnsentBytes({parts[0], parts[1], parts[2], parts[3], parts[4]});
     run_.clear();
     pdf_.reset();
     closeRun();
 }
 
-void Printers::keepUnsentBytes(std::string_view pending, std::string_view undelivered) {
-    if (!keepUnsent_ || (pending.empty() && undelivered.empty())) {
+void Printers::keepUnsentBytes(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) {
+        size += part.size();
+    }
+    if (!keepUnsent_ || size == 0) {
         return;
     }
     const std::string stamp = fileStamp(now());
@@ -250,9 +352,11 @@ void Printers::keepUnsentBytes(std::string_view pending, std::string_view undeli
             }
             return;  // the bytes cannot be kept either: the failure says what there is to say
         }
-        int err = fsutil::writeAll(fd.get(), pending);
-        if (err == 0) {
-            err = fsutil::writeAll(fd.get(), undelivered);
+        int err = 0;
+        for (const std::string_view part : parts) {
+            if (err == 0) {
+                err = fsutil::writeAll(fd.get(), part);
+            }
         }
         if (err == 0 && ::fsync(fd.get()) != 0) {
             err = errno;
@@ -279,6 +383,7 @@ void Printers::closeRun() {
         ::close(fd_);
         fd_ = -1;
     }
+    held_ = 0;
     runPort_ = -1;
     sheetOpen_ = false;
 }
@@ -311,6 +416,7 @@ void Printers::endDoc() {
         return;
     }
     if (fd_ >= 0) {
+        writeHeld();  // the run fails when the printer does not take it
         const int fd = fd_;
         fd_ = -1;
         runPort_ = -1;
@@ -333,7 +439,7 @@ void Printers::flushRun() {
     try {
         printer::runJob(parsed_[port]->arg, baseDir_, job, watchNow());
     } catch (const DosError&) {
-        keepUnsentBytes(job, {});
+        keepUnsentBytes({job});
         throw;
     }
 }

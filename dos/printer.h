@@ -10,11 +10,13 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "dos/aligned_buffer.h"
 #include "dos/devices.h"
 
 namespace dos {
@@ -39,10 +41,13 @@ class Printers {
     void select(std::string_view port);
     const std::string& selected() const { return port_; }
 
-    // Output of the current run; file and device targets receive it as it is printed, a pipe
-    // target at each sheet end (feed=sheets) or at endDoc (feed=tray). Selecting another port
-    // ends the run in progress. Failures throw DosError: DeviceUnavailable (68) when the target
-    // cannot be opened, DeviceIO (57) on a failed write (a reader that went away included),
+    // Output of the current run. File and device targets receive it by the block: a block of
+    // kBlock bytes as it fills (a larger piece of text as it is), and what is held at each
+    // sheet end of a hand-fed printer (feed=sheets), at deliver() and at endDoc. A pipe target
+    // receives it at each sheet end (feed=sheets) or at endDoc (feed=tray). Selecting another
+    // port ends the run in progress. Failures throw DosError, from the call that delivers the
+    // bytes: DeviceUnavailable (68) when the target cannot be opened (at the run's first byte),
+    // DeviceIO (57) on a failed write (a reader that went away included),
     // DeviceFault (25) when a pipe command fails, exits non-zero or ends without reading its
     // whole job, or the delivery is abandoned, OutOfPaper (27) when a device says so, and the
     // kind of an armed FileOp::Print failure. A pdf: target makes its directory and starts the
@@ -59,6 +64,10 @@ class Printers {
     // (feed=sheets) sends nothing here, and a pipe: one delivers the sheet as a job of its own;
     // a port whose printer feeds itself (feed=tray) gets a form feed.
     void endSheet();
+    // What a file or device target holds of the run reaches the printer now, as wherever the
+    // operator is asked something while the run goes on (the printer prints while the question
+    // waits). A pipe's job and a pdf: file wait for their sheet end or the run's end.
+    void deliver();
     // Whether a run is in progress (printed and not yet ended).
     bool runOpen() const { return runPort_ >= 0; }
     // Whether the selected port's printer feeds its own sheets, so that a question that only
@@ -91,11 +100,14 @@ class Printers {
     // The path of the last PDF file a pdf: port finished ("" before the first).
     const std::string& lastPdf() const { return lastPdf_; }
 
-    // Test support: every byte printed on a port since start (kept for all target kinds),
-    // while keepPrinted is on (the default). The program turns it off: a long run's bytes are
-    // not held in memory.
+    // Test support: every byte printed on a port since start (kept for all target kinds; of a
+    // file or device target, the bytes it has taken), while keepPrinted is on (the default).
+    // The program turns it off: a long run's bytes are not held in memory.
     const std::string& printed(std::string_view port) const;
     void setKeepPrinted(bool keep) { keepPrinted_ = keep; }
+
+    // The block of a file or device target: what it holds is written when it is full.
+    static constexpr std::size_t kBlock = std::size_t{64} << 10;
 
   private:
     friend class PrintRun;
@@ -103,23 +115,34 @@ class Printers {
     int index(std::string_view port) const;
     DeliveryWatch watchNow() const;
     void flushRun();
-    void send(std::string_view bytes);
+    // The bytes of one print call: text, then more (a line end).
+    void send(std::string_view text, std::string_view more = {});
+    // File and device targets: the bytes into the block, the block written when it fills.
+    void hold(std::string_view text, std::string_view more);
+    void writeHeld();
+    // Writes bytes to the run's file or device; on a failure the run fails, what was not
+    // taken of them kept with unsent (bytes of the call not yet in the block).
+    void writeOut(std::string_view bytes, std::string_view unsentA = {},
+                  std::string_view unsentB = {});
     void closeRun();
-    // After a failure: the run ends, its bytes not yet delivered (in run_) and undelivered
-    // (of the failed call) are kept when asked, else dropped.
-    void failRun(std::string_view undelivered = {});
-    void keepUnsentBytes(std::string_view pending, std::string_view undelivered);
+    // After a failure: the run ends, its bytes not yet delivered (in run_ or the block) and
+    // undelivered (of the failed call) are kept when asked, else dropped.
+    void failRun(std::initializer_list<std::string_view> undelivered = {});
+    void keepUnsentBytes(std::initializer_list<std::string_view> parts);
 
     std::array<std::string, 3> targets_;
     std::array<std::optional<PrinterTarget>, 3> parsed_;
     std::string baseDir_;
     std::string port_ = "LPT1";
+    int selected_ = 0;  // the index of port_
     // Bytes of the run not yet delivered: a pipe's job, or a pdf: run's bytes while they are kept.
     std::string run_;
     std::array<std::string, 3> printed_;
     bool keepPrinted_ = true;
-    int runPort_ = -1;                   // the port of the run in progress (0-2), -1 when none
-    int fd_ = -1;                        // the open file or device of that run
+    int runPort_ = -1;     // the port of the run in progress (0-2), -1 when none
+    int fd_ = -1;          // the open file or device of that run
+    AlignedBuffer block_;  // its bytes not yet written: held_ of them
+    std::size_t held_ = 0;
     std::unique_ptr<PageDocument> pdf_;  // the document of a pdf: run
     std::string lastPdf_;
     DeliveryWatch watch_;

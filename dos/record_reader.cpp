@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "dos/error.h"
 
 namespace dos {
 
-RecordReader::RecordReader(RecordFile& file, std::int64_t first, std::size_t blockBytes)
+namespace {
+
+// The block of the last reader that ended, for the next one: scans that follow one another
+// (the steps of a search, the passes of a run) read into memory already mapped instead of
+// allocating and faulting in a block each.
+thread_local AlignedBuffer spareBlock;
+
+}  // namespace
+
+RecordReader::RecordReader(RecordFile& file, std::int64_t first, std::size_t blockBytes,
+                           std::size_t firstBlockBytes)
     : file_(file), recLen_(file.recordLength()), number_(first - 1) {
     if (first < 1) {
         throw DosError(ErrorKind::BadRecordNumber, std::to_string(first));
@@ -16,17 +27,22 @@ RecordReader::RecordReader(RecordFile& file, std::int64_t first, std::size_t blo
         return std::max<std::size_t>(1, bytes / recLen_) * recLen_;
     };
     maxBlock_ = wholeRecords(blockBytes);
-    block_.resize(std::min(maxBlock_, wholeRecords(kFirstBlockBytes)));
+    block_ = std::move(spareBlock);
+    block_.resizeForOverwrite(std::min(maxBlock_, wholeRecords(firstBlockBytes)));
     blockOffset_ = static_cast<std::uint64_t>(first - 1) * recLen_;
+}
+
+RecordReader::~RecordReader() {
+    if (block_.capacity() >= spareBlock.capacity()) {
+        spareBlock = std::move(block_);
+    }
 }
 
 void RecordReader::fill() {
     const std::uint64_t offset = blockOffset_ + filled_;
     if (filled_ > 0 && block_.size() < maxBlock_) {
         // What the block holds is read: nothing of it is carried over.
-        const std::size_t grown = std::min(maxBlock_, 2 * block_.size());
-        block_.resize(0);
-        block_.resize(grown);
+        block_.resizeForOverwrite(std::min(maxBlock_, 2 * block_.size()));
     }
     // On failure nothing moves: the next call reads the same block again.
     const std::size_t got = file_.readAt(offset, block_.span());

@@ -20,8 +20,14 @@ class RecordReader {
     static constexpr std::size_t kBlockBytes = 256 * 1024;
 
     // Reads the open file from record `first` (from 1) on. Nothing is read before next().
+    // blockBytes is the largest block, firstBlockBytes the first (a scan known to read the
+    // whole file starts at the largest).
     explicit RecordReader(RecordFile& file, std::int64_t first = 1,
-                          std::size_t blockBytes = kBlockBytes);
+                          std::size_t blockBytes = kBlockBytes,
+                          std::size_t firstBlockBytes = kFirstBlockBytes);
+    ~RecordReader();
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
 
     // The bytes of the next record: the whole record, fewer bytes for a partial last record,
     // none for a record past the end of the file. The view holds until the next call. A failed

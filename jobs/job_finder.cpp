@@ -1,7 +1,8 @@
 #include "jobs/job_finder.h"
 
 #include <array>
-#include <string>
+#include <bit>
+#include <cstdint>
 
 #include "core/record_scan.h"
 #include "dos/basic.h"
@@ -40,40 +41,57 @@ constexpr std::array<FieldSpan, 20> kTextFields = {
 };
 constexpr int kClientNumberIndex = 19;
 
-// Whether needle occurs in text with its letters upper-cased; an empty text holds nothing,
-// not even an empty needle.
-bool holdsUpper(std::string_view text, std::string_view needle) {
-    if (text.empty()) {
-        return false;
-    }
-    std::array<char, 64> buf;
-    if (text.size() > buf.size()) {
-        return dos::basic::upper(text).find(needle) != std::string::npos;
-    }
-    dos::scan::upperInto(text, buf.data());
-    return dos::scan::holds(std::string_view(buf.data(), text.size()), needle);
-}
+// The largest read of a step: a step through the whole file reads it in a few blocks.
+constexpr std::size_t kBlockBytes = 1 << 20;
 
-}  // namespace
-
-bool findNextJob(core::JobDataFile& file, std::int16_t& pos, int last, int index,
-                 std::string_view needle, core::JobRecord& out) {
-    const bool textField = index >= 1 && index < kClientNumberIndex;
-    core::RecordScan<JobRecord> scan(file, pos + 1, last);
-    while (scan.next()) {
-        bool hit = false;
-        if (textField) {
-            hit = holdsUpper(scan.text(kTextFields[static_cast<std::size_t>(index)]), needle);
-        } else if (index == kClientNumberIndex) {
-            hit = holdsUpper(dos::basic::str(scan.value<&JobRecord::ClientNumber>()), needle);
-        }
-        pos = static_cast<std::int16_t>(scan.number());
-        if (hit) {
-            out = scan.record();
+// Whether the text field at hand holds the search text (upper-cased): a field of 8 to 64
+// bytes marked where it stands, a shorter one compared place by place.
+bool fieldHolds(const dos::scan::UpperNeedle& upper, std::string_view field) {
+    if (field.size() < 8 || field.size() > dos::scan::UpperNeedle::kWindow || upper.size() == 0 ||
+        upper.never()) {
+        return upper.in(field);
+    }
+    for (std::uint64_t places = upper.places(upper.marks(field.data(), field.size()), field.size());
+         places != 0; places &= places - 1) {
+        if (upper.standsAt(field.data() + std::countr_zero(places))) {
             return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool JobSteps::next(core::JobDataFile& file, std::int16_t& pos, int last, int index,
+                    std::string_view needle, core::JobRecord& out) {
+    const bool textField = index >= 1 && index < kClientNumberIndex;
+    const dos::scan::UpperNeedle upper(needle);
+    const std::size_t firstBlock =
+        lastLooked_ > 0 ? lastLooked_ * JobRecord::kSize : dos::RecordReader::kFirstBlockBytes;
+    core::RecordScan<JobRecord> scan(file, pos + 1, last, kBlockBytes, firstBlock);
+    const int from = pos;
+    while (scan.next()) {
+        bool hit = false;
+        if (textField) {
+            hit = fieldHolds(upper, scan.text(kTextFields[static_cast<std::size_t>(index)]));
+        } else if (index == kClientNumberIndex) {
+            hit = upper.in(dos::basic::str(scan.value<&JobRecord::ClientNumber>()));
+        }
+        pos = static_cast<std::int16_t>(scan.number());
+        if (hit) {
+            out = scan.record();
+            lastLooked_ = static_cast<std::size_t>(pos - from);
+            return true;
+        }
+    }
+    lastLooked_ = 0;
+    return false;
+}
+
+bool findNextJob(core::JobDataFile& file, std::int16_t& pos, int last, int index,
+                 std::string_view needle, core::JobRecord& out) {
+    JobSteps steps;
+    return steps.next(file, pos, last, index, needle, out);
 }
 
 }  // namespace jobs

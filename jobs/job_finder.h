@@ -3,6 +3,7 @@
 // The jobs are read in large blocks and only the searched field is looked at.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,5 +23,18 @@ namespace jobs {
 // last job looked at, so that the next step tries the failed job again.
 bool findNextJob(core::JobDataFile& file, std::int16_t& pos, int last, int index,
                  std::string_view needle, core::JobRecord& out);
+
+// The steps of one search, each as findNextJob: a step's first read is as long as the step
+// before it looked (the hits of one search tend to lie about as far apart), so that stepping
+// through a file reads it about once instead of reading ahead of every hit. Only the sizes of
+// the reads depend on the steps before; what a step finds does not.
+class JobSteps {
+  public:
+    bool next(core::JobDataFile& file, std::int16_t& pos, int last, int index,
+              std::string_view needle, core::JobRecord& out);
+
+  private:
+    std::size_t lastLooked_ = 0;  // jobs the last step looked at to its hit; 0: no hit before
+};
 
 }  // namespace jobs

@@ -7,7 +7,6 @@
 #include "core/job_data_file.h"
 #include "dos/basic.h"
 #include "dos/error.h"
-#include "jobs/job_finder.h"
 #include "jobs/main_form.h"
 
 namespace {
@@ -51,6 +50,7 @@ void Jobsrch::List1_KeyPress(int& key) {
 void Jobsrch::StartSearch() {
     core::AppState& app = core::appState();
     app.SearchPos = 0;
+    steps_ = {};
     Nextbutton.SetEnabled(true);
 
     app.SearchText =
@@ -100,7 +100,7 @@ void Jobsrch::Nextbutton_Click() {
     const std::string s = dos::basic::upper(app.SearchText);
     core::JobDataFile& file = core::mainJobFile();
     try {
-        if (jobs::findNextJob(file, app.SearchPos, app.JobCount, List1.ListIndex(), s, buffer_)) {
+        if (steps_.next(file, app.SearchPos, app.JobCount, List1.ListIndex(), s, buffer_)) {
             ShowFound(app.SearchPos);
             return;
         }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/job_record.h"
+#include "jobs/job_finder.h"
 #include "toolkit/toolkit.h"
 
 class Jobsrch : public tk::Form {
@@ -59,4 +60,5 @@ class Jobsrch : public tk::Form {
     void ShowFound(int n);
 
     core::JobRecord buffer_;
+    jobs::JobSteps steps_;  // the steps of the search under way
 };

@@ -1,6 +1,7 @@
 #include "ledger/invoice_layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ledger {
 
@@ -32,17 +33,20 @@ std::vector<std::string> invoiceHeader(std::string_view name, std::string_view a
 
 void appendJobLine(std::string& out, std::string_view jobDate, std::string_view refJob,
                    std::string_view dest, std::string_view amount) {
-    const auto put = [&out](std::string_view text, std::size_t width) {
-        const std::size_t n = std::min(text.size(), width);
-        out.append(text.data(), n);
-        out.append(width - n, ' ');
+    // Three blanks, the date in 8, three blanks, the reference in 13, two blanks, the
+    // destination in 30, the amount, CR LF: the fixed part built in place at once.
+    constexpr std::size_t kFixed = 3 + 8 + 3 + 13 + 2 + 30;
+    const std::size_t at = out.size();
+    out.resize(at + kFixed, ' ');
+    char* p = out.data() + at;
+    const auto put = [](char* to, std::string_view text, std::size_t width) {
+        if (!text.empty()) {  // an empty item's view may hold no storage at all
+            std::memcpy(to, text.data(), std::min(text.size(), width));
+        }
     };
-    out += kIndent;
-    put(jobDate, 8);
-    out += kIndent;
-    put(refJob, 13);
-    out += "  ";
-    put(dest, 30);
+    put(p + 3, jobDate, 8);
+    put(p + 3 + 8 + 3, refJob, 13);
+    put(p + 3 + 8 + 3 + 13 + 2, dest, 30);
     out += amount;
     out += "\r\n";
 }

@@ -158,6 +158,14 @@ void FormPrinter::EndSheet() {
     dos::printers().endSheet();
 }
 
+void FormPrinter::Deliver() {
+    if (!missingPort_.empty()) {
+        return;  // nothing reached a port that is not there
+    }
+    const Watched w;
+    dos::printers().deliver();
+}
+
 bool FormPrinter::FeedsItself() const {
     return missingPort_.empty() && dos::printers().feedsItself();
 }

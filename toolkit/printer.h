@@ -44,6 +44,9 @@ class FormPrinter {
     void EndDoc();                          // the run goes to the port now
     // The end of a sheet, where a hand-fed printer needs a new one (see dos::Printers).
     void EndSheet();
+    // What the port holds of the run goes to the printer now: before a question to the operator
+    // in the middle of a run (see dos::Printers::deliver).
+    void Deliver();
     // True when the port's printer feeds its own sheets: sheet-only questions are skipped.
     bool FeedsItself() const;
     // The image of a form: its texts in their screen positions, one printed line per row of

@@ -101,6 +101,8 @@ TEST_F(EnvelopesTest, TrayPrinterAsksOnlyForEachClient) {
     twoClients();
     start();
     answer(question("ACME"), "Continue?", kYes);
+    // The envelope before is on the printer while the next question waits.
+    EXPECT_EQ(h.dir().read("LPT1.PRN"), acme + "\f");
     answer(question("BETA"), "Continue?", kYes);
     EXPECT_FALSE(h.running());
     EXPECT_EQ(h.messages().size(), 2u);

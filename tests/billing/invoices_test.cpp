@@ -468,6 +468,72 @@ TEST_F(BillingTest, APrinterWithATrayIsAskedOncePerClientAndEachSheetEndsWithAFo
     expectHeader(third, 0, "SMALL CARTAGE", " 1", " 1");
 }
 
+// A printer on a file holds the run's bytes in a block; they are in the file whenever the
+// operator is asked something: a hand-fed sheet at its page question, an invoice at the next
+// client's question on a printer that feeds itself (each sheet there ends with a form feed,
+// which starts the next line of the file).
+class PrinterFileAtQuestionsTest : public BillingTest,
+                                   public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PrinterFileAtQuestionsTest, ThePrintersFileHoldsWhatWasPrintedAtEachQuestion) {
+    const bool tray = GetParam();
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = tray ? "file:LPT1.PRN feed=tray" : "file:LPT1.PRN";
+    h.machine().configure(config);
+    std::vector<core::JobRecord> jobs = {job("ACME", "1")};
+    for (const core::JobRecord& j : many("BIG HAULAGE", 36, "10")) {
+        jobs.push_back(j);
+    }
+    jobs.push_back(job("OTHER", "2"));
+    day("05-01-95.KRV", jobs);
+    begin({"05-01-95.KRV"});
+    const auto fileLines = [&] { return billingtest::linesOf(h.dir().read("LPT1.PRN")).size(); };
+    const std::size_t feed = tray ? 1 : 0;  // the last form feed, a line of its own
+    answerInvoiceFor("ACME", 'Y');
+    ASSERT_TRUE(h.openMessage());
+    EXPECT_EQ(fileLines(), 54u + feed);
+    answerInvoiceFor("BIG HAULAGE", 'Y');
+    if (!tray) {
+        ASSERT_TRUE(h.openMessage());
+        EXPECT_EQ(fileLines(), 54u + 53u);  // the first sheet, before the page question
+        answerPageDone();
+        answerInvoiceFor("BIG HAULAGE", 'Y');
+    }
+    ASSERT_TRUE(h.openMessage());
+    EXPECT_EQ(fileLines(), 54u + 53u + 54u + feed);
+    answerInvoiceFor("OTHER", 'Y');
+    expectTotals(" 3", " 363");
+    EXPECT_EQ(fileLines(), 54u + 53u + 54u + 54u + feed);
+    EXPECT_EQ(h.dir().read("LPT1.PRN"), h.printed("LPT1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Feed, PrinterFileAtQuestionsTest, ::testing::Values(false, true),
+                         [](const auto& p) { return std::string(p.param ? "Tray" : "Sheets"); });
+
+// The bytes held for a printer that feeds itself reach it at the next question: a printer
+// that refuses them then is not ready, and what it did not take is kept.
+TEST_F(BillingTest, APrinterThatRefusesTheBlockAtAQuestionIsNotReadyAndTheInvoiceIsKept) {
+    if (::access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    dos::DeviceConfig config = h.machine().config();
+    config.lpt[0] = "file:/dev/full feed=tray";
+    h.machine().configure(config);
+    day("05-01-95.KRV", {job("ACME", "1"), job("OTHER", "2")});
+    begin({"05-01-95.KRV"});
+    answerInvoiceFor("ACME", 'Y');
+    ASSERT_TRUE(h.openMessage());
+    EXPECT_EQ(openText(), kNotReady + kKeptIn + "LPT1-UNSENT-1995-05-01-093000.PRN");
+    h.press(dos::key::Enter);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.dir().read("korv1.inv"), "1\r\n");  // the second number was never taken
+    EXPECT_EQ(h.printed("LPT1"), "");
+    const std::string kept = h.dir().read("LPT1-UNSENT-1995-05-01-093000.PRN");
+    const std::vector<std::string> lines = billingtest::linesOf(kept);
+    ASSERT_EQ(lines.size(), 55u);  // the first invoice and its form feed
+    expectHeader(lines, 0, "ACME", " 0", " 1");
+}
+
 TEST_F(BillingTest, AnUnwritableReportIsADriveError) {
     day("05-01-95.KRV", {job("ACME", "1")});
     std::filesystem::create_directory(h.dir().file("BILLING.RPT"));

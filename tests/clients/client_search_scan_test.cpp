@@ -14,8 +14,8 @@
 
 namespace {
 
-// The rule, client by client.
-std::vector<std::string> byRule(core::ClientFile& file, const std::string& needle, int limit) {
+// The rule, client by client: every line that holds needle.
+std::vector<std::string> byRule(core::ClientFile& file, const std::string& needle) {
     std::vector<std::string> lines;
     for (int n = 1; n <= file.count(); ++n) {
         core::ClientRecord rec;
@@ -27,16 +27,13 @@ std::vector<std::string> byRule(core::ClientFile& file, const std::string& needl
             lines.push_back(line);
         }
     }
-    if (static_cast<int>(lines.size()) > limit) {
-        return {"too many"};
-    }
     return lines;
 }
 
 TEST(ClientSearchScan, ListsWhatTheRuleListsForAnyString) {
     korvtest::Machine m;
     std::string bytes;
-    const int clients = 3000;  // many blocks
+    const int clients = 8400;  // past the search's first block of 1 MiB
     for (int n = 1; n <= clients; ++n) {
         core::ClientRecord rec;
         rec.Name = (n % 3 ? "Harbour Freight " : "north trading ") + std::to_string(n);
@@ -58,19 +55,46 @@ TEST(ClientSearchScan, ListsWhatTheRuleListsForAnyString) {
     bytes.append(reinterpret_cast<const char*>(b.data()), 95);  // into the phone: counts
     m.dir().write("CLIENT.DAT", bytes);
 
-    const char* const needles[] = {
-        "HARBOUR", "NORTH TRADING 2", "TRADING 2999", "1500",  "555-1", "603-555-4",
-        " 3000",   "4000    3000",  // the phone's padding and the number
-        "EMPTY",   "QUIXOTE",         "CUT SHORT",    "603-5", " ",     "",
-    };
     core::ClientFile file;
     file.open();
     ASSERT_EQ(file.count(), clients + 1);
-    for (const char* needle : needles) {
-        for (int limit : {5000, 500, 0}) {
+    // A whole line as a string: the longest that is found.
+    core::ClientRecord whole;
+    file.read(2999, whole);
+    std::string wholeLine = clients::listLine(whole, 2999);
+    clients::upperInPlace(wholeLine);
+
+    const std::string needles[] = {
+        "HARBOUR",
+        "NORTH TRADING 2",
+        "TRADING 2999",
+        "1500",
+        "555-1",
+        "603-555-4",
+        " 3000",
+        "4000    3000",  // the phone's padding and the number
+        "  HARBOUR",
+        "9     603-555-1",
+        "  ",  // the line's own blanks
+        "84",
+        "8400",
+        "6",
+        "1 6",  // in the number, begun or ended by a digit
+        "EMPTY",
+        "QUIXOTE",
+        "CUT SHORT",
+        "603-5",
+        " ",
+        "",
+        "harbour",
+        wholeLine,
+        wholeLine + " ",
+    };
+    for (const std::string& needle : needles) {
+        const std::vector<std::string> want = byRule(file, needle);
+        for (int limit : {10000, 500, 0}) {
             const clients::SearchResult got = clients::searchClients(file, needle, limit);
-            const std::vector<std::string> want = byRule(file, needle, limit);
-            if (want == std::vector<std::string>{"too many"}) {
+            if (static_cast<int>(want.size()) > limit) {
                 EXPECT_TRUE(got.tooMany) << needle << " " << limit;
                 EXPECT_TRUE(got.lines.empty());
             } else {

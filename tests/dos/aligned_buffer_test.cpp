@@ -1,10 +1,11 @@
 // The page-aligned read buffer: on a page boundary at every size and after growing (its bytes
-// kept), and a read into it that runs past its end filling it whole, the next read going on at
-// the following byte.
+// kept), a read block resized in place where it fits, a moved buffer left empty, and a read into it
+// that runs past its end filling it whole, the next read going on at the following byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "dos/aligned_buffer.h"
@@ -53,6 +54,30 @@ TEST(AlignedBufferTest, StartsOnAPageAtEverySizeAndKeepsItsBytesWhenItGrows) {
     EXPECT_EQ(moved.size(), std::size_t{1} << 20);
     EXPECT_TRUE(onPage(moved.data()));
     EXPECT_EQ(moved.span().size(), moved.size());
+    // What is left of a moved buffer is empty, and grows again as a new one.
+    EXPECT_EQ(buf.size(), 0u);
+    EXPECT_EQ(buf.capacity(), 0u);
+    buf.resizeForOverwrite(5000);
+    ASSERT_NE(buf.data(), nullptr);
+    EXPECT_TRUE(onPage(buf.data()));
+    EXPECT_GE(buf.capacity(), 5000u);
+}
+
+TEST(AlignedBufferTest, AReadBlockIsOnAPageAtEverySizeAndStaysWhereItFits) {
+    dos::AlignedBuffer buf;
+    for (const std::size_t size : {1u, 4097u, 3000u, 70000u, 10u}) {
+        SCOPED_TRACE(size);
+        const std::uint8_t* before = buf.data();
+        const std::size_t capacity = buf.capacity();
+        buf.resizeForOverwrite(size);
+        ASSERT_EQ(buf.size(), size);
+        ASSERT_TRUE(onPage(buf.data()));
+        ASSERT_GE(buf.capacity(), size);
+        if (size <= capacity) {
+            EXPECT_EQ(buf.data(), before);  // no new memory for a block that fits
+        }
+        std::memset(buf.data(), 0xA5, size);  // every byte writable
+    }
 }
 
 TEST(AlignedBufferTest, AReadAcrossItsEndFillsItWholeAndTheNextGoesOnWhereItStopped) {

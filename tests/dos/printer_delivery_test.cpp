@@ -95,8 +95,14 @@ TEST(PrinterGoneAway, AFifoWhoseReaderIsKilledIsADeviceIoErrorAndTheProgramGoesO
         FifoReader reader(fifo);
         dos::Printers p(ports(target), tmp.path().string());
         p.printLine("first sheet");
+        p.endSheet();
         reader.kill();
-        EXPECT_EQ(errorOf([&] { p.printLine("second sheet"); }), ErrorKind::DeviceIO) << target;
+        EXPECT_EQ(errorOf([&] {
+                      p.printLine("second sheet");
+                      p.endSheet();
+                  }),
+                  ErrorKind::DeviceIO)
+            << target;
         EXPECT_FALSE(p.runOpen()) << target;
         // Nobody reads it now: the next run finds no printer there, and does not wait for one.
         EXPECT_EQ(errorOf([&] { p.printLine("next run"); }), ErrorKind::DeviceUnavailable)
@@ -194,6 +200,80 @@ TEST_F(UnsentTest, AnotherFailureInTheSameSecondGetsAFileOfItsOwnAndRunsNotKeptL
                                                        "LPT1-UNSENT-1995-05-01-100000.PRN"}));
     EXPECT_EQ(readHost(tmp / "LPT1-UNSENT-1995-05-01-100000.PRN"), "first\r\n");
     EXPECT_EQ(readHost(tmp / "LPT1-UNSENT-1995-05-01-100000-2.PRN"), "second\r\n");
+}
+
+// A file or device port holds the run's bytes in a block: a delivery that fails is reported
+// where it is made, and what the printer did not take is kept, nothing that it did.
+TEST_F(UnsentTest, AFailedDeliveryOfTheBlockKeepsWhatThePrinterDidNotTake) {
+    struct Case {
+        std::string target;
+        ErrorKind kind;
+        bool armed;  // the failure of the test hook, armed just before the delivery
+        bool byDeliver;
+    };
+    const Case cases[] = {
+        {"file:LPT1.PRN feed=tray", ErrorKind::OutOfPaper, true, true},  // before a question
+        {"file:LPT1.PRN", ErrorKind::DeviceFault, true, false},          // at the sheet's end
+        {"file:/dev/full", ErrorKind::DeviceIO, false, false},
+        {"device:/dev/full feed=tray", ErrorKind::OutOfPaper, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.target.find("/dev/full") != std::string::npos && ::access("/dev/full", W_OK) != 0) {
+            continue;
+        }
+        dos::Printers p(ports(c.target), tmp.path().string());
+        p.setKeepUnsent(true);
+        p.printLine("Invoice # 41");
+        p.printLine("Invoice # 42");
+        if (c.armed) {
+            dos::failNext(dos::FileOp::Print, c.kind);
+        }
+        EXPECT_EQ(errorOf([&] {
+                      if (c.byDeliver) {
+                          p.deliver();
+                      } else {
+                          p.endSheet();
+                      }
+                  }),
+                  c.kind)
+            << c.target;
+        EXPECT_FALSE(p.runOpen()) << c.target;
+        EXPECT_EQ(p.printed("LPT1"), "") << c.target;
+        EXPECT_EQ(readHost(tmp / "LPT1.PRN"), "") << c.target;
+        const std::string name = p.takeUnsent();
+        EXPECT_EQ(readHost(tmp / name), "Invoice # 41\r\nInvoice # 42\r\n") << c.target;
+        fs::remove(tmp / name);
+        EXPECT_NO_THROW(p.endDoc()) << c.target;  // the failed run is not sent again
+    }
+}
+
+TEST_F(UnsentTest, APrinterThatTakesPartOfTheRunHasThatPartAndTheRestIsKept) {
+    const std::string fifo = (tmp / "lp0").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A printer that takes what its connection holds and then no more.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    dos::Printers p(ports("device:" + fifo), tmp.path().string());
+    p.setKeepUnsent(true);
+    p.setDeliveryWatch(
+        [](std::chrono::milliseconds elapsed) { return elapsed < std::chrono::milliseconds(200); });
+    std::string all;
+    const auto run = [&] {
+        for (int n = 0; n < 40000; ++n) {
+            const std::string line = "Tracer #" + std::to_string(n);
+            all += line + "\r\n";
+            p.printLine(line);
+        }
+        p.endDoc();
+    };
+    EXPECT_EQ(errorOf(run), ErrorKind::DeviceFault);
+    ::close(reader);
+    const std::string taken = p.printed("LPT1");
+    const std::string kept = readHost(tmp / p.takeUnsent());
+    EXPECT_FALSE(taken.empty());
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(taken.size() + kept.size(), all.size());
+    EXPECT_TRUE(taken + kept == all);
 }
 
 // ---- The run of a command that leaves ----

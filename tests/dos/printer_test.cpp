@@ -31,7 +31,9 @@ TEST(PrinterFile, AppendsEachRunWithCrLfLineEnds) {
     p.select("lpt1");
     p.print("Tracer #");
     p.printLine(" 12");
-    EXPECT_EQ(readHost(tmp / "LPT1.PRN"), "earlier\r\nTracer # 12\r\n");  // as it goes
+    EXPECT_EQ(readHost(tmp / "LPT1.PRN"), "earlier\r\n");  // held for the sheet's end
+    p.endSheet();
+    EXPECT_EQ(readHost(tmp / "LPT1.PRN"), "earlier\r\nTracer # 12\r\n");
     p.newPage();
     p.endDoc();
     p.printLine("\xFE second run");
@@ -153,7 +155,11 @@ TEST(PrinterTargets, DeviceTargetsWriteToTheNode) {
 
     if (::access("/dev/full", W_OK) == 0) {
         dos::Printers full(ports("device:/dev/full"), tmp.path().string());
-        EXPECT_EQ(errorOf([&] { full.printLine("x"); }), ErrorKind::OutOfPaper);
+        EXPECT_EQ(errorOf([&] {
+                      full.printLine("x");
+                      full.endDoc();
+                  }),
+                  ErrorKind::OutOfPaper);
     }
 }
 
@@ -163,7 +169,60 @@ TEST(PrinterTargets, AFailedWriteToAFileIsADeviceIoError) {
     }
     TempDir tmp;
     dos::Printers p(ports("file:/dev/full"), tmp.path().string());
-    EXPECT_EQ(errorOf([&] { p.printLine("x"); }), ErrorKind::DeviceIO);
+    EXPECT_EQ(errorOf([&] {
+                  p.printLine("x");
+                  p.endSheet();
+              }),
+              ErrorKind::DeviceIO);
+    EXPECT_FALSE(p.runOpen());
+}
+
+// A file or device port is written by the block: when the block is full, at a hand-fed
+// printer's sheet end, when the bytes are delivered (before a question) and at the run's end;
+// a piece larger than the block goes out at once.
+TEST(PrinterFile, TheBytesGoOutByTheBlockAndWhereverTheOperatorLooks) {
+    TempDir tmp;
+    const std::size_t block = dos::Printers::kBlock;
+    dos::Printers p(ports("file:tray.prn feed=tray", "file:sheets.prn"), tmp.path().string());
+    const auto size = [&](const char* name) { return readHost(tmp / name).size(); };
+    const std::string line(98, 'x');  // 100 bytes with the line end
+    std::string all;
+    for (std::size_t n = 0; n < block / 100 + 10; ++n) {
+        p.printLine(line);
+        all += line + "\r\n";
+    }
+    EXPECT_EQ(readHost(tmp / "tray.prn"), all.substr(0, block));  // one full block
+    p.endSheet();  // a printer that feeds itself: a form feed, held
+    all += "\f";
+    EXPECT_EQ(size("tray.prn"), block);
+    p.deliver();
+    EXPECT_EQ(readHost(tmp / "tray.prn"), all);
+    p.deliver();  // nothing held: nothing more
+    p.printLine("before a large piece");
+    const std::string large(2 * block + 7, 'L');
+    p.print(large);
+    all += "before a large piece\r\n" + large;
+    EXPECT_EQ(readHost(tmp / "tray.prn"), all);
+    p.printLine("the end");
+    EXPECT_EQ(readHost(tmp / "tray.prn"), all);
+    p.endDoc();
+    all += "the end\r\n\f";
+    EXPECT_EQ(readHost(tmp / "tray.prn"), all);
+    EXPECT_EQ(p.printed("LPT1"), all);
+
+    p.select("LPT2");
+    p.printLine("sheet one");
+    EXPECT_EQ(size("sheets.prn"), 0u);
+    p.endSheet();  // hand-fed: on the printer before the operator is asked for the next sheet
+    EXPECT_EQ(readHost(tmp / "sheets.prn"), "sheet one\r\n");
+    p.printLine("sheet two");
+    p.select("LPT1");  // another port ends the run
+    EXPECT_EQ(readHost(tmp / "sheets.prn"), "sheet one\r\nsheet two\r\n");
+    {
+        dos::Printers left(ports("file:left.prn"), tmp.path().string());
+        left.printLine("left open");
+    }
+    EXPECT_EQ(readHost(tmp / "left.prn"), "left open\r\n");
 }
 
 TEST(PrinterTargets, TheReadyCheckLooksAtEachTarget) {

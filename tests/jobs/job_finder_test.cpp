@@ -1,6 +1,7 @@
 // The job search's steps through a job file: each step goes on from the job after the last one
-// looked at, over block boundaries, through a partial last record and jobs past the end of the
-// file as a job read finds them, and after a failed read tries the failed job again.
+// looked at, over block boundaries (a step's first block as long as the step before it looked,
+// a hit at its very end), through a partial last record and jobs past the end of the file as a
+// job read finds them, and after a failed read tries the failed job again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,10 +14,11 @@
 
 namespace {
 
-constexpr int kDestName = 1, kMemo = 11, kClientName = 18, kClientNumber = 19;
+constexpr int kDestName = 1, kRefJob = 10, kMemo = 11, kClientName = 18, kClientNumber = 19;
 
 // 1500 jobs (many blocks): every job's memo is "Leave at desk", jobs 10, 700 and 1499 say
-// "Fragile"; the client number is the job number; the destination name "Dest n".
+// "Fragile"; the client number is the job number; the destination name "Dest n"; every
+// hundredth job's reference "Every 100th".
 class JobFinderTest : public ::testing::Test {
   protected:
     static constexpr int kJobs = 1500;
@@ -29,6 +31,7 @@ class JobFinderTest : public ::testing::Test {
             rec.DestName = "Dest " + std::to_string(n);
             rec.Memo = n == 10 || n == 700 || n == 1499 ? "Fragile" : "Leave at desk";
             rec.ClientName = "North Trading";
+            rec.RefJob = n % 100 == 0 ? "Every 100th" : "";
             rec.ClientNumber = static_cast<std::int16_t>(n);
             const auto b = rec.toBytes();
             bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
@@ -37,12 +40,13 @@ class JobFinderTest : public ::testing::Test {
     }
     ~JobFinderTest() override { dos::clearFaults(); }
 
-    // Steps from the start to the end; the hits in order.
+    // Steps from the start to the end, as the search form steps; the hits in order.
     std::vector<int> steps(int field, const std::string& needle, int last = kJobs) {
         std::vector<int> hits;
         std::int16_t pos = 0;
         core::JobRecord rec;
-        while (jobs::findNextJob(file, pos, last, field, needle, rec)) {
+        jobs::JobSteps search;
+        while (search.next(file, pos, last, field, needle, rec)) {
             hits.push_back(pos);
             if (hits.size() > 20) {
                 break;
@@ -69,6 +73,9 @@ TEST_F(JobFinderTest, EachStepFindsTheNextJobWhoseFieldHoldsTheText) {
         {kClientName, "FRAGILE", {}},  // another field
         {kClientNumber, " 70", {70, 700, 701, 702, 703, 704, 705, 706, 707, 708, 709}},
         {kMemo, "ZULU", {}},
+        {kRefJob,
+         "EVERY",
+         {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500}},
         {0, "1", {}},   // the job number holds no text
         {-1, "1", {}},  // nothing chosen
     };
