@@ -3,10 +3,10 @@
 // a page-aligned buffer and one write of as many bytes, synced. After the runs the
 // compression's time is printed as a ratio to it.
 //
-// The compression's figure holds all of its disk work: the synced copy to CLIENT.OLD, the read
-// of CLIENT.OLD, the scan, and the new CLIENT.DAT written, synced and renamed into place. The
-// files are put back between iterations outside the timing.
-#include <fstream>
+// The compression's figure holds all of its disk work: the read of CLIENT.DAT and the scan,
+// CLIENT.OLD kept (a second name of the old file, its data synced, the directory synced), and
+// the new CLIENT.DAT written, synced and renamed into place. The files are put back between
+// iterations outside the timing, CLIENT.DAT synced as a save leaves it.
 #include <string>
 
 #include "bench/bench_support.h"
@@ -39,13 +39,20 @@ class BenchFiles {
         restore();
     }
 
-    // CLIENT.DAT as generated, and no CLIENT.OLD or copy.
+    // CLIENT.DAT as generated and on the disk, as the program's every save leaves it, and no
+    // CLIENT.OLD or copy.
     void restore() const {
         std::error_code ec;
         std::filesystem::remove(path("CLIENT.OLD"), ec);
         std::filesystem::remove(path("COPY.DAT"), ec);
-        std::ofstream out(path("CLIENT.DAT"), std::ios::binary | std::ios::trunc);
-        out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+        const int fd =
+            ::open(path("CLIENT.DAT").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 ||
+            ::write(fd, bytes_.data(), bytes_.size()) != static_cast<ssize_t>(bytes_.size()) ||
+            ::fsync(fd) != 0) {
+            bench::fail("CLIENT.DAT");
+        }
+        ::close(fd);
     }
 
     std::filesystem::path path(const char* name) const { return dir_.path() / name; }

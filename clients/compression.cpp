@@ -159,15 +159,22 @@ CompressedClients compressClientBytes(std::string_view oldFile,
 CompressionResult compressClientFiles(const CompressionProgress& progress) {
     dos::FileSystem& fs = dos::files();
     CompressionResult result;
-    bool copied = false;
+    bool kept = false;
     try {
-        fs.copy(core::ClientFile::kFileName, kOldClientFile);  // synced, whole or not at all
-        copied = true;
+        // The whole office is held: nothing writes CLIENT.DAT from the scan to its replacement.
         std::uint64_t oldLength = 0;
-        result.clients = scanFile(fs, kOldClientFile, progress, oldLength);
+        result.clients = scanFile(fs, core::ClientFile::kFileName, progress, oldLength);
         if (result.clients.newCount == result.clients.oldCount) {
-            return result;  // nothing vacant: CLIENT.DAT stays as it is
+            // Nothing vacant: CLIENT.DAT stays as it is, CLIENT.OLD a copy of it.
+            fs.copy(core::ClientFile::kFileName, kOldClientFile,
+                    dos::FileSystem::CopyCheck::SyncedOverLink);  // whole or not at all
+            return result;
         }
+        // CLIENT.OLD becomes a second name of the old file (or a synced copy of it where the
+        // drive holds no second name), on the disk before the new CLIENT.DAT takes the old
+        // one's place under its name: at every moment CLIENT.DAT is the old file or the new.
+        fs.linkOrCopy(core::ClientFile::kFileName, kOldClientFile);
+        kept = true;
         try {
             // A temporary file beside CLIENT.DAT, written, synced, then renamed over it.
             fs.replaceAll(core::ClientFile::kFileName, result.clients.bytes);
@@ -180,11 +187,11 @@ CompressionResult compressClientFiles(const CompressionProgress& progress) {
         result.replaced = true;
         return result;
     } catch (const dos::DosError&) {
-        if (copied) {
+        if (kept) {
             try {
-                fs.remove(kOldClientFile);  // CLIENT.DAT is as it was: the copy is not needed
+                fs.remove(kOldClientFile);  // CLIENT.DAT is as it was: CLIENT.OLD is not needed
             } catch (const dos::DosError&) {
-                // It stays, a complete copy of the unchanged file.
+                // It stays, the unchanged file under a second name.
             }
         }
         throw;

@@ -2,10 +2,12 @@
 // behind them renumbered 1, 2, 3, ... in their old order, the file as it was kept as
 // CLIENT.OLD. Started from the main form's Utility > Compress Datafile.
 //
-// The client file is never at risk: CLIENT.OLD is a complete, synced copy before anything else
+// The client file is never at risk: CLIENT.OLD is made a second name of the old file (a hard
+// link; a synced copy where the drive cannot hold one) and is on the disk before anything else
 // changes, and the new file is written under a temporary name, synced, and only then takes
-// the place of CLIENT.DAT. After any failure CLIENT.DAT is as it was and neither a work file
-// nor the copy made by the failed run is left behind.
+// the place of CLIENT.DAT, which leaves the old file to CLIENT.OLD alone. After any failure
+// CLIENT.DAT is as it was and neither a work file nor the CLIENT.OLD made by the failed run is
+// left behind.
 #pragma once
 
 #include <cstdint>
@@ -55,8 +57,10 @@ struct CompressionResult {
     std::optional<dos::DosError> lateError;
 };
 
-// The file work: CLIENT.DAT copied to CLIENT.OLD, CLIENT.OLD read and compressed, the new
-// CLIENT.DAT put in place when a record was vacant. CLIENT.OLD must not exist. Throws
+// The file work: CLIENT.DAT read and compressed; when a record was vacant, the old file kept
+// as CLIENT.OLD (dos::FileSystem::linkOrCopy) and the new CLIENT.DAT put in place, else
+// CLIENT.OLD a synced copy of the unchanged CLIENT.DAT. CLIENT.OLD must not exist (a link
+// there is replaced, never followed). Throws
 // dos::DosError, after removing the CLIENT.OLD of this run: CLIENT.DAT is then as it was.
 CompressionResult compressClientFiles(const CompressionProgress& progress = {});
 

@@ -30,6 +30,9 @@ std::vector<Armed>& armed() {
 // The size of the list, changed under the mutex.
 std::atomic<std::size_t> armedCount{0};
 
+// Whether hard links are refused (refuseHardLinks).
+std::atomic<bool> linksRefused{false};
+
 bool matches(const Armed& a, FileOp op) {
     return a.op == op || (a.op == FileOp::Any && op != FileOp::Print);
 }
@@ -52,6 +55,15 @@ void clearFaults() {
     std::lock_guard lock(faultMutex());
     armed().clear();
     armedCount.store(0, std::memory_order_release);
+    linksRefused.store(false);
+}
+
+void refuseHardLinks(bool refuse) {
+    linksRefused.store(refuse);
+}
+
+bool hardLinksRefused() {
+    return linksRefused.load();
 }
 
 void checkFault(FileOp op, char drive) {

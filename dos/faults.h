@@ -19,5 +19,9 @@ void clearFaults();
 bool faultArmed(FileOp op);
 // Called by the file layer at the start of each operation; throws when a failure is armed.
 void checkFault(FileOp op, char drive = 0);
+// While set, every drive refuses hard links as a FAT disk does (EPERM), so that what would make
+// one takes its other way. clearFaults() lifts it.
+void refuseHardLinks(bool refuse);
+bool hardLinksRefused();
 
 }  // namespace dos

@@ -47,10 +47,12 @@ class FileSystem {
     void remove(std::string_view dosPath);                    // 53 when missing
     // How a copy is made sure of, and what it does with a link at 'to'.
     enum class CopyCheck {
-        Synced,    // written and synced; a link to a regular file is followed
-        ReadBack,  // also read back from the disk through the descriptor written and compared
-                   // with the original; a link at 'to' is replaced itself, what it names is
-                   // left alone (a backup onto another disk)
+        Synced,          // written and synced; a link to a regular file is followed
+        SyncedOverLink,  // written and synced; a link to a regular file is replaced itself, what
+                         // it names left alone (a file kept by a whole-office operation)
+        ReadBack,        // also read back from the disk through the descriptor written and compared
+                         // with the original; a link at 'to' is replaced itself, what it names is
+                         // left alone (a backup onto another disk)
     };
     // Byte for byte, synced, keeping the original's time. A file at 'to' is replaced only by a
     // whole copy: the copy is written under a new temporary name beside it and renamed over
@@ -59,6 +61,15 @@ class FileSystem {
     // regular file is copied or replaced: a directory, device, FIFO or socket at either name
     // (or a link to one) is a path/file access error, and nothing is changed.
     void copy(std::string_view from, std::string_view to, CopyCheck check = CopyCheck::Synced);
+    // Keeps the file at 'from' under the name 'to' as well, whole and on the disk, for a file
+    // that is about to be replaced by a rename and is not written in place meanwhile: 'to'
+    // becomes a second name of the same file (a hard link), or, where the drive holds no
+    // second name (a FAT disk, another disk), a synced copy as copy() makes it. Either way the
+    // new name is made under a temporary name beside 'to', renamed over it and the directory
+    // synced, so whatever stood at 'to' stays until then; a link at 'to' is replaced itself
+    // (CopyCheck::SyncedOverLink). What copy() refuses at either name is refused (nothing
+    // changes). The test hook counts it as a Copy.
+    void linkOrCopy(std::string_view from, std::string_view to);
     void makeDirectory(std::string_view dosPath);  // the last level only
     void removeDirectory(std::string_view dosPath);
 

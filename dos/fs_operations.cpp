@@ -273,28 +273,19 @@ void FileSystem::remove(std::string_view dosPath) {
     syncParent(loc.host, dosPath, loc.drive);
 }
 
-void FileSystem::copy(std::string_view from, std::string_view to, CopyCheck check) {
-    checkFault(FileOp::Copy, driveOf(to));
-    const Location src = locate(from);
-    const Location dst = locate(to);
-    requireFileName(from, src.drive);
-    requireFileName(to, dst.drive);
-    Fd in = openRead(src.host, from, src.drive);
-    struct stat srcStat {};
-    ::fstat(in.get(), &srcStat);
+namespace {
 
-    struct stat dstStat {};
-    if (::stat(dst.host.c_str(), &dstStat) == 0 && dstStat.st_dev == srcStat.st_dev &&
-        dstStat.st_ino == srcStat.st_ino) {
-        // Onto itself.
-        throw DosError(ErrorKind::PathFileAccess, std::string(to), dst.drive);
-    }
-    // The copy is written beside the file it replaces and renamed over it once whole and
-    // synced: a copy that fails or is interrupted leaves the older file as it was.
-    const bool backup = check == CopyCheck::ReadBack;
-    const fsutil::WriteTarget target = replacedFile(dst.host, to, dst.drive, backup);
+// The file open at in (its status st) copied byte for byte to a new temporary beside 'to' (the
+// permissions of the target it replaces), synced, read back when asked and renamed over 'to'
+// once whole; the directory synced. A failure, or an ending signal on the way, removes the
+// temporary and leaves 'to' as it was.
+void copyOver(const Fd& in, const struct stat& st, const fs::path& to,
+              const fsutil::WriteTarget& target, std::string_view fromText, char fromDrive,
+              std::string_view toText, char toDrive, bool readBack) {
     HeldSignals signals;
-    fsutil::Temporary temp = createTemporary(target, to, dst.drive);
+    fsutil::WriteTarget beside = target;
+    beside.path = to;
+    fsutil::Temporary temp = createTemporary(beside, toText, toDrive);
     Fd& out = temp.fd;
     const auto abandon = [&](int err, std::string_view text, char drive) {
         out.close();
@@ -305,14 +296,14 @@ void FileSystem::copy(std::string_view from, std::string_view to, CopyCheck chec
     AlignedBuffer buf(fsutil::kReadBlock);
     for (;;) {
         if (signals.arrived()) {
-            abandon(EINTR, std::string(to) + ": interrupted", dst.drive);
+            abandon(EINTR, std::string(toText) + ": interrupted", toDrive);
         }
         const ssize_t n = ::read(in.get(), buf.data(), buf.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            abandon(errno, from, src.drive);
+            abandon(errno, fromText, fromDrive);
         }
         if (n == 0) {
             break;
@@ -320,27 +311,101 @@ void FileSystem::copy(std::string_view from, std::string_view to, CopyCheck chec
         if (const int err = fsutil::writeAll(
                 out.get(), std::string_view(buf.chars(), static_cast<std::size_t>(n)));
             err != 0) {
-            abandon(err, to, dst.drive);
+            abandon(err, toText, toDrive);
         }
     }
     // The copy keeps the time of the original, as a DOS copy does.
-    const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out.get(), times);
     if (::fsync(out.get()) != 0) {
-        abandon(errno, to, dst.drive);
+        abandon(errno, toText, toDrive);
     }
-    if (backup) {
+    if (readBack) {
         if (const int err = readBackEqual(in.get(), out.get()); err != 0) {
-            abandon(err, std::string(to) + ": the copy differs", dst.drive);
+            abandon(err, std::string(toText) + ": the copy differs", toDrive);
         }
     }
     if (const int err = out.close(); err != 0) {
-        abandon(err, to, dst.drive);
+        abandon(err, toText, toDrive);
     }
-    if (::rename(temp.path.c_str(), target.path.c_str()) != 0) {
-        abandon(errno, to, dst.drive);
+    if (::rename(temp.path.c_str(), to.c_str()) != 0) {
+        abandon(errno, toText, toDrive);
     }
-    syncParent(target.path, to, dst.drive);
+    syncParent(to, toText, toDrive);
+}
+
+// Whether the file at host is the one of st (a copy onto itself).
+bool sameFile(const fs::path& host, const struct stat& st) {
+    struct stat other {};
+    return ::stat(host.c_str(), &other) == 0 && other.st_dev == st.st_dev &&
+           other.st_ino == st.st_ino;
+}
+
+}  // namespace
+
+void FileSystem::copy(std::string_view from, std::string_view to, CopyCheck check) {
+    checkFault(FileOp::Copy, driveOf(to));
+    const Location src = locate(from);
+    const Location dst = locate(to);
+    requireFileName(from, src.drive);
+    requireFileName(to, dst.drive);
+    Fd in = openRead(src.host, from, src.drive);
+    struct stat srcStat {};
+    ::fstat(in.get(), &srcStat);
+    if (sameFile(dst.host, srcStat)) {
+        throw DosError(ErrorKind::PathFileAccess, std::string(to), dst.drive);
+    }
+    // The copy is written beside the file it replaces and renamed over it once whole and
+    // synced: a copy that fails or is interrupted leaves the older file as it was.
+    const bool backup = check == CopyCheck::ReadBack;
+    const fsutil::WriteTarget target = replacedFile(dst.host, to, dst.drive, backup);
+    const fs::path& over = check == CopyCheck::SyncedOverLink ? dst.host : target.path;
+    copyOver(in, srcStat, over, target, from, src.drive, to, dst.drive, backup);
+}
+
+void FileSystem::linkOrCopy(std::string_view from, std::string_view to) {
+    checkFault(FileOp::Copy, driveOf(to));
+    const Location src = locate(from);
+    const Location dst = locate(to);
+    requireFileName(from, src.drive);
+    requireFileName(to, dst.drive);
+    Fd in = openRead(src.host, from, src.drive);
+    struct stat srcStat {};
+    ::fstat(in.get(), &srcStat);
+    if (sameFile(dst.host, srcStat)) {
+        throw DosError(ErrorKind::PathFileAccess, std::string(to), dst.drive);
+    }
+    // What stands at 'to' is refused as copy() refuses it, but the name itself is replaced:
+    // a link there is never followed.
+    const fsutil::WriteTarget target = replacedFile(dst.host, to, dst.drive);
+    fs::path linked;
+    const int err = fsutil::linkTemporaryBeside(src.host, dst.host, linked);
+    if (err == EPERM || err == EXDEV || err == EOPNOTSUPP || err == EMLINK) {
+        copyOver(in, srcStat, dst.host, target, from, src.drive, to, dst.drive, false);
+        return;
+    }
+    if (err != 0) {
+        fail(err, dst.host, to, dst.drive);
+    }
+    HeldSignals signals;  // the temporary name is not left behind by an ending signal
+    const auto abandon = [&](int e) {
+        ::unlink(linked.c_str());
+        signals.release();
+        fsutil::throwErrno(e, std::string(to), dst.drive);
+    };
+    struct stat st {};
+    if (::lstat(linked.c_str(), &st) != 0 || st.st_dev != srcStat.st_dev ||
+        st.st_ino != srcStat.st_ino) {
+        abandon(EACCES);  // 'from' changed under the link: not the file opened and checked
+    }
+    // The file's bytes on the disk (they normally are already), then its new name.
+    if (::fdatasync(in.get()) != 0 && errno != EINVAL) {
+        abandon(errno);
+    }
+    if (::rename(linked.c_str(), dst.host.c_str()) != 0) {
+        abandon(errno);
+    }
+    syncParent(dst.host, to, dst.drive);
 }
 
 void FileSystem::removeStaleTemporaries(std::string_view dosDir) {

@@ -2,6 +2,7 @@
 #include "dos/fs_util.h"
 
 #include "dos/aligned_buffer.h"
+#include "dos/faults.h"
 #include "dos/fs_dospath.h"
 #include "dos/scan_text.h"
 
@@ -224,10 +225,18 @@ pid_t ownerOfTemporary(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// ".NAME.<pid>-" of a temporary beside target.
+std::string temporaryStem(const std::filesystem::path& target) {
+    return "." + target.filename().string() + "." + std::to_string(::getpid()) + "-";
+}
+
+}  // namespace
+
 int createTemporaryBeside(const std::filesystem::path& target, Temporary& out,
                           std::string_view suffix, unsigned mode) {
-    const std::string stem =
-        "." + target.filename().string() + "." + std::to_string(::getpid()) + "-";
+    const std::string stem = temporaryStem(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path path =
             target.parent_path() / (stem + randomPart() + std::string(suffix));
@@ -236,6 +245,26 @@ int createTemporaryBeside(const std::filesystem::path& target, Temporary& out,
         if (fd.valid()) {
             out.fd = std::move(fd);
             out.path = std::move(path);
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+    }
+    return EEXIST;
+}
+
+int linkTemporaryBeside(const std::filesystem::path& existing, const std::filesystem::path& target,
+                        std::filesystem::path& out) {
+    if (hardLinksRefused()) {
+        return EPERM;
+    }
+    const std::string stem = temporaryStem(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path path =
+            target.parent_path() / (stem + randomPart() + std::string(kTemporaryEnd));
+        if (::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            out = std::move(path);
             return 0;
         }
         if (errno != EEXIST) {

@@ -66,6 +66,12 @@ struct Temporary {
 // Returns 0 or errno; mode is filtered by the umask as for any new file.
 int createTemporaryBeside(const std::filesystem::path& target, Temporary& out,
                           std::string_view suffix = ".tmp", unsigned mode = 0666);
+// A second name for the file at existing (a link there followed), made as a hard link under a
+// temporary's name beside target (as createTemporaryBeside names them, ".tmp"): never an
+// existing name. Returns 0 or errno; EPERM, EXDEV, EOPNOTSUPP or EMLINK where the file can take
+// no second name there (a FAT disk, another disk), and EPERM while dos::refuseHardLinks is set.
+int linkTemporaryBeside(const std::filesystem::path& existing, const std::filesystem::path& target,
+                        std::filesystem::path& out);
 // Removes from dir the temporaries (".NAME.<pid>-XXXXXX.tmp") and unfinished PDF files
 // (".LPTn.<pid>-XXXXXX.pdf.part") of processes that no longer run (a kill in the middle of a
 // save, a copy or a print run); those of running processes stay. Errors are ignored.

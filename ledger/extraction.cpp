@@ -1,7 +1,7 @@
 #include "ledger/extraction.h"
 
+#include <array>
 #include <cstring>
-#include <unordered_map>
 
 #include "core/job_data_file.h"
 #include "core/record_layout.h"
@@ -26,25 +26,27 @@ std::string_view textAt(JobBytes job, std::size_t offset, std::size_t width) {
 }
 
 // The unrated check of the total charge texts met so far: an office bills the same few
-// amounts over and over.
+// amounts over and over. A slot per hash of the eight bytes, the last text met there kept.
 class RatingCache {
   public:
     bool unrated(std::string_view total8) {
         std::uint64_t key = 0;
         std::memcpy(&key, total8.data(), sizeof key);
-        if (const auto it = known_.find(key); it != known_.end()) {
-            return it->second;
+        Slot& slot = slots_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
+        if (!slot.used || slot.key != key) {
+            slot = {key, isUnrated(total8), true};
         }
-        if (known_.size() >= 100000) {
-            known_.clear();
-        }
-        const bool u = isUnrated(total8);
-        known_.emplace(key, u);
-        return u;
+        return slot.unrated;
     }
 
   private:
-    std::unordered_map<std::uint64_t, bool> known_;
+    static constexpr int kBits = 8;
+    struct Slot {
+        std::uint64_t key = 0;
+        bool unrated = false;
+        bool used = false;
+    };
+    std::array<Slot, std::size_t{1} << kBits> slots_{};
 };
 
 }  // namespace
@@ -101,8 +103,7 @@ Extraction extractJobs(const std::vector<std::string>& selection, BillingType ty
             if (!takesJob(type, frequency)) {
                 continue;
             }
-            writeBillingEntry(out.buffer(), job, jobDate, scan.number());
-            out.maybeFlush();
+            out.commit(writeBillingEntry(out.room(kBillingEntryRoom), job, jobDate, scan.number()));
             ++result.jobs;
             if (rating.unrated(textAt(job, kTotalOffset, 8))) {
                 result.unrated.push_back(

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "dos/error.h"
@@ -107,27 +108,53 @@ static_assert(kJobItems[1].offset == kJobItems[0].offset + 30 &&
               kJobItems[7].offset == kJobItems[6].offset + 8 &&
               kJobItems[8].offset == kJobItems[7].offset + 8);
 
-void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord::kSize> job,
-                       std::string_view jobFileName, int jobNumber) {
-    // The longest line: nine fields and the date quoted, ten commas, six digits, CR LF.
-    char line[256];
-    char* p = line;
-    const auto quoted = [&p](const void* text, std::size_t width) {
-        *p++ = '"';
-        std::memcpy(p, text, width);
-        p += width;
-        *p++ = '"';
-        *p++ = ',';
-    };
+namespace {
+
+// A text item of the job record, quoted and followed by its comma, at p; returns the end. The
+// width is known here, so the copy is a few moves.
+template <std::size_t I>
+char* quotedJobItem(char* p, const std::uint8_t* job) {
+    constexpr Field f = kJobItems[I];
+    p[0] = '"';
+    std::memcpy(p + 1, job + f.offset, f.width);
+    p[f.width + 1] = '"';
+    p[f.width + 2] = ',';
+    return p + f.width + 3;
+}
+
+constexpr std::size_t longestJobLine() {
+    std::size_t n = 8 + 3 + 11 + 2;  // the date, the job number, CR LF
     for (const Field& f : kJobItems) {
-        quoted(job.data() + f.offset, f.width);
+        n += f.width + 3;
     }
+    return n;
+}
+static_assert(longestJobLine() <= kBillingEntryRoom);
+
+template <std::size_t... I>
+char* quotedJobItems(char* p, const std::uint8_t* job, std::index_sequence<I...>) {
+    ((p = quotedJobItem<I>(p, job)), ...);
+    return p;
+}
+
+}  // namespace
+
+char* writeBillingEntry(char* const line, std::span<const std::uint8_t, JobRecord::kSize> job,
+                        std::string_view jobFileName, int jobNumber) {
+    char* p = quotedJobItems(line, job.data(), std::make_index_sequence<std::size(kJobItems)>());
     // The job date is the name's first 8 characters, kept to 8 columns.
     char date[8];
-    for (std::size_t i = 0; i < sizeof date; ++i) {
-        date[i] = i < jobFileName.size() ? jobFileName[i] : ' ';
+    if (jobFileName.size() >= sizeof date) {
+        std::memcpy(date, jobFileName.data(), sizeof date);
+    } else {
+        std::memset(date, ' ', sizeof date);
+        std::memcpy(date, jobFileName.data(), jobFileName.size());
     }
-    quoted(date, sizeof date);
+    p[0] = '"';
+    std::memcpy(p + 1, date, sizeof date);
+    p[sizeof date + 1] = '"';
+    p[sizeof date + 2] = ',';
+    p += sizeof date + 3;
     if (jobTextsHoldControlBytes(job.data()) || holdsControlBytes(date, sizeof date)) {
         blankLineEnds(line, static_cast<std::size_t>(p - line));  // quotes and commas stay
     }
@@ -146,7 +173,14 @@ void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord
     }
     *p++ = '\r';
     *p++ = '\n';
-    out.append(line, static_cast<std::size_t>(p - line));
+    return p;
+}
+
+void writeBillingEntry(std::string& out, std::span<const std::uint8_t, JobRecord::kSize> job,
+                       std::string_view jobFileName, int jobNumber) {
+    char line[kBillingEntryRoom];
+    const char* const end = writeBillingEntry(line, job, jobFileName, jobNumber);
+    out.append(line, static_cast<std::size_t>(end - line));
 }
 
 namespace {
@@ -498,7 +532,7 @@ WorkFileWriter::~WorkFileWriter() {
         return;
     }
     if (temporary_.empty()) {
-        dos::fsutil::writeAll(fd_, buffer_);  // what the failed run wrote so far
+        writeBuffered();  // what the failed run wrote so far
         ::close(fd_);
     } else {
         ::close(fd_);  // never whole: the old file stays
@@ -511,19 +545,42 @@ void WorkFileWriter::append(std::string_view bytes) {
     maybeFlush();
 }
 
+void WorkFileWriter::roomSlow(std::size_t n) {
+    if (n > kRoom) {
+        throw std::invalid_argument("more room than a work file's block keeps");
+    }
+    if (!buffer_.empty()) {
+        flush();  // the text appended so far goes first
+    }
+    if (block_.empty()) {
+        block_.resize(kBlock + kRoom);
+    }
+}
+
+int WorkFileWriter::writeBuffered() {
+    int err = 0;
+    if (used_ > 0) {
+        err = dos::fsutil::writeAll(fd_, std::string_view(block_.chars(), used_));
+    }
+    if (err == 0 && !buffer_.empty()) {
+        err = dos::fsutil::writeAll(fd_, buffer_);
+    }
+    used_ = 0;
+    buffer_.clear();
+    return err;
+}
+
 void WorkFileWriter::flush() {
     if (fd_ < 0) {
         throw dos::DosError(dos::ErrorKind::BadFileNameOrNumber, name_, drive_);
     }
-    if (buffer_.empty()) {
+    if (used_ == 0 && buffer_.empty()) {
         return;
     }
     dos::checkFault(dos::FileOp::Write, drive_);
-    if (const int err = dos::fsutil::writeAll(fd_, buffer_); err != 0) {
-        buffer_.clear();
+    if (const int err = writeBuffered(); err != 0) {
         dos::fsutil::throwErrno(err, name_, drive_);
     }
-    buffer_.clear();
 }
 
 void WorkFileWriter::finish(bool synced) {

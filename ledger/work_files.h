@@ -75,6 +75,12 @@ void writeBillingEntry(std::string& out, const core::JobRecord& job, std::string
 // The same from the job's bytes as its file holds them.
 void writeBillingEntry(std::string& out, std::span<const std::uint8_t, core::JobRecord::kSize> job,
                        std::string_view jobFileName, int jobNumber);
+// The room a line of a job takes at most: the ten quoted items with their commas, a job number
+// of up to eleven characters and CR LF.
+inline constexpr std::size_t kBillingEntryRoom = 256;
+// The same line written at line, which has room for kBillingEntryRoom bytes; returns its end.
+char* writeBillingEntry(char* line, std::span<const std::uint8_t, core::JobRecord::kSize> job,
+                        std::string_view jobFileName, int jobNumber);
 // The entry of one line (without its line end), by the item rule. A line of fewer than eleven
 // items throws CutEntry; a job number beyond 32 bits is an Overflow.
 BillingEntry readBillingEntry(std::string_view line);
@@ -114,6 +120,22 @@ class WorkFileWriter {
     // block, at flush() or at close().
     std::string& buffer() { return buffer_; }
     void append(std::string_view bytes);
+    // Room for n (up to kRoom) more bytes after those buffered, to be written where they
+    // stand; commit(end) then keeps what was written up to end (no other call in between).
+    // They go to a page-aligned block of their own, which the file is written from.
+    static constexpr std::size_t kRoom = 4096;
+    char* room(std::size_t n) {
+        if (!buffer_.empty() || block_.size() - used_ < n) {
+            roomSlow(n);
+        }
+        return block_.chars() + used_;
+    }
+    void commit(const char* end) {
+        used_ = static_cast<std::size_t>(end - block_.chars());
+        if (used_ >= kBlock) {
+            flush();
+        }
+    }
     // Writes the buffered bytes when they fill a block.
     void maybeFlush() {
         if (buffer_.size() >= kBlock) {
@@ -127,7 +149,11 @@ class WorkFileWriter {
   private:
     static constexpr std::size_t kBlock = 1 << 20;
     void finish(bool synced);
+    void roomSlow(std::size_t n);
+    int writeBuffered();
     std::string name_;
+    dos::AlignedBuffer block_;  // room()'s bytes, before those of buffer_
+    std::size_t used_ = 0;
     std::string buffer_;
     int fd_ = -1;
     char drive_ = 0;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "clients/compression.h"
+#include "dos/recordfile.h"
 #include "tests/clients/clients_fixture.h"
 
 namespace {
@@ -383,6 +384,70 @@ TEST_F(CompressionTest, TheEditorOnARemovedRecordTurnsToANewClient) {
     EXPECT_EQ(app().ClientEditMode, 0);
     EXPECT_FALSE(editor().Rembutton.Enabled());
     EXPECT_EQ(app().SelectedClientNo, 0);
+}
+
+// CLIENT.OLD is the old file by a second name where the drive holds one, a copy where it
+// refuses (a FAT disk): either way it holds the old bytes and CLIENT.DAT the new ones, and the
+// two are different files, so that a client saved afterwards changes CLIENT.DAT alone. A link
+// planted at CLIENT.OLD is replaced, never written through.
+TEST_F(CompressionTest, CLIENTOLDKeepsTheOldBytesWhateverTheDriveAndLaterSavesLeaveIt) {
+    const core::ClientRecord vacant = core::ClientRecord::vacant();
+    korvtest::TempDir elsewhere;
+    struct Case {
+        const char* name;
+        bool linksRefused;
+        bool plantedLink;
+        std::vector<core::ClientRecord> before;
+        std::vector<core::ClientRecord> after;
+    };
+    const Case cases[] = {
+        {"Link",
+         false,
+         false,
+         {client("ONE"), vacant, client("THREE")},
+         {client("ONE"), client("THREE")}},
+        {"Copy",
+         true,
+         false,
+         {client("ONE"), vacant, client("THREE")},
+         {client("ONE"), client("THREE")}},
+        {"LinkOverAPlantedLink", false, true, {vacant, client("TWO")}, {client("TWO")}},
+        {"CopyOverAPlantedLink", true, true, {vacant, client("TWO")}, {client("TWO")}},
+        {"NothingVacant",
+         false,
+         false,
+         {client("ONE"), client("TWO")},
+         {client("ONE"), client("TWO")}},
+        {"NothingVacantOverAPlantedLink", false, true, {client("ONE")}, {client("ONE")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clients(c.before);
+        const std::string old = clientFile();
+        elsewhere.write("precious", "precious");
+        if (c.plantedLink) {
+            std::filesystem::create_symlink(elsewhere / "precious", h.dir().file("CLIENT.OLD"));
+        }
+        dos::refuseHardLinks(c.linksRefused);
+        const clients::CompressionResult r = clients::compressClientFiles();
+        dos::clearFaults();
+        EXPECT_EQ(r.replaced, c.after.size() < c.before.size());
+        EXPECT_EQ(clientFile(), clientBytes(c.after));
+        EXPECT_EQ(h.dir().read("CLIENT.OLD"), old);
+        EXPECT_FALSE(std::filesystem::is_symlink(h.dir().file("CLIENT.OLD")));
+        EXPECT_EQ(korvtest::readHost(elsewhere / "precious"), "precious");
+        EXPECT_EQ(files(), (std::set<std::string>{"CLIENT.DAT", "CLIENT.OLD"}));
+
+        // A client saved in place afterwards.
+        {
+            dos::RecordFile file(dos::files(), "CLIENT.DAT", core::ClientRecord::kSize);
+            const core::ClientRecord::Bytes saved = client("SAVED LATER").toBytes();
+            file.write(1, saved);
+        }
+        EXPECT_EQ(clientAt(clientFile(), 1).Name.trimmed(), "SAVED LATER");
+        EXPECT_EQ(h.dir().read("CLIENT.OLD"), old);
+        std::filesystem::remove(h.dir().file("CLIENT.OLD"));
+    }
 }
 
 TEST(CompressClientBytes, APartialLastRecordIsKeptWholeWhenTheProgramCountsIt) {

@@ -317,6 +317,49 @@ TEST_F(FilesTest, CopiesByteForByteAndKeepsTheTime) {
     EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
 }
 
+// A kept name: a second name of the same file where the drive holds one, a synced copy with the
+// original's time where it refuses (as a FAT disk does); over an older file of that name either
+// way, and through a link at 'from' to the file it names.
+TEST_F(FilesTest, AKeptNameIsASecondNameOfTheFileOrElseACopy) {
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) {
+        bytes += static_cast<char>(i * 11 % 256);
+    }
+    const auto src = tmp.write("c/shared/CLIENT.DAT", bytes);
+    std::filesystem::create_symlink(src, data("CLIENT.DAT"));
+    struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, src.c_str(), old, 0);
+    struct stat original {};
+    ::stat(src.c_str(), &original);
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "links refused" : "links");
+        std::filesystem::remove(data("CLIENT.OLD"));  // never written in place: it may be src
+        tmp.write("c/home/office/data/CLIENT.OLD", "an older kept file");
+        dos::refuseHardLinks(refused);
+        fs->linkOrCopy("CLIENT.DAT", "client.old");
+        dos::clearFaults();
+        struct stat kept {};
+        ASSERT_EQ(::lstat(data("CLIENT.OLD").c_str(), &kept), 0);
+        EXPECT_TRUE(S_ISREG(kept.st_mode));
+        EXPECT_EQ(kept.st_ino == original.st_ino, !refused);
+        EXPECT_EQ(kept.st_mtim.tv_sec, 1000000000);
+        EXPECT_EQ(readHost(data("CLIENT.OLD")), bytes);
+        EXPECT_EQ(readHost(src), bytes);
+        EXPECT_TRUE(std::filesystem::is_symlink(data("CLIENT.DAT")));
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(data(""))) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"CLIENT.DAT", "CLIENT.OLD"}));  // no temporary
+    }
+    // Onto itself, or from nothing: refused, nothing changed.
+    EXPECT_EQ(errorOf([&] { fs->linkOrCopy("CLIENT.OLD", "CLIENT.OLD"); }),
+              ErrorKind::PathFileAccess);
+    EXPECT_EQ(errorOf([&] { fs->linkOrCopy("NONE.DAT", "NONE.OLD"); }), ErrorKind::FileNotFound);
+    EXPECT_FALSE(fs->exists("NONE.OLD"));
+}
+
 TEST_F(FilesTest, MakesAndRemovesDirectories) {
     fs->makeDirectory("C:\\PROG");
     EXPECT_TRUE(std::filesystem::is_directory(tmp / "c/PROG"));

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/faults.h"
 #include "dos/filesystem.h"
 #include "dos/fs_util.h"
 #include "dos/recordfile.h"
@@ -189,6 +190,58 @@ TEST_F(PlantedLinks, NothingOutsideTheDrivesChanges) {
          [](PlantedLinks& t) { t.plant(t.data("CLIENT.OLD"), t.outside("fifo")); },
          [](dos::FileSystem& f) { f.copy("CLIENT.DAT", "CLIENT.OLD"); }, ErrorKind::PathFileAccess,
          [](PlantedLinks& t) { EXPECT_EQ(kindOf(t.data("CLIENT.OLD")), "link"); }},
+        // A whole-office operation's kept file (CLIENT.OLD): a link planted at its name is
+        // replaced itself, by a second name of the file or by a copy (a drive that refuses
+        // links), never written through; a link to what is no file is refused and stays.
+        {"KeptNameOverALinkReplacesTheLinkItself",
+         [](PlantedLinks& t) { t.plant(t.data("CLIENT.OLD"), t.outside("precious")); },
+         [](dos::FileSystem& f) { f.linkOrCopy("CLIENT.DAT", "CLIENT.OLD"); }, ErrorKind::None,
+         [](PlantedLinks& t) {
+             EXPECT_EQ(kindOf(t.data("CLIENT.OLD")), "file");
+             EXPECT_EQ(readHost(t.data("CLIENT.OLD")), std::string(127, 'c'));
+         }},
+        {"KeptCopyOverALinkReplacesTheLinkItself",
+         [](PlantedLinks& t) {
+             t.plant(t.data("CLIENT.OLD"), t.outside("precious"));
+             dos::refuseHardLinks(true);
+         },
+         [](dos::FileSystem& f) { f.linkOrCopy("CLIENT.DAT", "CLIENT.OLD"); }, ErrorKind::None,
+         [](PlantedLinks& t) {
+             dos::clearFaults();
+             EXPECT_EQ(kindOf(t.data("CLIENT.OLD")), "file");
+             EXPECT_EQ(readHost(t.data("CLIENT.OLD")), std::string(127, 'c'));
+         }},
+        {"SyncedCopyOverALinkReplacesTheLinkItself",
+         [](PlantedLinks& t) { t.plant(t.data("CLIENT.OLD"), t.outside("precious")); },
+         [](dos::FileSystem& f) {
+             f.copy("CLIENT.DAT", "CLIENT.OLD", dos::FileSystem::CopyCheck::SyncedOverLink);
+         },
+         ErrorKind::None,
+         [](PlantedLinks& t) {
+             EXPECT_EQ(kindOf(t.data("CLIENT.OLD")), "file");
+             EXPECT_EQ(readHost(t.data("CLIENT.OLD")), std::string(127, 'c'));
+         }},
+        {"KeptNameWithLinksAtTheTemporaryNames",
+         [](PlantedLinks& t) {
+             plantOldTemporaryNames(t, t.data(""), "CLIENT.OLD", t.outside("precious"));
+         },
+         [](dos::FileSystem& f) { f.linkOrCopy("CLIENT.DAT", "CLIENT.OLD"); }, ErrorKind::None,
+         [](PlantedLinks& t) { EXPECT_EQ(readHost(t.data("CLIENT.OLD")), std::string(127, 'c')); }},
+        {"KeptNameOntoALinkToAFifo",
+         [](PlantedLinks& t) { t.plant(t.data("CLIENT.OLD"), t.outside("fifo")); },
+         [](dos::FileSystem& f) { f.linkOrCopy("CLIENT.DAT", "CLIENT.OLD"); },
+         ErrorKind::PathFileAccess,
+         [](PlantedLinks& t) { EXPECT_EQ(kindOf(t.data("CLIENT.OLD")), "link"); }},
+        {"KeptNameOntoALinkToADirectory",
+         [](PlantedLinks& t) { t.plant(t.data("CLIENT.OLD"), t.outside("dir")); },
+         [](dos::FileSystem& f) { f.linkOrCopy("CLIENT.DAT", "CLIENT.OLD"); },
+         ErrorKind::PathFileAccess,
+         [](PlantedLinks& t) { EXPECT_EQ(kindOf(t.data("CLIENT.OLD")), "link"); }},
+        {"KeptNameFromALinkToAFifo",
+         [](PlantedLinks& t) { t.plant(t.data("05-01-95.KRV"), t.outside("fifo")); },
+         [](dos::FileSystem& f) { f.linkOrCopy("05-01-95.KRV", "05-01-95.OLD"); },
+         ErrorKind::PathFileAccess,
+         [](PlantedLinks& t) { EXPECT_EQ(kindOf(t.data("05-01-95.OLD")), "missing"); }},
         {"CopyFromALinkToAFifo",
          [](PlantedLinks& t) { t.plant(t.data("05-01-95.KRV"), t.outside("fifo")); },
          [](dos::FileSystem& f) { f.copy("05-01-95.KRV", "A:\\05-01-95.KRV"); },

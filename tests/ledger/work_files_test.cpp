@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,33 @@ TEST(WorkLinesTest, AWholeFileReplacesTheOldOneOnlyWhenClosed) {
         names.push_back(f.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"BILLING.TMP"});
+}
+
+// Lines written in place into the writer's block and text appended to its buffer reach the
+// file in the order they were given, across many blocks and flushes.
+TEST(WorkLinesTest, LinesWrittenInPlaceAndAppendedKeepTheirOrder) {
+    ledgertest::Office office;
+    std::string expected;
+    {
+        ledger::WorkFileWriter w("BILLING.TMP");
+        for (int i = 0; i < 40000; ++i) {
+            const std::string line =
+                std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x') + "\r\n";
+            if (i % 1000 == 999) {
+                w.append(line);
+            } else if (i % 5000 == 4999) {
+                w.buffer() += line;
+                w.flush();
+            } else {
+                char* at = w.room(line.size());
+                std::memcpy(at, line.data(), line.size());
+                w.commit(at + line.size());
+            }
+            expected += line;
+        }
+        w.close();
+    }
+    EXPECT_EQ(office.dir().read("BILLING.TMP"), expected);
 }
 
 TEST(WorkLinesTest, TheCounterFile) {
