@@ -98,7 +98,8 @@ void InvoiceLines::add(std::size_t client, const BillingEntryView& e) {
         clients_.resize(client + 1);
     }
     Client& c = clients_[client];
-    const bool sheetBegins = c.jobs % static_cast<std::uint64_t>(jobsPerSheet_) == 0;
+    const bool sheetBegins = c.untilSheet == 0;
+    c.untilSheet = (sheetBegins ? jobsPerSheet_ : c.untilSheet) - 1;
     const std::string_view items[] = {e.DestName,      e.RefJob,        e.AirlineCharge,
                                       e.CourierCharge, e.AgentCharge,   e.TotalCharge,
                                       e.JobDate,       e.ClientAddress, e.ClientCity};
@@ -129,7 +130,6 @@ void InvoiceLines::add(std::size_t client, const BillingEntryView& e) {
         }
         heldBytes_ += bytes;
     }
-    ++c.jobs;
     if (heldBytes_ > budget_ && !scratchFailed_) {
         spill();
     }
@@ -230,25 +230,42 @@ bool InvoiceLines::Cursor::next(BillingEntryView& e) {
             return false;
         }
     }
-    e = BillingEntryView{};
-    const bool sheetBegins = index_ % static_cast<std::uint64_t>(lines_.jobsPerSheet_) == 0;
-    std::string_view* const items[] = {&e.DestName,      &e.RefJob,        &e.AirlineCharge,
-                                       &e.CourierCharge, &e.AgentCharge,   &e.TotalCharge,
-                                       &e.JobDate,       &e.ClientAddress, &e.ClientCity};
-    const std::size_t count = sheetBegins ? std::size(items) : std::size(items) - 2;
-    const char form = rest_[0];
-    rest_.remove_prefix(1);
-    if (form == kFixedForm) {
-        for (std::size_t i = 0; i < count; ++i) {
-            *items[i] = rest_.substr(0, kWidths[i]);
-            rest_.remove_prefix(kWidths[i]);
+    const bool sheetBegins = untilSheet_ == 0;
+    untilSheet_ = (sheetBegins ? lines_.jobsPerSheet_ : untilSheet_) - 1;
+    if (rest_[0] == kFixedForm) {
+        // Each item at its width, one after the other.
+        const char* p = rest_.data() + 1;
+        const auto take = [&p](std::size_t width) {
+            const std::string_view item(p, width);
+            p += width;
+            return item;
+        };
+        e.DestName = take(kWidths[0]);
+        e.RefJob = take(kWidths[1]);
+        e.AirlineCharge = take(kWidths[2]);
+        e.CourierCharge = take(kWidths[3]);
+        e.AgentCharge = take(kWidths[4]);
+        e.TotalCharge = take(kWidths[5]);
+        e.JobDate = take(kWidths[6]);
+        if (sheetBegins) {
+            e.ClientAddress = take(kWidths[7]);
+            e.ClientCity = take(kWidths[8]);
+        } else {
+            e.ClientAddress = e.ClientCity = {};
         }
+        rest_.remove_prefix(static_cast<std::size_t>(p - rest_.data()));
     } else {
-        for (std::size_t i = 0; i < count; ++i) {
-            *items[i] = takeFreeItem(rest_);
+        rest_.remove_prefix(1);
+        std::string_view* const items[] = {&e.DestName,      &e.RefJob,        &e.AirlineCharge,
+                                           &e.CourierCharge, &e.AgentCharge,   &e.TotalCharge,
+                                           &e.JobDate,       &e.ClientAddress, &e.ClientCity};
+        const std::size_t count = sheetBegins ? std::size(items) : std::size(items) - 2;
+        for (std::size_t i = 0; i < std::size(items); ++i) {
+            *items[i] = i < count ? takeFreeItem(rest_) : std::string_view();
         }
     }
-    ++index_;
+    e.ClientName = {};
+    e.JobNumber = 0;
     return true;
 }
 

@@ -49,7 +49,7 @@ class InvoiceLines {
         std::size_t segment_ = 0;  // the next spilled block to read
         bool heldDone_ = false;    // the bytes still in memory were given
         std::string_view rest_;    // what is left of the current block
-        std::uint64_t index_ = 0;  // the client's jobs given so far
+        int untilSheet_ = 0;       // jobs to give before the next one that begins a sheet
     };
     Cursor jobsOf(std::size_t client) { return Cursor(*this, client); }
 
@@ -79,7 +79,7 @@ class InvoiceLines {
     struct Client {
         Bytes held;                     // records not yet in the scratch file
         std::vector<Segment> segments;  // the client's blocks in the scratch file, in order
-        std::uint64_t jobs = 0;
+        int untilSheet = 0;             // jobs to add before one begins a sheet
     };
     void spill();
     bool openScratch();

@@ -17,7 +17,7 @@
 
 namespace ledger {
 
-inline constexpr std::size_t kInvoiceMemoryBudget = 24u << 20;
+inline constexpr std::size_t kInvoiceMemoryBudget = 8u << 20;
 
 enum class Answer { Yes, No, Cancel };
 
