@@ -187,10 +187,13 @@ int main(int argc, char** argv) {
     for (const auto& [sheets, what] :
          {std::pair{kOneSheet, "one sheet"}, std::pair{kFullRun, "a full run's sheets"}}) {
         const std::string arg = "/" + std::to_string(sheets);
-        groups.push_back({std::to_string(kInvoices) + " invoices of " + what +
-                              ": pdf: port / file: port; file: port / a write of its bytes",
-                          {{"PdfPort" + arg, "FilePort" + arg, "3 or less"},
-                           {"FilePort" + arg, "Floor" + arg}}});
+        groups.push_back(
+            {std::to_string(kInvoices) + " invoices of " + what +
+                 ": pdf: port / file: port; file: port / a write of its bytes",
+             // The aim is a full run's: a short run is mostly the PDF's own
+             // sync and rename, which a file port does not make.
+             {{"PdfPort" + arg, "FilePort" + arg, sheets == kFullRun ? "3 or less" : ""},
+              {"FilePort" + arg, "Floor" + arg}}});
     }
     bench::RatioReporter reporter(std::move(groups));
     return bench::runWithRatios(argc, argv, reporter);
