@@ -103,6 +103,9 @@ class FileSystem {
         std::filesystem::path host;
     };
     Location locate(std::string_view dosPath) const;
+    // The two ends of a copy, the source open for reading; a copy onto itself is refused.
+    struct CopyEnds;
+    CopyEnds openCopy(std::string_view from, std::string_view to) const;
 
     DeviceConfig config_;
     char drive_ = 'C';

@@ -343,18 +343,32 @@ bool sameFile(const fs::path& host, const struct stat& st) {
 
 }  // namespace
 
-void FileSystem::copy(std::string_view from, std::string_view to, CopyCheck check) {
-    checkFault(FileOp::Copy, driveOf(to));
-    const Location src = locate(from);
-    const Location dst = locate(to);
-    requireFileName(from, src.drive);
-    requireFileName(to, dst.drive);
-    Fd in = openRead(src.host, from, src.drive);
+struct FileSystem::CopyEnds {
+    Location src;
+    Location dst;
+    Fd in;
     struct stat srcStat {};
-    ::fstat(in.get(), &srcStat);
-    if (sameFile(dst.host, srcStat)) {
-        throw DosError(ErrorKind::PathFileAccess, std::string(to), dst.drive);
+};
+
+FileSystem::CopyEnds FileSystem::openCopy(std::string_view from, std::string_view to) const {
+    checkFault(FileOp::Copy, driveOf(to));
+    CopyEnds ends{locate(from), locate(to), Fd(), {}};
+    requireFileName(from, ends.src.drive);
+    requireFileName(to, ends.dst.drive);
+    ends.in = openRead(ends.src.host, from, ends.src.drive);
+    ::fstat(ends.in.get(), &ends.srcStat);
+    if (sameFile(ends.dst.host, ends.srcStat)) {
+        throw DosError(ErrorKind::PathFileAccess, std::string(to), ends.dst.drive);
     }
+    return ends;
+}
+
+void FileSystem::copy(std::string_view from, std::string_view to, CopyCheck check) {
+    CopyEnds ends = openCopy(from, to);
+    const Location& src = ends.src;
+    const Location& dst = ends.dst;
+    Fd& in = ends.in;
+    const struct stat& srcStat = ends.srcStat;
     // The copy is written beside the file it replaces and renamed over it once whole and
     // synced: a copy that fails or is interrupted leaves the older file as it was.
     const bool backup = check == CopyCheck::ReadBack;
@@ -364,17 +378,11 @@ void FileSystem::copy(std::string_view from, std::string_view to, CopyCheck chec
 }
 
 void FileSystem::linkOrCopy(std::string_view from, std::string_view to) {
-    checkFault(FileOp::Copy, driveOf(to));
-    const Location src = locate(from);
-    const Location dst = locate(to);
-    requireFileName(from, src.drive);
-    requireFileName(to, dst.drive);
-    Fd in = openRead(src.host, from, src.drive);
-    struct stat srcStat {};
-    ::fstat(in.get(), &srcStat);
-    if (sameFile(dst.host, srcStat)) {
-        throw DosError(ErrorKind::PathFileAccess, std::string(to), dst.drive);
-    }
+    CopyEnds ends = openCopy(from, to);
+    const Location& src = ends.src;
+    const Location& dst = ends.dst;
+    Fd& in = ends.in;
+    const struct stat& srcStat = ends.srcStat;
     // What stands at 'to' is refused as copy() refuses it, but the name itself is replaced:
     // a link there is never followed.
     const fsutil::WriteTarget target = replacedFile(dst.host, to, dst.drive);
