@@ -17,10 +17,15 @@ namespace ledger {
 namespace {
 
 // A record is a form byte and the items: in the fixed form, each item at its width in
-// BILLING.TMP (the lines the extraction writes); in the free form each item's length first, in
-// one byte, or 255 and the length in eight.
+// BILLING.TMP (the lines the extraction writes); in the coded form the same, but the four
+// charges and the date as the two-byte codes of their texts; in the free form each item's
+// length first, in one byte, or 255 and the length in eight.
 constexpr char kFixedForm = 0;
 constexpr char kFreeForm = 1;
+constexpr char kCodedForm = 2;
+// The coded items: the charges and the date, 8 bytes each.
+constexpr std::size_t kFirstCoded = 2;
+constexpr std::size_t kCoded = 5;
 constexpr unsigned char kLongItem = 255;
 // The widths of the items as a record keeps them: the destination, the reference, the four
 // charges, the date; then the address and the city where a sheet begins.
@@ -28,6 +33,8 @@ constexpr std::array<std::size_t, 9> kWidths = {
     kBillingEntryWidths[3], kBillingEntryWidths[4], kBillingEntryWidths[5],
     kBillingEntryWidths[6], kBillingEntryWidths[7], kBillingEntryWidths[8],
     kBillingEntryWidths[9], kBillingEntryWidths[1], kBillingEntryWidths[2]};
+static_assert(kWidths[2] == 8 && kWidths[3] == 8 && kWidths[4] == 8 && kWidths[5] == 8 &&
+              kWidths[6] == 8);  // the coded items, each a text of 8 bytes
 constexpr std::size_t kLongestFixed = [] {
     std::size_t n = 1;
     for (const std::size_t w : kWidths) {
@@ -73,6 +80,29 @@ std::string_view takeFreeItem(std::string_view& rest) {
 
 }  // namespace
 
+bool InvoiceLines::ShortTexts::code(const char* p, std::uint16_t& out) {
+    std::uint64_t key = 0;
+    std::memcpy(&key, p, sizeof key);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = (key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits);; s = (s + 1) & mask) {
+        const std::uint16_t held = slots_[s];
+        if (held == 0) {
+            // Codes 0 to 65534 (a slot holds the code + 1), in at most half the slots.
+            if (texts_.size() >= 65535) {
+                return false;
+            }
+            texts_.push_back(key);
+            out = static_cast<std::uint16_t>(texts_.size() - 1);
+            slots_[s] = static_cast<std::uint16_t>(out + 1);
+            return true;
+        }
+        if (texts_[held - 1u] == key) {
+            out = static_cast<std::uint16_t>(held - 1u);
+            return true;
+        }
+    }
+}
+
 char* InvoiceLines::Bytes::extend(std::size_t n) {
     if (capacity_ - size_ < n) {
         const std::size_t capacity = std::max({2 * capacity_, size_ + n, std::size_t{256}});
@@ -108,7 +138,28 @@ void InvoiceLines::add(std::size_t client, const BillingEntryView& e) {
     for (std::size_t i = 0; i < count; ++i) {
         fixed &= items[i].size() == kWidths[i];
     }
-    if (fixed) {
+    std::uint16_t codes[kCoded];
+    bool coded = fixed;
+    for (std::size_t i = 0; coded && i < kCoded; ++i) {
+        coded = shortTexts_.code(items[kFirstCoded + i].data(), codes[i]);
+    }
+    if (coded) {
+        const std::size_t bytes =
+            (sheetBegins ? kLongestFixed : kLongestFixed - kWidths[7] - kWidths[8]) -
+            kCoded * (kWidths[kFirstCoded] - sizeof(std::uint16_t));
+        char* out = c.held.extend(bytes);
+        *out++ = kCodedForm;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i >= kFirstCoded && i < kFirstCoded + kCoded) {
+                std::memcpy(out, &codes[i - kFirstCoded], sizeof(std::uint16_t));
+                out += sizeof(std::uint16_t);
+            } else {
+                std::memcpy(out, items[i].data(), kWidths[i]);
+                out += kWidths[i];
+            }
+        }
+        heldBytes_ += bytes;
+    } else if (fixed) {
         const std::size_t bytes =
             sheetBegins ? kLongestFixed : kLongestFixed - kWidths[7] - kWidths[8];
         char* out = c.held.extend(bytes);
@@ -232,7 +283,34 @@ bool InvoiceLines::Cursor::next(BillingEntryView& e) {
     }
     const bool sheetBegins = untilSheet_ == 0;
     untilSheet_ = (sheetBegins ? lines_.jobsPerSheet_ : untilSheet_) - 1;
-    if (rest_[0] == kFixedForm) {
+    if (rest_[0] == kCodedForm) {
+        const char* p = rest_.data() + 1;
+        const auto take = [&p](std::size_t width) {
+            const std::string_view item(p, width);
+            p += width;
+            return item;
+        };
+        const auto decode = [&p, this] {
+            std::uint16_t code = 0;
+            std::memcpy(&code, p, sizeof code);
+            p += sizeof code;
+            return lines_.shortTexts_.text(code);
+        };
+        e.DestName = take(kWidths[0]);
+        e.RefJob = take(kWidths[1]);
+        e.AirlineCharge = decode();
+        e.CourierCharge = decode();
+        e.AgentCharge = decode();
+        e.TotalCharge = decode();
+        e.JobDate = decode();
+        if (sheetBegins) {
+            e.ClientAddress = take(kWidths[7]);
+            e.ClientCity = take(kWidths[8]);
+        } else {
+            e.ClientAddress = e.ClientCity = {};
+        }
+        rest_.remove_prefix(static_cast<std::size_t>(p - rest_.data()));
+    } else if (rest_[0] == kFixedForm) {
         // Each item at its width, one after the other.
         const char* p = rest_.data() + 1;
         const auto take = [&p](std::size_t width) {

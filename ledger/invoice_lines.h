@@ -76,6 +76,22 @@ class InvoiceLines {
         std::size_t size_ = 0;
         std::size_t capacity_ = 0;
     };
+    // The texts of eight bytes met among the charges and dates, each to a code of two bytes:
+    // an office bills the same few amounts on the same few days, so a job keeps five codes in
+    // place of forty bytes.
+    class ShortTexts {
+      public:
+        // The code of the text of 8 bytes at p; false when the codes are all taken.
+        bool code(const char* p, std::uint16_t& out);
+        std::string_view text(std::uint16_t code) const {
+            return {reinterpret_cast<const char*>(&texts_[code]), sizeof(std::uint64_t)};
+        }
+
+      private:
+        static constexpr int kSlotBits = 17;  // twice the codes
+        std::vector<std::uint64_t> texts_;
+        std::vector<std::uint16_t> slots_ = std::vector<std::uint16_t>(1u << kSlotBits);  // code+1
+    };
     struct Client {
         Bytes held;                     // records not yet in the scratch file
         std::vector<Segment> segments;  // the client's blocks in the scratch file, in order
@@ -87,6 +103,7 @@ class InvoiceLines {
     int jobsPerSheet_;
     std::size_t budget_;
     std::vector<Client> clients_;
+    ShortTexts shortTexts_;
     std::size_t heldBytes_ = 0;
     std::uint64_t spilledBytes_ = 0;
     dos::fsutil::Fd scratch_;

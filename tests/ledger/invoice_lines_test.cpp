@@ -97,6 +97,23 @@ TEST(InvoiceLinesTest, WhatGoesInComesBackInOrderInMemoryAndFromTheScratchFile) 
     }
 }
 
+TEST(InvoiceLinesTest, MoreChargesThanCodesAreKeptAsTheyAre) {
+    // Every job of another total: the codes of the charges run out, and the later jobs keep
+    // their texts themselves.
+    ledgertest::Office office;
+    std::vector<std::pair<std::size_t, ledger::BillingEntry>> added;
+    for (int n = 0; n < 70000; ++n) {
+        ledger::BillingEntry e = entry("CLIENT " + std::to_string(n % 5), std::to_string(n), n);
+        added.emplace_back(static_cast<std::size_t>(n % 5), e);
+    }
+    ledger::InvoiceLines lines(kJobsPerSheet, 1 << 20);
+    for (const auto& [client, e] : added) {
+        lines.add(client, viewOf(e));
+    }
+    EXPECT_TRUE(lines.spilled());
+    expectAllBack(lines, added);
+}
+
 TEST(InvoiceLinesTest, WithoutAScratchFileEverythingStaysInMemory) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "a read-only directory is writable for root";
