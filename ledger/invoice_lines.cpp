@@ -283,14 +283,20 @@ bool InvoiceLines::Cursor::next(BillingEntryView& e) {
     }
     const bool sheetBegins = untilSheet_ == 0;
     untilSheet_ = (sheetBegins ? lines_.jobsPerSheet_ : untilSheet_) - 1;
-    if (rest_[0] == kCodedForm) {
+    if (rest_[0] == kCodedForm || rest_[0] == kFixedForm) {
+        // Each item at its width, one after the other; in the coded form the charges and the
+        // date as their codes.
+        const bool coded = rest_[0] == kCodedForm;
         const char* p = rest_.data() + 1;
         const auto take = [&p](std::size_t width) {
             const std::string_view item(p, width);
             p += width;
             return item;
         };
-        const auto decode = [&p, this] {
+        const auto takeShort = [&p, &take, coded, this](std::size_t width) {
+            if (!coded) {
+                return take(width);
+            }
             std::uint16_t code = 0;
             std::memcpy(&code, p, sizeof code);
             p += sizeof code;
@@ -298,33 +304,11 @@ bool InvoiceLines::Cursor::next(BillingEntryView& e) {
         };
         e.DestName = take(kWidths[0]);
         e.RefJob = take(kWidths[1]);
-        e.AirlineCharge = decode();
-        e.CourierCharge = decode();
-        e.AgentCharge = decode();
-        e.TotalCharge = decode();
-        e.JobDate = decode();
-        if (sheetBegins) {
-            e.ClientAddress = take(kWidths[7]);
-            e.ClientCity = take(kWidths[8]);
-        } else {
-            e.ClientAddress = e.ClientCity = {};
-        }
-        rest_.remove_prefix(static_cast<std::size_t>(p - rest_.data()));
-    } else if (rest_[0] == kFixedForm) {
-        // Each item at its width, one after the other.
-        const char* p = rest_.data() + 1;
-        const auto take = [&p](std::size_t width) {
-            const std::string_view item(p, width);
-            p += width;
-            return item;
-        };
-        e.DestName = take(kWidths[0]);
-        e.RefJob = take(kWidths[1]);
-        e.AirlineCharge = take(kWidths[2]);
-        e.CourierCharge = take(kWidths[3]);
-        e.AgentCharge = take(kWidths[4]);
-        e.TotalCharge = take(kWidths[5]);
-        e.JobDate = take(kWidths[6]);
+        e.AirlineCharge = takeShort(kWidths[2]);
+        e.CourierCharge = takeShort(kWidths[3]);
+        e.AgentCharge = takeShort(kWidths[4]);
+        e.TotalCharge = takeShort(kWidths[5]);
+        e.JobDate = takeShort(kWidths[6]);
         if (sheetBegins) {
             e.ClientAddress = take(kWidths[7]);
             e.ClientCity = take(kWidths[8]);
