@@ -39,13 +39,7 @@ field() {
     sleep 0.1
 }
 
-launch main -C "$data" -e -T '1995-05-01 10:00:00' "$korvane"
-if ! wait_for main "System Date: 05-01-1995"; then
-    fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
-    finish "$ok"
-fi
-keys main Enter
-wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
+start_main "$data"
 
 # Client 3, then the destination, caller, pieces, weight, via, ETA, bill, reference, memo,
 # courier, POD and the four charges.

@@ -28,13 +28,7 @@ done
 cp "$data/CLIENT.DAT" "$work/CLIENT.want"
 printf 'an older backup, longer than the file that replaces it\r\n' >"$floppy/04-28-95.KRV"
 
-launch main -C "$data" -e -T '1995-05-01 10:00:00' "$korvane"
-if ! wait_for main "System Date: 05-01-1995"; then
-    fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
-    finish "$ok"
-fi
-keys main Enter
-wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
+start_main "$data"
 
 # Backup > Select Files (its only entry).
 keys main M-k

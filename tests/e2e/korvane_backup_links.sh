@@ -39,13 +39,7 @@ ln -s "$outside/fifo" "$floppy/04-28-95.KRV"
 ln -s "$outside/precious" "$floppy/.04-29-95.KRV.99999999-Q7x2Lm.tmp"
 before=$(cd "$outside" && ls -l --time-style=+%s 2>&1 && cat precious 4.KRV)
 
-launch main -C "$data" -e -T '1995-05-01 10:00:00' "$korvane"
-if ! wait_for main "System Date: 05-01-1995"; then
-    fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
-    finish "$ok"
-fi
-keys main Enter
-wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
+start_main "$data"
 
 keys main M-k
 wait_for main "Select Files" || { fail "no Backup menu"; finish "$ok"; }

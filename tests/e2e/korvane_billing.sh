@@ -42,13 +42,7 @@ job() {
     job "ACME FREIGHT" "DOCKS" "100" 1
 } >"$data/04-29-95.KRV"
 
-launch main -C "$data" -e -T '1995-05-01 10:00:00' "$korvane"
-if ! wait_for main "System Date: 05-01-1995"; then
-    fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
-    finish "$ok"
-fi
-keys main Enter
-wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
+start_main "$data"
 
 menu main i s || { fail "no Invoicing menu"; finish "$ok"; }
 wait_for main "Billing file Selection" || { fail "the file selection did not open"; finish "$ok"; }

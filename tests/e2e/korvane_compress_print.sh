@@ -30,13 +30,7 @@ vacant() { printf '\376%-29s%-30s%-30s%-15s%-20s\000\000' " EMPTY" "" "" "" ""; 
 cp "$data/CLIENT.DAT" "$work/before.dat"
 [ "$(stat -c %s "$data/CLIENT.DAT")" = 635 ] || fail "the fixture is not five records"
 
-launch main -C "$data" -e -T '1995-05-01 10:00:00' "$korvane"
-if ! wait_for main "System Date: 05-01-1995"; then
-    fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
-    finish "$ok"
-fi
-keys main Enter
-wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
+start_main "$data"
 
 # Utility > Compress Datafile: the warning first.
 menu main u c || fail "no Utility menu"

@@ -63,13 +63,7 @@ billing_run() {
 }
 
 printer_on
-launch main -C "$data" -e -T '1995-05-01 10:00:00' "$korvane"
-if ! wait_for main "System Date: 05-01-1995"; then
-    fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
-    finish "$ok"
-fi
-keys main Enter
-wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
+start_main "$data"
 
 billing_run || { fail "the first run did not reach its first question"; finish "$ok"; }
 wait_for main "ACME FREIGHT" || fail "the first invoice is not ACME FREIGHT's"

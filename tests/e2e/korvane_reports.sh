@@ -33,13 +33,7 @@ job() {
 printf '"ACME FREIGHT                  ",12.5,0,12.5,0,"05-01-1995",7\r\n' >"$data/BILLING.RPT"
 printf '"Acme","LPT1"\r\n' >"$data/korv.cfg"
 
-launch main -C "$data" -e -T '1995-05-01 10:00:00' "$korvane"
-if ! wait_for main "System Date: 05-01-1995"; then
-    fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
-    finish "$ok"
-fi
-keys main Enter
-wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
+start_main "$data"
 
 # Reports > Courier: the rate-missing message for job 3, then the window.
 menu main r c || fail "no Reports menu"

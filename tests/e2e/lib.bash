@@ -12,6 +12,7 @@
 #     expect_no_terminal "$korvane"      # with no terminal: status 2 and a message
 #     need tmux faketime                 # status 77 (skipped) when one of them is missing
 #     launch main -C "$work/data" -e -T '1995-05-01 10:00:00' "$korvane"
+#     start_main "$work/data"            # the same, past the About box to the main screen
 #     wait_for main "System Date: 05-01-1995" || fail "no About box"
 #     text main "ACME"; keys main Enter
 #     rc=$(wait_end main) ...            # status of the program, kept in $work/main.rc
@@ -202,6 +203,19 @@ launch() {
         tm pipe-pane -O -t "$name" "cat >>'$work/$name.out'"
         touch "$work/$name.go"
     fi
+}
+
+# start_main DATA: $korvane in session main on DATA at 1 May 1995, 10:00 (faketime), past the
+# About box to the main screen; either missing ends the script with the failure ($ok as the
+# script's message otherwise).
+start_main() {
+    launch main -C "$1" -e -T '1995-05-01 10:00:00' "$korvane"
+    if ! wait_for main "System Date: 05-01-1995"; then
+        fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
+        finish "$ok"
+    fi
+    keys main Enter
+    wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
 }
 
 screen() { tm capture-pane -p -t "$1"; }
