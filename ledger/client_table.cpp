@@ -1,118 +1,29 @@
 #include "ledger/client_table.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstring>
+#include <cstdint>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <utility>
 
-#include "dos/error.h"
+#include "ledger/invoice_lines.h"
+#include "ledger/name_index.h"
 
 namespace ledger {
 
 namespace {
 
-// The names met so far, each to its place in the table: open addressing over at least twice
-// as many slots as names. A slot keeps a tag of the name's hash and length and, for a name of
-// 8 to 32 bytes (the usual 30), the four words its hash reads, so that a name is found with
-// one look at one slot, never at the table. The index is read for every line of a run while
-// the file streams through the caches. It grows with the table: there is no fixed number of
-// clients.
-class NameIndex {
-  public:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kMostRanges = 8;
+constexpr std::uint64_t kRangeBytes = 4u << 20;  // a thread is not worth less
 
-    // The place of the name, or kNone; what add needs is kept.
-    std::size_t find(std::string_view name, const std::vector<BilledClient>& clients) {
-        const bool words = fourWords(name.size());
-        words_ = words ? wordsOf(name) : Words{};
-        hash_ = words ? hashOf(name.size(), words_) : std::hash<std::string_view>{}(name);
-        const std::uint32_t tag = tagOf(hash_, name.size());
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t s = hash_ & mask;; s = (s + 1) & mask) {
-            const Slot& slot = slots_[s];
-            if (slot.place == 0) {
-                free_ = s;
-                return kNone;
-            }
-            if (slot.tag == tag && sameWords(slot.words) &&
-                (words || clients[slot.place - 1].name == name)) {
-                return slot.place - 1;
-            }
-        }
-    }
-    // Puts the place of the name that find did not find into the slot find stopped at.
-    void add(std::size_t place, std::string_view name) {
-        slots_[free_] =
-            Slot{words_, tagOf(hash_, name.size()), static_cast<std::uint32_t>(place + 1)};
-        hashes_.push_back(hash_);
-        if (hashes_.size() * 2 > slots_.size()) {
-            grow();
-        }
-    }
-
-  private:
-    static constexpr std::size_t kWord = sizeof(std::uint64_t);
-    using Words = std::array<std::uint64_t, 4>;
-    struct Slot {
-        Words words{};            // of a name of four words (none of another)
-        std::uint32_t tag = 0;    // of the hash and the length
-        std::uint32_t place = 0;  // 0: free; else the place + 1
-    };
-
-    static bool fourWords(std::size_t n) { return n >= kWord && n <= 4 * kWord; }
-    // The hash's upper bits and the name's length (whole for a name of four words, whose
-    // words alone do not tell its length).
-    static std::uint32_t tagOf(std::uint64_t hash, std::size_t length) {
-        return static_cast<std::uint32_t>(hash >> 40 << 8 | (length & 0xFF));
-    }
-    // Four words at these places cover a text of 8 to 32 bytes whole.
-    static Words wordsOf(std::string_view v) {
-        Words w;
-        const std::size_t n = v.size();
-        std::memcpy(&w[0], v.data(), kWord);
-        std::memcpy(&w[1], v.data() + n / 4, kWord);
-        std::memcpy(&w[2], v.data() + n / 2, kWord);
-        std::memcpy(&w[3], v.data() + n - kWord, kWord);
-        return w;
-    }
-    // A name of four words from them, each multiplied on its own.
-    static std::uint64_t hashOf(std::size_t length, const Words& w) {
-        std::uint64_t h = (w[0] * 0x9E3779B97F4A7C15ULL) ^ (w[1] * 0xC2B2AE3D27D4EB4FULL) ^
-                          (w[2] * 0x165667B19E3779F9ULL) ^ (w[3] * 0xD6E8FEB86659FD93ULL) ^ length;
-        h ^= h >> 29;
-        h *= 0x9E3779B97F4A7C15ULL;
-        return h ^ (h >> 32);  // the slot is taken from the low bits: the high ones mixed in
-    }
-    bool sameWords(const Words& k) const {
-        return ((k[0] ^ words_[0]) | (k[1] ^ words_[1]) | (k[2] ^ words_[2]) |
-                (k[3] ^ words_[3])) == 0;
-    }
-    void grow() {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.place != 0) {
-                std::size_t s = hashes_[slot.place - 1] & mask;
-                while (slots_[s].place != 0) {
-                    s = (s + 1) & mask;
-                }
-                slots_[s] = slot;
-            }
-        }
-    }
-    std::vector<Slot> slots_ = std::vector<Slot>(1024);
-    std::vector<std::uint64_t> hashes_;  // of each place, for grow
-    Words words_{};
-    std::uint64_t hash_ = 0;
-    std::size_t free_ = 0;
-};
-
-}  // namespace
-
-ClientTable readClientTable(WorkFileReader& tmp, const EntryVisitor& each) {
-    ClientTable table;
-    NameIndex index;
+// The entries of tmp's lines into table, their clients found through index, each handed to
+// each with its client's place (unless each is nullptr: then only the names are read, and a
+// whole entry only where a new client is met).
+template <typename Each>
+void readEntries(WorkFileReader& tmp, ClientTable& table, NameIndex& index, const Each& each) {
+    constexpr bool kEach = !std::is_same_v<Each, std::nullptr_t>;
     std::string_view line;
     std::uint64_t offset = 0;
     BillingEntryView e;  // made once: a million lines need not each clear one
@@ -120,14 +31,16 @@ ClientTable readClientTable(WorkFileReader& tmp, const EntryVisitor& each) {
         if (isBlankLine(line)) {
             continue;  // a blank line holds no entry
         }
-        // The whole entry where it is handed on, else only the name until a new one is met.
-        if (each) {
+        std::string_view name;
+        if constexpr (kEach) {
             e = readBillingEntryView(line);
+            name = e.ClientName;
+        } else {
+            name = billingEntryClientName(line);
         }
-        const std::string_view name = each ? e.ClientName : billingEntryClientName(line);
         std::size_t at = index.find(name, table.clients);
         if (at == NameIndex::kNone) {
-            if (!each) {
+            if constexpr (!kEach) {
                 e = readBillingEntryView(line);
             }
             at = table.clients.size();
@@ -135,17 +48,117 @@ ClientTable readClientTable(WorkFileReader& tmp, const EntryVisitor& each) {
                                                  std::string(e.ClientCity)});
             index.add(at, name);
         }
-        if (each) {
+        if constexpr (kEach) {
             each(at, e);
         }
         ++table.lines;
     }
+}
+
+std::size_t rangesFor(std::uint64_t bytes) {
+    const std::size_t cores = std::max(std::thread::hardware_concurrency(), 1u);
+    const std::uint64_t bySize = std::max<std::uint64_t>(bytes / kRangeBytes, 1);
+    return static_cast<std::size_t>(std::min<std::uint64_t>({cores, kMostRanges, bySize}));
+}
+
+// What a stretch of the file found: its own clients, in the order it met them.
+struct Range {
+    ClientTable table;
+    NameIndex index;
+    bool endedText = false;    // a Ctrl+Z (or the file's end) came before the stretch's end
+    std::exception_ptr error;  // what the stretch threw
+};
+
+}  // namespace
+
+ClientTable readClientTable(WorkFileReader& tmp, const EntryVisitor& each) {
+    ClientTable table;
+    NameIndex index;
+    if (each) {
+        readEntries(tmp, table, index, each);
+    } else {
+        readEntries(tmp, table, index, nullptr);
+    }
     return table;
 }
 
-std::vector<BilledClient> readBilledClients() {
+ClientTable readClientTable(InvoiceLines* lines, std::size_t ranges) {
     WorkFileReader tmp(kBillingTmp);
-    return readClientTable(tmp).clients;
+    const std::size_t count = ranges > 0 ? ranges : rangesFor(tmp.size());
+    const std::vector<std::uint64_t> starts = tmp.ranges(count);
+    if (lines != nullptr) {
+        lines->divide(count);
+    }
+    std::vector<Range> found(count);
+    const auto read = [&](std::size_t i) noexcept {
+        Range& r = found[i];
+        try {
+            WorkFileReader stretch = tmp.range(starts[i], starts[i + 1]);
+            if (lines != nullptr) {
+                InvoiceLines::Part& part = lines->part(i);
+                readEntries(stretch, r.table, r.index,
+                            [&part](std::size_t client, const BillingEntryView& e) {
+                                part.add(client, e);
+                            });
+            } else {
+                readEntries(stretch, r.table, r.index, nullptr);
+            }
+            r.endedText = stretch.endedEarly();
+        } catch (...) {
+            r.error = std::current_exception();
+        }
+    };
+    {
+        // The first stretch on this thread, each other on one of its own (or here too, when
+        // no thread can be had).
+        std::vector<std::jthread> workers;
+        workers.reserve(count);
+        std::vector<std::size_t> here = {0};
+        for (std::size_t i = 1; i < count; ++i) {
+            try {
+                workers.emplace_back(read, i);
+            } catch (const std::system_error&) {
+                here.push_back(i);
+            }
+        }
+        for (const std::size_t i : here) {
+            read(i);
+        }
+    }  // every thread joined
+
+    // The stretches in file order, as one pass meets them: the first error is the one the
+    // pass would throw; the text ends with the stretch where it ends.
+    ClientTable table;
+    NameIndex index;
+    std::vector<std::vector<std::uint32_t>> places;
+    for (Range& r : found) {
+        if (r.error) {
+            std::rethrow_exception(r.error);
+        }
+        std::vector<std::uint32_t>& local = places.emplace_back();
+        local.reserve(r.table.clients.size());
+        for (BilledClient& c : r.table.clients) {
+            std::size_t at = index.find(c.name, table.clients);
+            if (at == NameIndex::kNone) {
+                at = table.clients.size();
+                table.clients.push_back(std::move(c));
+                index.add(at, table.clients.back().name);
+            }
+            local.push_back(static_cast<std::uint32_t>(at));
+        }
+        table.lines += r.table.lines;
+        if (r.endedText) {
+            break;
+        }
+    }
+    if (lines != nullptr) {
+        lines->join(places, table.clients.size());
+    }
+    return table;
+}
+
+std::vector<BilledClient> readBilledClients(std::size_t ranges) {
+    return readClientTable(nullptr, ranges).clients;
 }
 
 }  // namespace ledger

@@ -14,6 +14,8 @@
 
 namespace ledger {
 
+class InvoiceLines;
+
 struct BilledClient {
     std::string name;     // 30 characters with their padding
     std::string address;  // of the client's first line
@@ -32,7 +34,13 @@ using EntryVisitor = std::function<void(std::size_t client, const BillingEntryVi
 // One pass over BILLING.TMP (blank lines hold no entry), each entry handed to each when it is
 // given. A line cut short throws CutEntry; a failure of the file dos::DosError.
 ClientTable readClientTable(WorkFileReader& tmp, const EntryVisitor& each = {});
-// The same from the file BILLING.TMP, without the lines (the envelopes).
-std::vector<BilledClient> readBilledClients();
+
+// The same from the file BILLING.TMP, read in `ranges` stretches at once, a thread each (0: one
+// per core, at most 8, and no more than one per 4 MiB of the file), with the same table and
+// the same error as one pass. With lines, each entry's job is gathered there, in a part per
+// stretch (InvoiceLines::divide, then join).
+ClientTable readClientTable(InvoiceLines* lines, std::size_t ranges = 0);
+// The clients of BILLING.TMP, as readClientTable finds them (the envelopes).
+std::vector<BilledClient> readBilledClients(std::size_t ranges = 0);
 
 }  // namespace ledger

@@ -1,16 +1,21 @@
 #include "ledger/invoice_lines.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "dos/error.h"
 #include "dos/filesystem.h"
+#include "dos/fs_util.h"
 
 namespace ledger {
 
@@ -19,22 +24,27 @@ namespace {
 // A record is a form byte and the items: in the fixed form, each item at its width in
 // BILLING.TMP (the lines the extraction writes); in the coded form the same, but the four
 // charges and the date as the two-byte codes of their texts; in the free form each item's
-// length first, in one byte, or 255 and the length in eight.
+// length first, in one byte, or 255 and the length in eight. With kWithPlace in the form byte
+// the client's address and city follow the date (the client's first job in its part, or one
+// where they changed).
 constexpr char kFixedForm = 0;
 constexpr char kFreeForm = 1;
 constexpr char kCodedForm = 2;
+constexpr char kFormBits = 3;
+constexpr char kWithPlace = 4;
 // The coded items: the charges and the date, 8 bytes each.
 constexpr std::size_t kFirstCoded = 2;
 constexpr std::size_t kCoded = 5;
 constexpr unsigned char kLongItem = 255;
 // The widths of the items as a record keeps them: the destination, the reference, the four
-// charges, the date; then the address and the city where a sheet begins.
+// charges, the date; then the address and the city.
 constexpr std::array<std::size_t, 9> kWidths = {
     kBillingEntryWidths[3], kBillingEntryWidths[4], kBillingEntryWidths[5],
     kBillingEntryWidths[6], kBillingEntryWidths[7], kBillingEntryWidths[8],
     kBillingEntryWidths[9], kBillingEntryWidths[1], kBillingEntryWidths[2]};
 static_assert(kWidths[2] == 8 && kWidths[3] == 8 && kWidths[4] == 8 && kWidths[5] == 8 &&
-              kWidths[6] == 8);  // the coded items, each a text of 8 bytes
+              kWidths[6] == 8);       // the coded items, each a text of 8 bytes
+constexpr std::size_t kJobItems = 7;  // before the address and the city
 constexpr std::size_t kLongestFixed = [] {
     std::size_t n = 1;
     for (const std::size_t w : kWidths) {
@@ -42,6 +52,7 @@ constexpr std::size_t kLongestFixed = [] {
     }
     return n;
 }();
+constexpr std::size_t kPlaceBytes = kWidths[7] + kWidths[8];
 
 // The bytes an item of a free-form record takes.
 std::size_t freeItemBytes(std::string_view item) {
@@ -78,62 +89,231 @@ std::string_view takeFreeItem(std::string_view& rest) {
     return item;
 }
 
+// Writes every byte of the blocks at offset (the blocks are used up); returns 0 or errno.
+int pwriteBlocks(int fd, std::vector<iovec>& blocks, std::uint64_t offset) {
+    std::size_t first = 0;
+    while (first < blocks.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(blocks.size() - first, IOV_MAX));
+        const ssize_t n = ::pwritev(fd, &blocks[first], count, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (n == 0) {
+            return EIO;
+        }
+        offset += static_cast<std::uint64_t>(n);
+        for (std::size_t done = static_cast<std::size_t>(n); done > 0;) {
+            iovec& b = blocks[first];
+            const std::size_t take = std::min(done, b.iov_len);
+            b.iov_base = static_cast<char*>(b.iov_base) + take;
+            b.iov_len -= take;
+            done -= take;
+            if (b.iov_len == 0) {
+                ++first;
+            }
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-bool InvoiceLines::ShortTexts::code(const char* p, std::uint16_t& out) {
-    std::uint64_t key = 0;
-    std::memcpy(&key, p, sizeof key);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t s = (key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits);; s = (s + 1) & mask) {
-        const std::uint16_t held = slots_[s];
-        if (held == 0) {
-            // Codes 0 to 65534 (a slot holds the code + 1), in at most half the slots.
-            if (texts_.size() >= 65535) {
-                return false;
+// The texts of eight bytes met among the charges and dates, each to a code of two bytes: an
+// office bills the same few amounts on the same few days, so a job keeps five codes in place
+// of forty bytes.
+class InvoiceLines::ShortTexts {
+  public:
+    // The code of the text of 8 bytes at p; false when the codes are all taken.
+    bool code(const char* p, std::uint16_t& out) {
+        std::uint64_t key = 0;
+        std::memcpy(&key, p, sizeof key);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t s = (key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits);;
+             s = (s + 1) & mask) {
+            const std::uint16_t held = slots_[s];
+            if (held == 0) {
+                // Codes 0 to 65534 (a slot holds the code + 1), in at most half the slots.
+                if (texts_.size() >= 65535) {
+                    return false;
+                }
+                texts_.push_back(key);
+                out = static_cast<std::uint16_t>(texts_.size() - 1);
+                slots_[s] = static_cast<std::uint16_t>(out + 1);
+                return true;
             }
-            texts_.push_back(key);
-            out = static_cast<std::uint16_t>(texts_.size() - 1);
-            slots_[s] = static_cast<std::uint16_t>(out + 1);
-            return true;
-        }
-        if (texts_[held - 1u] == key) {
-            out = static_cast<std::uint16_t>(held - 1u);
-            return true;
+            if (texts_[held - 1u] == key) {
+                out = static_cast<std::uint16_t>(held - 1u);
+                return true;
+            }
         }
     }
-}
+    std::string_view text(std::uint16_t code) const {
+        return {reinterpret_cast<const char*>(&texts_[code]), sizeof(std::uint64_t)};
+    }
 
-char* InvoiceLines::Bytes::extend(std::size_t n) {
-    if (capacity_ - size_ < n) {
-        const std::size_t capacity = std::max({2 * capacity_, size_ + n, std::size_t{256}});
-        std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(capacity);
-        if (size_ > 0) {
-            std::memcpy(grown.get(), data_.get(), size_);
+  private:
+    static constexpr int kSlotBits = 17;  // twice the codes
+    std::vector<std::uint64_t> texts_;
+    std::vector<std::uint16_t> slots_ = std::vector<std::uint16_t>(1u << kSlotBits);  // code+1
+};
+
+// Bytes appended at the end without being cleared first.
+class InvoiceLines::Bytes {
+  public:
+    // n more bytes at the end, to be written: where they start.
+    char* extend(std::size_t n) {
+        if (capacity_ - size_ < n) {
+            const std::size_t capacity = std::max({2 * capacity_, size_ + n, std::size_t{256}});
+            std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (size_ > 0) {
+                std::memcpy(grown.get(), data_.get(), size_);
+            }
+            data_ = std::move(grown);
+            capacity_ = capacity;
         }
-        data_ = std::move(grown);
-        capacity_ = capacity;
+        char* at = data_.get() + size_;
+        size_ += n;
+        return at;
     }
-    char* at = data_.get() + size_;
-    size_ += n;
-    return at;
-}
+    std::string_view view() const { return {data_.get(), size_}; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+
+  private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// The scratch file the parts share: each spill takes its stretch of the file's end first, so
+// that the parts write at once without waiting on one another.
+struct InvoiceLines::Scratch {
+    std::filesystem::path beside;  // BILLING.TMP on the host
+    char drive = 0;
+    std::once_flag tried;
+    dos::fsutil::Fd fd;  // valid once made
+    std::atomic<std::uint64_t> end{0};
+};
+
+struct InvoiceLines::Part::Client {
+    Bytes held;                     // records not yet in the scratch file
+    std::vector<Segment> segments;  // the client's blocks in the scratch file, in order
+    bool met = false;               // a job of the client was added
+    std::string address, city;      // of its last job
+};
 
 InvoiceLines::InvoiceLines(int jobsPerSheet, std::size_t memoryBudget)
-    : jobsPerSheet_(jobsPerSheet),
-      budget_(memoryBudget),
-      drive_(dos::files().driveOf(kBillingTmp)) {}
+    : jobsPerSheet_(jobsPerSheet), budget_(memoryBudget), scratch_(std::make_unique<Scratch>()) {
+    scratch_->beside = dos::files().resolve(kBillingTmp);
+    scratch_->drive = dos::files().driveOf(kBillingTmp);
+    divide(1);
+}
 
-void InvoiceLines::add(std::size_t client, const BillingEntryView& e) {
+InvoiceLines::~InvoiceLines() = default;
+
+void InvoiceLines::divide(std::size_t count) {
+    count = std::max<std::size_t>(count, 1);
+    parts_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        parts_.push_back(
+            std::unique_ptr<Part>(new Part(*this, std::max<std::size_t>(budget_ / count, 1))));
+    }
+    joined_ = false;
+    pieceStarts_.clear();
+    pieces_.clear();
+}
+
+void InvoiceLines::join(const std::vector<std::vector<std::uint32_t>>& places,
+                        std::size_t clients) {
+    pieceStarts_.assign(clients + 1, 0);
+    const std::size_t parts = std::min(places.size(), parts_.size());
+    for (std::size_t p = 0; p < parts; ++p) {
+        for (const std::uint32_t place : places[p]) {
+            ++pieceStarts_[place + 1];
+        }
+    }
+    for (std::size_t c = 0; c < clients; ++c) {
+        pieceStarts_[c + 1] += pieceStarts_[c];
+    }
+    pieces_.assign(pieceStarts_[clients], Piece{0, 0});
+    std::vector<std::uint32_t> filled(pieceStarts_.begin(), pieceStarts_.end() - 1);
+    for (std::size_t p = 0; p < parts; ++p) {
+        for (std::size_t local = 0; local < places[p].size(); ++local) {
+            pieces_[filled[places[p][local]]++] =
+                Piece{static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(local)};
+        }
+    }
+    joined_ = true;
+}
+
+bool InvoiceLines::piece(std::size_t client, std::size_t i, Piece& out) const {
+    if (!joined_) {
+        // Gathered on one thread: the run's places are the part's.
+        if (i > 0 || client >= parts_[0]->clients_.size()) {
+            return false;
+        }
+        out = Piece{0, static_cast<std::uint32_t>(client)};
+        return true;
+    }
+    if (client + 1 >= pieceStarts_.size() || i >= pieceStarts_[client + 1] - pieceStarts_[client]) {
+        return false;
+    }
+    out = pieces_[pieceStarts_[client] + i];
+    return true;
+}
+
+bool InvoiceLines::spilled() const {
+    return std::any_of(parts_.begin(), parts_.end(),
+                       [](const std::unique_ptr<Part>& p) { return p->spilledBytes_ > 0; });
+}
+
+bool InvoiceLines::openScratch() {
+    Scratch& s = *scratch_;
+    std::call_once(s.tried, [&s] {
+        const std::filesystem::path dir = s.beside.parent_path();
+        int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            // A file system without unnamed files: a named one, unlinked at once (a kill in
+            // between leaves a temporary that the next start removes).
+            dos::fsutil::Temporary named;
+            if (dos::fsutil::createTemporaryBeside(s.beside, named, ".tmp", 0600) != 0) {
+                return;
+            }
+            ::unlink(named.path.c_str());
+            fd = named.fd.release();
+        }
+        s.fd = dos::fsutil::Fd(fd);
+    });
+    return s.fd.valid();
+}
+
+// ---- Part ----
+
+InvoiceLines::Part::Part(InvoiceLines& lines, std::size_t memoryBudget)
+    : lines_(lines), budget_(memoryBudget), shortTexts_(std::make_unique<ShortTexts>()) {}
+
+InvoiceLines::Part::~Part() = default;
+
+void InvoiceLines::Part::add(std::size_t client, const BillingEntryView& e) {
     if (client >= clients_.size()) {
         clients_.resize(client + 1);
     }
     Client& c = clients_[client];
-    const bool sheetBegins = c.untilSheet == 0;
-    c.untilSheet = (sheetBegins ? jobsPerSheet_ : c.untilSheet) - 1;
+    const bool withPlace = !c.met || e.ClientAddress != c.address || e.ClientCity != c.city;
+    if (withPlace) {
+        c.met = true;
+        c.address.assign(e.ClientAddress);
+        c.city.assign(e.ClientCity);
+    }
     const std::string_view items[] = {e.DestName,      e.RefJob,        e.AirlineCharge,
                                       e.CourierCharge, e.AgentCharge,   e.TotalCharge,
                                       e.JobDate,       e.ClientAddress, e.ClientCity};
-    const std::size_t count = sheetBegins ? std::size(items) : std::size(items) - 2;
+    const std::size_t count = withPlace ? std::size(items) : kJobItems;
+    const char place = withPlace ? kWithPlace : 0;
     bool fixed = true;
     for (std::size_t i = 0; i < count; ++i) {
         fixed &= items[i].size() == kWidths[i];
@@ -141,14 +321,13 @@ void InvoiceLines::add(std::size_t client, const BillingEntryView& e) {
     std::uint16_t codes[kCoded];
     bool coded = fixed;
     for (std::size_t i = 0; coded && i < kCoded; ++i) {
-        coded = shortTexts_.code(items[kFirstCoded + i].data(), codes[i]);
+        coded = shortTexts_->code(items[kFirstCoded + i].data(), codes[i]);
     }
     if (coded) {
-        const std::size_t bytes =
-            (sheetBegins ? kLongestFixed : kLongestFixed - kWidths[7] - kWidths[8]) -
-            kCoded * (kWidths[kFirstCoded] - sizeof(std::uint16_t));
+        const std::size_t bytes = (withPlace ? kLongestFixed : kLongestFixed - kPlaceBytes) -
+                                  kCoded * (kWidths[kFirstCoded] - sizeof(std::uint16_t));
         char* out = c.held.extend(bytes);
-        *out++ = kCodedForm;
+        *out++ = static_cast<char>(kCodedForm | place);
         for (std::size_t i = 0; i < count; ++i) {
             if (i >= kFirstCoded && i < kFirstCoded + kCoded) {
                 std::memcpy(out, &codes[i - kFirstCoded], sizeof(std::uint16_t));
@@ -160,10 +339,9 @@ void InvoiceLines::add(std::size_t client, const BillingEntryView& e) {
         }
         heldBytes_ += bytes;
     } else if (fixed) {
-        const std::size_t bytes =
-            sheetBegins ? kLongestFixed : kLongestFixed - kWidths[7] - kWidths[8];
+        const std::size_t bytes = withPlace ? kLongestFixed : kLongestFixed - kPlaceBytes;
         char* out = c.held.extend(bytes);
-        *out++ = kFixedForm;
+        *out++ = static_cast<char>(kFixedForm | place);
         for (std::size_t i = 0; i < count; ++i) {
             std::memcpy(out, items[i].data(), kWidths[i]);
             out += kWidths[i];
@@ -175,7 +353,7 @@ void InvoiceLines::add(std::size_t client, const BillingEntryView& e) {
             bytes += freeItemBytes(items[i]);
         }
         char* out = c.held.extend(bytes);
-        *out++ = kFreeForm;
+        *out++ = static_cast<char>(kFreeForm | place);
         for (std::size_t i = 0; i < count; ++i) {
             out = putFreeItem(out, items[i]);
         }
@@ -186,93 +364,86 @@ void InvoiceLines::add(std::size_t client, const BillingEntryView& e) {
     }
 }
 
-bool InvoiceLines::openScratch() {
-    const std::filesystem::path tmp = dos::files().resolve(kBillingTmp);
-    int fd = ::open(tmp.parent_path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        // A file system without unnamed files: a named one, unlinked at once (a kill in
-        // between leaves a temporary that the next start removes).
-        dos::fsutil::Temporary named;
-        if (dos::fsutil::createTemporaryBeside(tmp, named, ".tmp", 0600) != 0) {
-            return false;
-        }
-        ::unlink(named.path.c_str());
-        fd = named.fd.release();
-    }
-    scratch_ = dos::fsutil::Fd(fd);
-    return true;
-}
-
-void InvoiceLines::spill() {
-    if (!scratch_.valid() && !openScratch()) {
+void InvoiceLines::Part::spill() {
+    if (!lines_.openScratch()) {
         scratchFailed_ = true;  // everything stays in memory
         return;
     }
-    // Written whole before anything is dropped: a failed write (a full disk) keeps the bytes
-    // in memory, and what it left in the file beyond the last whole spill is never read.
-    std::uint64_t end = spilledBytes_;
-    std::vector<Segment> added;
-    added.reserve(clients_.size());
+    Scratch& scratch = *lines_.scratch_;
+    // Written whole, in one write, before anything is dropped: a failed write (a full disk)
+    // keeps the bytes in memory, and what it left in the file is never read.
+    std::vector<iovec> blocks;
+    std::uint64_t bytes = 0;
     for (const Client& c : clients_) {
-        if (c.held.empty()) {
-            added.push_back(Segment{end, 0});
-            continue;
+        if (!c.held.empty()) {
+            blocks.push_back(iovec{const_cast<char*>(c.held.view().data()), c.held.size()});
+            bytes += c.held.size();
         }
-        if (dos::fsutil::pwriteAll(scratch_.get(), c.held.view().data(), c.held.size(), end) != 0) {
-            scratchFailed_ = true;
-            scratch_.close();
-            return;
-        }
-        added.push_back(Segment{end, c.held.size()});
-        end += c.held.size();
     }
-    for (std::size_t i = 0; i < clients_.size(); ++i) {
-        Client& c = clients_[i];
-        if (added[i].length > 0) {
-            c.segments.push_back(added[i]);
+    const std::uint64_t start = scratch.end.fetch_add(bytes);
+    if (pwriteBlocks(scratch.fd.get(), blocks, start) != 0) {
+        scratchFailed_ = true;
+        return;
+    }
+    std::uint64_t at = start;
+    for (Client& c : clients_) {
+        if (!c.held.empty()) {
+            c.segments.push_back(Segment{at, c.held.size()});
+            at += c.held.size();
             c.held.clear();
         }
     }
-    spilledBytes_ = end;
+    spilledBytes_ += bytes;
     heldBytes_ = 0;
 }
 
-InvoiceLines::Cursor::Cursor(InvoiceLines& lines, std::size_t client)
+// ---- Cursor ----
+
+InvoiceLines::Cursor::Cursor(const InvoiceLines& lines, std::size_t client)
     : lines_(lines), client_(client) {}
 
 bool InvoiceLines::Cursor::load() {
-    if (client_ >= lines_.clients_.size()) {
-        return false;
-    }
-    const Client& c = lines_.clients_[client_];
-    if (segment_ < c.segments.size()) {
-        const Segment& s = c.segments[segment_++];
-        std::string& buffer = lines_.readBuffer_;
-        if (buffer.size() < s.length) {
-            buffer.resize(s.length);
-        }
-        std::size_t got = 0;
-        while (got < s.length) {
-            const ssize_t n = ::pread(lines_.scratch_.get(), buffer.data() + got, s.length - got,
-                                      static_cast<off_t>(s.offset + got));
-            if (n < 0 && errno == EINTR) {
-                continue;
+    for (;;) {
+        if (part_ != nullptr) {
+            const Part::Client& c = part_->clients_[local_];
+            if (segment_ < c.segments.size()) {
+                const Segment& s = c.segments[segment_++];
+                if (buffer_.size() < s.length) {
+                    buffer_.resize(s.length);
+                }
+                std::size_t got = 0;
+                while (got < s.length) {
+                    const ssize_t n = ::pread(lines_.scratch_->fd.get(), buffer_.data() + got,
+                                              s.length - got, static_cast<off_t>(s.offset + got));
+                    if (n < 0 && errno == EINTR) {
+                        continue;
+                    }
+                    if (n <= 0) {
+                        dos::fsutil::throwErrno(n < 0 ? errno : EIO, std::string(kBillingTmp),
+                                                lines_.scratch_->drive);
+                    }
+                    got += static_cast<std::size_t>(n);
+                }
+                rest_ = std::string_view(buffer_.data(), s.length);
+                return true;
             }
-            if (n <= 0) {
-                dos::fsutil::throwErrno(n < 0 ? errno : EIO, std::string(kBillingTmp),
-                                        lines_.drive_);
+            if (!heldDone_) {
+                heldDone_ = true;
+                rest_ = c.held.view();
+                return true;
             }
-            got += static_cast<std::size_t>(n);
         }
-        rest_ = std::string_view(buffer.data(), s.length);
-        return true;
+        // The client's jobs of the next part.
+        Piece p{};
+        if (!lines_.piece(client_, piece_, p)) {
+            return false;
+        }
+        ++piece_;
+        part_ = lines_.parts_[p.part].get();
+        local_ = p.local;
+        segment_ = 0;
+        heldDone_ = false;
     }
-    if (!heldDone_) {
-        heldDone_ = true;
-        rest_ = c.held.view();
-        return true;
-    }
-    return false;
 }
 
 bool InvoiceLines::Cursor::next(BillingEntryView& e) {
@@ -283,24 +454,28 @@ bool InvoiceLines::Cursor::next(BillingEntryView& e) {
     }
     const bool sheetBegins = untilSheet_ == 0;
     untilSheet_ = (sheetBegins ? lines_.jobsPerSheet_ : untilSheet_) - 1;
-    if (rest_[0] == kCodedForm || rest_[0] == kFixedForm) {
+    const char form = static_cast<char>(rest_[0] & kFormBits);
+    const bool withPlace = (rest_[0] & kWithPlace) != 0;
+    std::string_view address, city;
+    if (form == kCodedForm || form == kFixedForm) {
         // Each item at its width, one after the other; in the coded form the charges and the
         // date as their codes.
-        const bool coded = rest_[0] == kCodedForm;
+        const bool coded = form == kCodedForm;
         const char* p = rest_.data() + 1;
         const auto take = [&p](std::size_t width) {
             const std::string_view item(p, width);
             p += width;
             return item;
         };
-        const auto takeShort = [&p, &take, coded, this](std::size_t width) {
+        const ShortTexts& texts = *part_->shortTexts_;
+        const auto takeShort = [&p, &take, &texts, coded](std::size_t width) {
             if (!coded) {
                 return take(width);
             }
             std::uint16_t code = 0;
             std::memcpy(&code, p, sizeof code);
             p += sizeof code;
-            return lines_.shortTexts_.text(code);
+            return texts.text(code);
         };
         e.DestName = take(kWidths[0]);
         e.RefJob = take(kWidths[1]);
@@ -309,22 +484,31 @@ bool InvoiceLines::Cursor::next(BillingEntryView& e) {
         e.AgentCharge = takeShort(kWidths[4]);
         e.TotalCharge = takeShort(kWidths[5]);
         e.JobDate = takeShort(kWidths[6]);
-        if (sheetBegins) {
-            e.ClientAddress = take(kWidths[7]);
-            e.ClientCity = take(kWidths[8]);
-        } else {
-            e.ClientAddress = e.ClientCity = {};
+        if (withPlace) {
+            address = take(kWidths[7]);
+            city = take(kWidths[8]);
         }
         rest_.remove_prefix(static_cast<std::size_t>(p - rest_.data()));
     } else {
         rest_.remove_prefix(1);
-        std::string_view* const items[] = {&e.DestName,      &e.RefJob,        &e.AirlineCharge,
-                                           &e.CourierCharge, &e.AgentCharge,   &e.TotalCharge,
-                                           &e.JobDate,       &e.ClientAddress, &e.ClientCity};
-        const std::size_t count = sheetBegins ? std::size(items) : std::size(items) - 2;
-        for (std::size_t i = 0; i < std::size(items); ++i) {
-            *items[i] = i < count ? takeFreeItem(rest_) : std::string_view();
+        std::string_view* const items[] = {&e.DestName,      &e.RefJob,      &e.AirlineCharge,
+                                           &e.CourierCharge, &e.AgentCharge, &e.TotalCharge,
+                                           &e.JobDate,       &address,       &city};
+        const std::size_t count = withPlace ? std::size(items) : kJobItems;
+        for (std::size_t i = 0; i < count; ++i) {
+            *items[i] = takeFreeItem(rest_);
         }
+    }
+    if (withPlace) {
+        // Kept here: the block they are in may be read over before a sheet needs them.
+        address_.assign(address);
+        city_.assign(city);
+    }
+    if (sheetBegins) {
+        e.ClientAddress = address_;
+        e.ClientCity = city_;
+    } else {
+        e.ClientAddress = e.ClientCity = {};
     }
     e.ClientName = {};
     e.JobNumber = 0;

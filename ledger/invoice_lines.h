@@ -3,11 +3,17 @@
 // instead of touching the lines of a large file one by one all over it.
 //
 // Each job keeps the six items its invoice line and sums need (destination, reference,
-// the four charges) and its date; the job that begins a sheet of its invoice also keeps the
-// client's address and city, which that sheet's header prints. What is gathered stays in
-// memory up to a budget; beyond it, it goes block by block to a scratch file without a name in
-// the directory of BILLING.TMP (it vanishes with the run, or with the program if it is
-// killed). Where no scratch file can be made or written, everything stays in memory.
+// the four charges) and its date; the client's address and city are kept with its first job
+// and again wherever they change, and handed out on each job that begins a sheet of its
+// invoice (that sheet's header prints them). What is gathered stays in memory up to a budget;
+// beyond it, it goes block by block to a scratch file without a name in the directory of
+// BILLING.TMP (it vanishes with the run, or with the program if it is killed). Where no
+// scratch file can be made or written, everything stays in memory.
+//
+// The pass may be cut into stretches of the file read at once, each by a thread of its own:
+// each stretch gathers into a part of its own, with its own clients, and join() then makes
+// each client of the run the jobs of its clients in the parts, part after part. Once
+// gathered, the jobs may be read on any one thread (one cursor at a time).
 #pragma once
 
 #include <cstddef>
@@ -17,21 +23,69 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/fs_util.h"
 #include "ledger/work_files.h"
 
 namespace ledger {
 
 class InvoiceLines {
+    struct Scratch;
+    class ShortTexts;
+    class Bytes;
+    struct Segment {
+        std::uint64_t offset;
+        std::uint64_t length;
+    };
+    // A client of a part.
+    struct Piece {
+        std::uint32_t part;
+        std::uint32_t local;
+    };
+
   public:
-    // jobsPerSheet: every so many jobs of a client a sheet begins (its address and city kept).
+    // jobsPerSheet: every so many jobs of a client a sheet begins.
     // memoryBudget: the bytes held in memory before they go to the scratch file.
     InvoiceLines(int jobsPerSheet, std::size_t memoryBudget);
+    ~InvoiceLines();
     InvoiceLines(const InvoiceLines&) = delete;
     InvoiceLines& operator=(const InvoiceLines&) = delete;
 
-    // The next job of the client at place `client` of the run's table (places count from 0).
-    void add(std::size_t client, const BillingEntryView& entry);
+    // The jobs of one stretch of the file, gathered by one thread while others gather
+    // theirs: each client by its place among the stretch's own clients (from 0).
+    class Part {
+      public:
+        ~Part();
+        Part(const Part&) = delete;
+        Part& operator=(const Part&) = delete;
+        // The next job of the stretch's client at place `client`.
+        void add(std::size_t client, const BillingEntryView& entry);
+
+      private:
+        friend class InvoiceLines;
+        struct Client;
+        Part(InvoiceLines& lines, std::size_t memoryBudget);
+        void spill();
+        InvoiceLines& lines_;
+        std::size_t budget_;
+        std::vector<Client> clients_;
+        std::unique_ptr<ShortTexts> shortTexts_;
+        std::size_t heldBytes_ = 0;
+        std::uint64_t spilledBytes_ = 0;
+        bool scratchFailed_ = false;
+    };
+
+    // The next job of the client at place `client` of the run's table (places count from 0),
+    // all gathered on one thread, in one part.
+    void add(std::size_t client, const BillingEntryView& entry) { parts_[0]->add(client, entry); }
+
+    // Starts again (what was gathered is dropped) with `count` parts for as many stretches
+    // of the file, in file order, each with its share of the memory budget.
+    void divide(std::size_t count);
+    std::size_t parts() const { return parts_.size(); }
+    Part& part(std::size_t i) { return *parts_[i]; }
+    // Once every part is gathered: places[i][c] is the place in the run's table of client c
+    // of part i. A client's jobs are its jobs of each part, part after part; a part beyond
+    // places.size() (the text ended before its stretch) is left out.
+    void join(const std::vector<std::vector<std::uint32_t>>& places, std::size_t clients);
 
     // A client's jobs, in the order they were added. The views of an entry stay valid until
     // the next call of next(); ClientName is empty, and ClientAddress and ClientCity are set
@@ -42,74 +96,38 @@ class InvoiceLines {
 
       private:
         friend class InvoiceLines;
-        Cursor(InvoiceLines& lines, std::size_t client);
+        Cursor(const InvoiceLines& lines, std::size_t client);
         bool load();
-        InvoiceLines& lines_;
+        const InvoiceLines& lines_;
         std::size_t client_;
-        std::size_t segment_ = 0;  // the next spilled block to read
-        bool heldDone_ = false;    // the bytes still in memory were given
-        std::string_view rest_;    // what is left of the current block
-        int untilSheet_ = 0;       // jobs to give before the next one that begins a sheet
+        std::size_t piece_ = 0;       // the next part's jobs to read
+        const Part* part_ = nullptr;  // whose jobs are read
+        std::size_t local_ = 0;       // the client's place in it
+        std::size_t segment_ = 0;     // the next spilled block to read
+        bool heldDone_ = true;        // the bytes still in memory were given
+        std::string_view rest_;       // what is left of the current block
+        int untilSheet_ = 0;          // jobs to give before the next one that begins a sheet
+        std::string address_, city_;  // the client's, as of the last job given
+        std::string buffer_;          // a spilled block read back
     };
-    Cursor jobsOf(std::size_t client) { return Cursor(*this, client); }
+    Cursor jobsOf(std::size_t client) const { return Cursor(*this, client); }
 
     // Whether anything went to the scratch file (for tests).
-    bool spilled() const { return spilledBytes_ > 0; }
+    bool spilled() const;
 
   private:
-    struct Segment {
-        std::uint64_t offset;
-        std::uint64_t length;
-    };
-    // Bytes appended at the end without being cleared first.
-    class Bytes {
-      public:
-        // n more bytes at the end, to be written: where they start.
-        char* extend(std::size_t n);
-        std::string_view view() const { return {data_.get(), size_}; }
-        std::size_t size() const { return size_; }
-        bool empty() const { return size_ == 0; }
-        void clear() { size_ = 0; }
-
-      private:
-        std::unique_ptr<char[]> data_;
-        std::size_t size_ = 0;
-        std::size_t capacity_ = 0;
-    };
-    // The texts of eight bytes met among the charges and dates, each to a code of two bytes:
-    // an office bills the same few amounts on the same few days, so a job keeps five codes in
-    // place of forty bytes.
-    class ShortTexts {
-      public:
-        // The code of the text of 8 bytes at p; false when the codes are all taken.
-        bool code(const char* p, std::uint16_t& out);
-        std::string_view text(std::uint16_t code) const {
-            return {reinterpret_cast<const char*>(&texts_[code]), sizeof(std::uint64_t)};
-        }
-
-      private:
-        static constexpr int kSlotBits = 17;  // twice the codes
-        std::vector<std::uint64_t> texts_;
-        std::vector<std::uint16_t> slots_ = std::vector<std::uint16_t>(1u << kSlotBits);  // code+1
-    };
-    struct Client {
-        Bytes held;                     // records not yet in the scratch file
-        std::vector<Segment> segments;  // the client's blocks in the scratch file, in order
-        int untilSheet = 0;             // jobs to add before one begins a sheet
-    };
-    void spill();
+    bool piece(std::size_t client, std::size_t i, Piece& out) const;
+    // The scratch file, made by the first part that needs it; false when none can be made.
     bool openScratch();
 
     int jobsPerSheet_;
     std::size_t budget_;
-    std::vector<Client> clients_;
-    ShortTexts shortTexts_;
-    std::size_t heldBytes_ = 0;
-    std::uint64_t spilledBytes_ = 0;
-    dos::fsutil::Fd scratch_;
-    bool scratchFailed_ = false;
-    char drive_ = 0;
-    std::string readBuffer_;
+    std::vector<std::unique_ptr<Part>> parts_;
+    // After join: the parts' clients of each client of the run, from pieceStarts_[client].
+    bool joined_ = false;
+    std::vector<std::uint32_t> pieceStarts_;
+    std::vector<Piece> pieces_;
+    std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace ledger

@@ -303,17 +303,12 @@ class InvoiceRun {
 }  // namespace
 
 InvoiceRunResult runInvoices(InvoiceQuestions& questions, InvoicePrinter& printer,
-                             std::size_t memoryBudget) {
+                             std::size_t memoryBudget, std::size_t tableRanges) {
     {
-        // One pass over BILLING.TMP finds the clients and gathers each one's jobs.
+        // One pass over BILLING.TMP (its stretches read at once) finds the clients and gathers
+        // each one's jobs.
         InvoiceLines lines(kJobsPerPage, memoryBudget);
-        ClientTable table;
-        {
-            WorkFileReader tmp(kBillingTmp);
-            table = readClientTable(tmp, [&lines](std::size_t client, const BillingEntryView& e) {
-                lines.add(client, e);
-            });
-        }
+        const ClientTable table = readClientTable(&lines, tableRanges);
         if (table.lines > 0) {
             InvoiceRun run(questions, printer, table, lines);
             return run.run();

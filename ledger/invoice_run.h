@@ -63,8 +63,10 @@ struct InvoiceRunResult {
 // CutEntry when BILLING.TMP ends in the middle of an entry (before anything is printed) and
 // dos::DosError when a file fails or a sum overflows; the run then ends at once.
 // memoryBudget: the bytes of the gathered jobs held in memory before they go to a scratch file
-// (InvoiceLines).
+// (InvoiceLines); tableRanges: the stretches of BILLING.TMP read at once to find the clients
+// (readClientTable; 0: as the machine and the file suit).
 InvoiceRunResult runInvoices(InvoiceQuestions& questions, InvoicePrinter& printer,
-                             std::size_t memoryBudget = kInvoiceMemoryBudget);
+                             std::size_t memoryBudget = kInvoiceMemoryBudget,
+                             std::size_t tableRanges = 0);
 
 }  // namespace ledger

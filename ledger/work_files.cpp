@@ -645,16 +645,69 @@ WorkFileReader::WorkFileReader(std::string_view dosName)
         dos::fsutil::throwErrno(err, name_, drive_);
     }
     size_ = static_cast<std::uint64_t>(st.st_size);
+    end_ = size_;
 }
 
+WorkFileReader::WorkFileReader(const WorkFileReader& whole, std::uint64_t from, std::uint64_t to)
+    : name_(whole.name_),
+      fd_(whole.fd_),
+      whole_(false),
+      drive_(whole.drive_),
+      size_(to),
+      end_(to),
+      pos_(from) {}
+
 WorkFileReader::~WorkFileReader() {
-    if (fd_ >= 0) {
+    if (fd_ >= 0 && whole_) {
         ::close(fd_);
     }
 }
 
-void WorkFileReader::fill(std::uint64_t from, std::size_t atLeast) {
+std::vector<std::uint64_t> WorkFileReader::ranges(std::size_t count) {
+    count = std::max<std::size_t>(count, 1);
+    std::vector<std::uint64_t> starts(count + 1, size_);
+    starts[0] = 0;
+    if (size_ == 0) {
+        return starts;
+    }
     dos::checkFault(dos::FileOp::Read, drive_);
+    // Each cut looked for from its place (or from the cut before, when that went past it):
+    // however long the lines, no byte is looked at twice.
+    dos::AlignedBuffer block(dos::fsutil::kReadBlock);
+    std::uint64_t from = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        from = std::max(from, size_ / count * i);
+        while (from < size_) {
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size_ - from));
+            const ssize_t r = ::pread(fd_, block.chars(), want, static_cast<off_t>(from));
+            if (r < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                dos::fsutil::throwErrno(errno, name_, drive_);
+            }
+            if (r == 0) {
+                from = size_;  // the file got shorter: the range before reads to its end
+                break;
+            }
+            const auto* lf = static_cast<const char*>(
+                std::memchr(block.chars(), '\n', static_cast<std::size_t>(r)));
+            if (lf != nullptr) {
+                from += static_cast<std::uint64_t>(lf - block.chars()) + 1;
+                break;
+            }
+            from += static_cast<std::uint64_t>(r);
+        }
+        starts[i] = from;
+    }
+    return starts;
+}
+
+void WorkFileReader::fill(std::uint64_t from, std::size_t atLeast) {
+    if (whole_) {
+        dos::checkFault(dos::FileOp::Read, drive_);
+    }
     const std::uint64_t left = size_ > from ? size_ - from : 0;
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(atLeast, left));
     // Read from the page boundary before the offset into the page-aligned buffer: the kernel

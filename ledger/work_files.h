@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/job_record.h"
 #include "dos/aligned_buffer.h"
@@ -163,6 +164,10 @@ class WorkFileWriter {
 
 // The lines of a text work file, read in large blocks: each line without its line end (CR LF,
 // LF or CR) and with the byte offset where it starts. A Ctrl+Z ends the text.
+//
+// A file can also be read in ranges at once, one thread each: ranges() cuts it at line starts
+// and range() gives a reader of the lines of one range, which reads through this reader's
+// descriptor (keep this reader until the range readers are done).
 class WorkFileReader {
   public:
     // The bytes read at once (a line longer than that is read whole, in a larger window).
@@ -177,12 +182,28 @@ class WorkFileReader {
     bool next(std::string_view& line, std::uint64_t& offset);
     std::uint64_t size() const { return size_; }
 
+    // The file cut into `count` ranges of about equal size: count + 1 offsets from 0 to the
+    // size, each but the first and the last moved on to just after the next LF (always where
+    // a line starts; a range may be empty). Counts as the first read of the file.
+    std::vector<std::uint64_t> ranges(std::size_t count);
+    // A reader of the lines that start in [from, to), two offsets of ranges(). It makes no
+    // checks of the fault hook (this reader made them), so that another thread may use it.
+    WorkFileReader range(std::uint64_t from, std::uint64_t to) const {
+        return WorkFileReader(*this, from, to);
+    }
+    // Whether the text ended before the end of what this reader reads: a Ctrl+Z, or a file
+    // that got shorter. Nothing of the file after that is text.
+    bool endedEarly() const { return size_ < end_; }
+
   private:
+    WorkFileReader(const WorkFileReader& whole, std::uint64_t from, std::uint64_t to);
     void fill(std::uint64_t from, std::size_t atLeast);  // the window from the offset
     std::string name_;
     int fd_ = -1;
+    bool whole_ = true;  // false: a range's, reading through the descriptor of the file's
     char drive_ = 0;
     std::uint64_t size_ = 0;     // up to a Ctrl+Z, once next() meets it
+    std::uint64_t end_ = 0;      // where the reader was to stop
     dos::AlignedBuffer buffer_;  // what the last read brought, from a page boundary
     std::string_view window_;    // the bytes of the file from windowStart_, in buffer_
     std::uint64_t windowStart_ = 0;
