@@ -1,6 +1,7 @@
 // The client names met in a pass over BILLING.TMP, each to its place in a table of clients.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -67,13 +68,15 @@ class NameIndex {
     static std::uint32_t tagOf(std::uint64_t hash, std::size_t length) {
         return static_cast<std::uint32_t>(hash >> 40 << 8 | (length & 0xFF));
     }
-    // Four words at these places cover a text of 8 to 32 bytes whole.
+    // Four words at these places cover a text of 8 to 32 bytes whole, and never reach past
+    // it (the bytes after a name are not the name's: the same name goes on differently in
+    // two lines).
     static Words wordsOf(std::string_view v) {
         Words w;
         const std::size_t n = v.size();
         std::memcpy(&w[0], v.data(), kWord);
-        std::memcpy(&w[1], v.data() + n / 4, kWord);
-        std::memcpy(&w[2], v.data() + n / 2, kWord);
+        std::memcpy(&w[1], v.data() + std::min(n / 4, n - kWord), kWord);
+        std::memcpy(&w[2], v.data() + std::min(n / 2, n - kWord), kWord);
         std::memcpy(&w[3], v.data() + n - kWord, kWord);
         return w;
     }
