@@ -14,6 +14,8 @@
 #include "ledger/client_table.h"
 #include "ledger/invoice_layout.h"
 #include "ledger/invoice_lines.h"
+#include "ledger/invoice_steps.h"
+#include "ledger/invoices_ahead.h"
 #include "ledger/money.h"
 #include "ledger/work_files.h"
 
@@ -23,88 +25,7 @@ namespace {
 
 using dos::basic::Currency;
 
-constexpr int kJobsPerPage = 35;
 constexpr std::size_t kFlushBytes = 1 << 16;
-
-// The numbers of the charge texts met so far: an office bills the same few amounts over
-// and over, and each text is converted once (a slot per text of at most 8 bytes; two texts
-// that share a slot take turns).
-class ChargeValues {
-  public:
-    struct Total {
-        Currency amount;      // rounded to 1/10000
-        std::string printed;  // in the job line's mask
-    };
-
-    double value(std::string_view text) {
-        if (text.size() > kKeyBytes) {
-            return dos::basic::val(text);
-        }
-        const Key key = keyOf(text);
-        ValueSlot& slot = values_[slotOf(key)];
-        if (!slot.used || slot.key != key) {
-            slot = ValueSlot{key, true, dos::basic::val(text)};
-        }
-        return slot.value;
-    }
-
-    const Total& total(std::string_view text) {
-        if (text.size() > kKeyBytes) {
-            scratch_ = makeTotal(text);
-            return scratch_;
-        }
-        const Key key = keyOf(text);
-        TotalSlot& slot = totals_[slotOf(key)];
-        if (!slot.used || slot.key != key) {
-            slot.total = makeTotal(text);
-            slot.key = key;
-            slot.used = true;
-        }
-        return slot.total;
-    }
-
-  private:
-    static constexpr int kSlotBits = 12;
-    static constexpr std::size_t kKeyBytes = 8;
-    // A text's bytes and its length.
-    struct Key {
-        std::uint64_t bytes = 0;
-        std::size_t length = 0;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-    struct ValueSlot {
-        Key key;
-        bool used = false;
-        double value = 0;
-    };
-    struct TotalSlot {
-        Key key;
-        bool used = false;
-        Total total;
-    };
-
-    static Total makeTotal(std::string_view text) {
-        const double v = dos::basic::val(text);
-        return Total{Currency::fromDouble(v), jobAmountText(v)};
-    }
-    static Key keyOf(std::string_view text) {
-        char bytes[kKeyBytes] = {};
-        if (!text.empty()) {  // an empty item's view may hold no storage at all
-            std::memcpy(bytes, text.data(), text.size());
-        }
-        Key key;
-        std::memcpy(&key.bytes, bytes, sizeof key.bytes);
-        key.length = text.size();
-        return key;
-    }
-    static std::size_t slotOf(const Key& key) {
-        const std::uint64_t mixed = (key.bytes ^ key.length) * 0x9E3779B97F4A7C15ULL;
-        return static_cast<std::size_t>(mixed >> (64 - kSlotBits));
-    }
-    std::vector<ValueSlot> values_ = std::vector<ValueSlot>(1u << kSlotBits);
-    std::vector<TotalSlot> totals_ = std::vector<TotalSlot>(1u << kSlotBits);
-    Total scratch_;
-};
 
 // The lines of the run gathered and handed to the printer a sheet at a time, before every
 // question to the operator and at every sheet end.
@@ -126,6 +47,19 @@ class RunPrinter {
         for (int i = 0; i < n; ++i) {
             pending_ += "\r\n";
         }
+    }
+    // Bytes of the run: large ones go to the printer at once when nothing waits before them.
+    void append(std::string_view bytes) {
+        if (bytes.empty()) {
+            return;
+        }
+        if (pending_.empty() && bytes.size() >= kFlushBytes) {
+            printer_.print(bytes);
+            sheetOpen_ = bytes.back() != '\f';
+            return;
+        }
+        pending_ += bytes;
+        flushIfLarge();
     }
     void flushIfLarge() {
         if (pending_.size() >= kFlushBytes) {
@@ -169,18 +103,6 @@ class RunPrinter {
     bool feedsItself_ = false;
 };
 
-// One invoice being printed.
-struct Invoice {
-    int page = 1;
-    Currency total;
-    float airline = 0;
-    float courier = 0;
-    float agent = 0;
-    int linesLeft = kJobsPerPage;
-    int jobsOnPage = 0;
-    bool headerPending = true;
-};
-
 class InvoiceRun {
   public:
     InvoiceRun(InvoiceQuestions& questions, InvoicePrinter& printer, const ClientTable& table,
@@ -190,6 +112,7 @@ class InvoiceRun {
     InvoiceRunResult run() {
         next_ = readInvoiceCounter();
         date_ = dos::dateText();
+        ahead_.emplace(table_, lines_, date_, printer_.feedsItself(), next_);
         try {
             rpt_.emplace(kBillingRpt, WorkFileWriter::Mode::InPlace);
             for (std::size_t place = 0; place < table_.clients.size(); ++place) {
@@ -216,77 +139,66 @@ class InvoiceRun {
   private:
     // Prints the client's invoice; false when the operator cancels the run.
     bool printInvoice(std::size_t place, const BilledClient& client) {
-        Invoice inv;
         bool numbered = false;  // the invoice's number is taken
-        InvoiceLines::Cursor jobs = lines_.jobsOf(place);
-        BillingEntryView e;
-        while (jobs.next(e)) {
-            if (inv.headerPending && (inv.page == 1 || !printer_.feedsItself())) {
-                printer_.flush();
-                const Answer answer = questions_.printInvoiceFor(client.name);
-                if (answer != Answer::Yes) {
-                    if (numbered) {
-                        ++next_;  // its first page is on paper: the number is spent
+        InvoiceBatch batch = ahead_->first(place, next_);
+        for (;;) {
+            std::size_t printed = 0;
+            for (const InvoiceStep& step : batch.steps) {
+                printer_.append(std::string_view(batch.bytes).substr(printed, step.at - printed));
+                printed = step.at;
+                switch (step.kind) {
+                    case InvoiceStep::Kind::Ask: {
+                        printer_.flush();
+                        const Answer answer = questions_.printInvoiceFor(client.name);
+                        if (answer != Answer::Yes) {
+                            if (numbered) {
+                                ++next_;  // its first page is on paper: the number is spent
+                            }
+                            // No: skipped, no footer, no summary.
+                            return answer != Answer::Cancel;
+                        }
+                        if (!numbered) {
+                            // The number is taken before a byte of the invoice is printed.
+                            writeInvoiceCounter(next_ + 1);
+                            numbered = true;
+                        }
+                        break;
                     }
-                    // No: skipped, no footer, no summary.
-                    return answer != Answer::Cancel;
-                }
-                if (!numbered) {
-                    // The number is taken before a byte of the invoice is printed.
-                    writeInvoiceCounter(next_ + 1);
-                    numbered = true;
-                }
-            }
-            ++inv.jobsOnPage;
-            const ChargeValues::Total& total = charges_.total(e.TotalCharge);
-            addMoney(inv.total, total.amount);
-            addSingle(inv.airline, charges_.value(e.AirlineCharge));
-            addSingle(inv.courier, charges_.value(e.CourierCharge));
-            addSingle(inv.agent, charges_.value(e.AgentCharge));
-            if (inv.headerPending) {
-                for (const std::string& l : invoiceHeader(client.name, e.ClientAddress,
-                                                          e.ClientCity, date_, next_, inv.page)) {
-                    printer_.line(l);
+                    case InvoiceStep::Kind::EndSheet:
+                        printer_.endSheet();
+                        break;
+                    case InvoiceStep::Kind::PageDone:
+                        questions_.pageDone();
+                        break;
+                    case InvoiceStep::Kind::Fail:
+                        std::rethrow_exception(batch.failure);
+                    case InvoiceStep::Kind::Done:
+                        finish(client, batch.sums);
+                        return true;
                 }
             }
-            appendJobLine(printer_.pending(), e.JobDate, e.RefJob, e.DestName, total.printed);
-            --inv.linesLeft;
-            inv.headerPending = false;
-            if (inv.jobsOnPage >= kJobsPerPage) {
-                printer_.line(pageBreakLine());
-                printer_.endSheet();
-                if (!printer_.feedsItself()) {
-                    questions_.pageDone();
-                }
-                ++inv.page;
-                inv.linesLeft = kJobsPerPage;
-                inv.jobsOnPage = 0;
-                inv.headerPending = true;
-            }
-            printer_.flushIfLarge();
+            printer_.append(std::string_view(batch.bytes).substr(printed));
+            batch = ahead_->next();
         }
-        printer_.emptyLines(inv.linesLeft);
-        for (const std::string& l : invoiceFooter(inv.total)) {
-            printer_.line(l);
-        }
-        printer_.endSheet();
+    }
 
+    // The invoice's summary in BILLING.RPT, its amount in the run's.
+    void finish(const BilledClient& client, const InvoiceSums& sums) {
         InvoiceSummary s;
         s.ClientName = client.name;
-        s.Total = inv.total;
-        s.AirlineSum = inv.airline;
-        s.CourierSum = inv.courier;
-        s.AgentSum = inv.agent;
+        s.Total = sums.total;
+        s.AirlineSum = sums.airline;
+        s.CourierSum = sums.courier;
+        s.AgentSum = sums.agent;
         s.RunDate = date_;
         s.InvoiceNumber = next_;
         ++next_;  // korv1.inv holds it already
         writeInvoiceSummary(rpt_->buffer(), s);
         rpt_->flush();
         Currency grand = Currency::fromDouble(result_.grandTotal);
-        addMoney(grand, inv.total);
+        addMoney(grand, sums.total);
         result_.grandTotal = static_cast<float>(grand.toDouble());
         result_.invoices += 1;
-        return true;
     }
 
     InvoiceQuestions& questions_;
@@ -294,7 +206,7 @@ class InvoiceRun {
     const ClientTable& table_;
     InvoiceLines& lines_;
     std::optional<WorkFileWriter> rpt_;
-    ChargeValues charges_;
+    std::optional<InvoicesAhead> ahead_;
     std::int32_t next_ = 0;
     std::string date_;
     InvoiceRunResult result_;

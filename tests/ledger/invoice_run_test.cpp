@@ -157,6 +157,128 @@ TEST_F(InvoiceRunTest, AWorkFileCutShortEndsTheRunBeforeAnythingIsPrinted) {
     EXPECT_FALSE(office.dir().exists("korv1.inv"));
 }
 
+// ---- invoices worked out ahead of the printing ----
+
+// Clients of very different sizes: the large ones run to many batches of printed bytes, and
+// together to more than the run works out ahead.
+const std::vector<int> kInvoiceSizes = {9000, 1, 2500, 40, 35, 30000, 2, 14000};
+
+std::vector<ledger::BillingEntry> clientsOfSizes() {
+    std::vector<ledger::BillingEntry> jobs;
+    for (std::size_t c = 0; c < kInvoiceSizes.size(); ++c) {
+        for (int j = 1; j <= kInvoiceSizes[c]; ++j) {
+            jobs.push_back(entry("CLIENT " + std::to_string(c), std::to_string(j % 97), j));
+        }
+    }
+    return jobs;
+}
+
+// A printer that marks the ends of its sheets on the paper.
+struct MarkingPrinter : ledgertest::PaperPrinter {
+    void endSheet() override { paper += "<end of sheet>"; }
+};
+
+struct AheadCase {
+    const char* name;
+    bool feeds;
+    std::vector<Answer> firstAnswers;  // at each client's first question (Yes to the rest)
+};
+
+class InvoicesAheadTest : public InvoiceRunTest, public testing::WithParamInterface<AheadCase> {
+  protected:
+    // The paper of a run from korv1.inv = start, each client's first question answered as
+    // given and every other question Yes.
+    std::string paperOf(const std::vector<Answer>& firstAnswers, int start) {
+        office.dir().write("korv1.inv", std::to_string(start) + "\r\n");
+        ledgertest::ScriptedQuestions q;
+        MarkingPrinter p;
+        p.feeds = GetParam().feeds;
+        std::string last;
+        std::size_t client = 0;
+        q.onQuestion = [&] {
+            const std::string& name = q.asked.back();
+            q.answers.resize(q.asked.size(), Answer::Yes);
+            if (name != last) {
+                q.answers.back() =
+                    client < firstAnswers.size() ? firstAnswers[client] : Answer::Yes;
+                ++client;
+                last = name;
+            }
+        };
+        ledger::runInvoices(q, p);
+        return p.paper;
+    }
+};
+
+TEST_P(InvoicesAheadTest, EachInvoiceIsWhatItWouldBeAlone) {
+    billing(clientsOfSizes());
+    const std::vector<Answer>& answers = GetParam().firstAnswers;
+    const std::string paper = paperOf(answers, 100);
+    // Each invoice printed is the one its client gets when it is the only one printed, from
+    // the number the run had reached.
+    std::string expected;
+    int number = 100;
+    for (std::size_t c = 0; c < kInvoiceSizes.size(); ++c) {
+        const Answer a = c < answers.size() ? answers[c] : Answer::Yes;
+        if (a == Answer::Cancel) {
+            break;
+        }
+        if (a == Answer::Yes) {
+            std::vector<Answer> alone(kInvoiceSizes.size(), Answer::No);
+            alone[c] = Answer::Yes;
+            expected += paperOf(alone, number);
+            ++number;
+        }
+    }
+    EXPECT_EQ(paper.size(), expected.size());
+    EXPECT_TRUE(paper == expected);
+    EXPECT_EQ(office.dir().read("korv1.inv"), std::to_string(number) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, InvoicesAheadTest,
+    testing::Values(AheadCase{"AllPrinted", true, {}},
+                    AheadCase{
+                        "SkippedBeforeTheirNumber",
+                        true,
+                        {Answer::No, Answer::Yes, Answer::No, Answer::No, Answer::Yes, Answer::No}},
+                    AheadCase{"CancelledAfterALargeOne",
+                              true,
+                              {Answer::Yes, Answer::No, Answer::Yes, Answer::Yes, Answer::Yes,
+                               Answer::Yes, Answer::Cancel}},
+                    AheadCase{"HandFedSkippedBeforeTheirNumber",
+                              false,
+                              {Answer::Yes, Answer::No, Answer::No, Answer::Yes, Answer::No}}),
+    [](const testing::TestParamInfo<AheadCase>& i) { return std::string(i.param.name); });
+
+TEST_F(InvoiceRunTest, NoAtALaterSheetOfALargeInvoiceLeavesItsFirstSheetsAndTheNextNumber) {
+    billing(clientsOfSizes());
+    // CLIENT 0's invoice alone, whole (its 258 sheets each asked for).
+    ledgertest::ScriptedQuestions alone;
+    alone.onQuestion = [&alone] {
+        alone.answers.push_back(alone.asked.back() == "CLIENT 0" ? Answer::Yes : Answer::No);
+    };
+    MarkingPrinter wholePrinter;
+    ledger::runInvoices(alone, wholePrinter);
+    const std::string& whole = wholePrinter.paper;
+
+    // Now No at the question of its 200th sheet, and Yes to everything else.
+    office.dir().write("korv1.inv", "0\r\n");
+    ledgertest::ScriptedQuestions q;
+    q.answers.assign(199, Answer::Yes);
+    q.answers.push_back(Answer::No);
+    MarkingPrinter p;
+    ledger::runInvoices(q, p);
+    const std::string mark = "<end of sheet>";
+    std::size_t at = 0;
+    for (int sheet = 0; sheet < 199; ++sheet) {
+        at = whole.find(mark, at) + mark.size();
+    }
+    EXPECT_TRUE(p.paper.compare(0, at, whole, 0, at) == 0);
+    EXPECT_EQ(numbersOnPaper(p.paper.substr(at, 400)), std::vector<int>{1});  // CLIENT 1 next
+    EXPECT_EQ(office.dir().read("korv1.inv"), std::to_string(kInvoiceSizes.size()) + "\r\n");
+}
+
 // ---- the number taken before the first byte ----
 
 // Where a run is ended as a kill would end it.
