@@ -3,12 +3,14 @@
 // the same error as one stretch, and an invoice run that prints the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "dos/error.h"
+#include "dos/faults.h"
 #include "ledger/client_table.h"
 #include "ledger/invoice_lines.h"
 #include "ledger/invoice_run.h"
@@ -29,9 +31,10 @@ std::string lineOf(const ledger::BillingEntry& e, std::string_view end = "\r\n")
     return s + std::string(end);
 }
 
-// Job n of one of `clients` clients, mixed as a day's jobs are.
+// Job n of one of `clients` clients, mixed as a day's jobs are; new clients keep coming
+// until all have come (the later ones first met far into the file).
 ledger::BillingEntry jobOf(int n, int clients) {
-    const int client = (n * 7919 + n / 3) % clients;
+    const int client = (n * 7919 + n / 3) % std::min(clients, 5 + n / 8);
     ledger::BillingEntry e = entry("CLIENT " + std::to_string(client), std::to_string(n % 13), n);
     e.ClientAddress = padded(std::to_string(client) + " MAIN ST", 30);
     e.DestName = padded("DEST " + std::to_string(n % 101), 30);
@@ -311,6 +314,23 @@ TEST(TableRangesTest, TheFirstErrorInTheFileIsTheOneThrown) {
                 EXPECT_EQ(got, c.thrown) << ranges << (gathered ? " gathered" : " names");
             }
         }
+    }
+}
+
+TEST(TableRangesTest, AFailedReadOfTheFileIsTheDrivesError) {
+    ledgertest::Office office;
+    office.dir().write("BILLING.TMP", manyClients());
+    const std::size_t clients = ledger::readBilledClients(1).size();
+    for (const std::size_t ranges : {1, 3}) {
+        dos::failNext(dos::FileOp::Read, dos::ErrorKind::DeviceIO);
+        try {
+            ledger::InvoiceLines lines(kJobsPerSheet, 1 << 20);
+            ledger::readClientTable(&lines, ranges);
+            ADD_FAILURE() << "read " << ranges;
+        } catch (const dos::DosError& e) {
+            EXPECT_EQ(e.kind(), dos::ErrorKind::DeviceIO) << ranges;
+        }
+        EXPECT_EQ(ledger::readBilledClients(ranges).size(), clients) << "the fault is used up";
     }
 }
 
