@@ -1,107 +1,151 @@
 #include "ledger/invoices_ahead.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ledger {
 
-InvoicesAhead::InvoicesAhead(const ClientTable& table, InvoiceLines& lines, std::string runDate,
-                             bool feedsItself, std::int32_t firstNumber)
-    : table_(table),
-      steps_(lines, std::move(runDate), feedsItself),
-      number_(firstNumber),
-      thread_([this](std::stop_token stop) { work(std::move(stop)); }) {}
+namespace {
 
-InvoicesAhead::~InvoicesAhead() {
-    thread_.request_stop();
-    changed_.notify_all();
-    // the jthread joins
+// Workers enough to keep ahead of a printer on the disk; one where the machine has one core.
+std::size_t workerCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores <= 2 ? 1 : std::min<std::size_t>(3, cores - 1);
 }
 
-void InvoicesAhead::work(std::stop_token stop) {
+}  // namespace
+
+InvoicesAhead::InvoicesAhead(const ClientTable& table, InvoiceLines& lines, std::string runDate,
+                             bool feedsItself, std::int32_t firstNumber)
+    : table_(table), number_(firstNumber) {
+    const std::size_t workers = workerCount();
+    for (std::size_t i = 0; i < workers; ++i) {
+        steps_.push_back(std::make_unique<InvoiceSteps>(lines, runDate, feedsItself));
+    }
+    for (std::size_t i = 0; i < workers; ++i) {
+        threads_.emplace_back(
+            [this, &steps = *steps_[i]](std::stop_token stop) { work(std::move(stop), steps); });
+    }
+}
+
+InvoicesAhead::~InvoicesAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        for (std::jthread& t : threads_) {
+            t.request_stop();
+        }
+    }
+    room_.notify_all();
+    threads_.clear();  // joined before the rest goes
+}
+
+void InvoicesAhead::work(std::stop_token stop, InvoiceSteps& steps) {
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
-        if (idle_ || place_ >= table_.clients.size()) {
+        if (claim_ >= table_.clients.size()) {
             const std::uint64_t seen = generation_;
-            changed_.wait(lock, stop, [&] { return generation_ != seen; });
+            room_.wait(lock, stop, [&] { return generation_ != seen; });
             continue;
         }
-        const std::size_t place = place_;
-        const std::int32_t number = number_;
+        const std::size_t place = claim_++;
+        const std::int32_t number = number_++;  // as if every invoice before were printed
         const std::uint64_t generation = generation_;
+        invoices_[place].number = number;
         lock.unlock();
         bool whole = false;
         try {
             whole =
-                steps_.work(place, table_.clients[place].name, number, [&](InvoiceBatch&& batch) {
-                    std::unique_lock put(mutex_);
-                    changed_.wait(put, stop, [&] {
-                        return ready_.size() < kBatchesAhead || generation_ != generation;
-                    });
-                    if (stop.stop_requested() || generation_ != generation) {
-                        return false;
-                    }
-                    ready_.push_back(std::move(batch));
-                    changed_.notify_all();
-                    return true;
+                steps.work(place, table_.clients[place].name, number, [&](InvoiceBatch&& batch) {
+                    return put(stop, place, generation, std::move(batch));
                 });
         } catch (...) {
             lock.lock();
-            failure_ = std::current_exception();
-            idle_ = true;
-            changed_.notify_all();
+            if (generation_ == generation) {
+                failure_ = std::current_exception();
+                claim_ = table_.clients.size();
+                ready_.notify_all();
+            }
             continue;
         }
         lock.lock();
-        if (generation_ != generation) {
-            continue;  // started again elsewhere
+        if (generation_ == generation && !whole) {
+            claim_ = table_.clients.size();  // the invoice failed: the run ends with it
         }
-        if (!whole) {
-            idle_ = true;  // the invoice failed: the run ends with it
-            continue;
-        }
-        ++place_;
-        ++number_;  // as if it were printed
     }
 }
 
-InvoiceBatch InvoicesAhead::take() {
+bool InvoicesAhead::put(const std::stop_token& stop, std::size_t place, std::uint64_t generation,
+                        InvoiceBatch&& batch) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !ready_.empty() || failure_ != nullptr; });
-    if (ready_.empty()) {
-        std::rethrow_exception(failure_);
+    room_.wait(lock, stop, [&] {
+        if (generation_ != generation) {
+            return true;
+        }
+        const std::size_t mine = invoices_[place].batches.size();
+        return place == printing_ ? mine < kBatchesAhead : held_ < kBatchesAhead;
+    });
+    if (stop.stop_requested() || generation_ != generation) {
+        return false;
     }
-    InvoiceBatch batch = std::move(ready_.front());
-    ready_.pop_front();
-    changed_.notify_all();
-    return batch;
+    invoices_[place].batches.push_back(std::move(batch));
+    ++held_;
+    if (place == printing_) {
+        ready_.notify_one();  // the run may wait for it
+    }
+    return true;
+}
+
+void InvoicesAhead::drop(std::map<std::size_t, Invoice>::iterator from,
+                         std::map<std::size_t, Invoice>::iterator to) {
+    for (auto it = from; it != to; ++it) {
+        held_ -= it->second.batches.size();
+    }
+    invoices_.erase(from, to);
 }
 
 void InvoicesAhead::restart(std::size_t place, std::int32_t number) {
-    std::lock_guard lock(mutex_);
     ++generation_;
-    ready_.clear();
+    drop(invoices_.begin(), invoices_.end());
     failure_ = nullptr;
-    place_ = place;
+    claim_ = place;
     number_ = number;
-    idle_ = false;
-    changed_.notify_all();
+    room_.notify_all();
+}
+
+InvoiceBatch InvoicesAhead::take(std::unique_lock<std::mutex>& lock) {
+    ready_.wait(lock, [&] {
+        const auto it = invoices_.find(printing_);
+        return (it != invoices_.end() && !it->second.batches.empty()) || failure_ != nullptr;
+    });
+    const auto it = invoices_.find(printing_);
+    if (it == invoices_.end() || it->second.batches.empty()) {
+        std::rethrow_exception(failure_);
+    }
+    InvoiceBatch batch = std::move(it->second.batches.front());
+    it->second.batches.pop_front();
+    // A worker waits for room only while the batches held are at their most.
+    if (held_-- == kBatchesAhead || it->second.batches.size() + 1 == kBatchesAhead) {
+        room_.notify_all();
+    }
+    return batch;
 }
 
 InvoiceBatch InvoicesAhead::first(std::size_t place, std::int32_t number) {
-    for (;;) {
-        InvoiceBatch batch = take();
-        if (batch.place < place) {
-            continue;  // the rest of an invoice the run left part way
-        }
-        if (batch.first && batch.place == place && batch.number == number) {
-            return batch;
-        }
+    std::unique_lock lock(mutex_);
+    // What is left of the invoices before (one the run left part way) goes.
+    drop(invoices_.begin(), invoices_.lower_bound(place));
+    printing_ = place;
+    const auto it = invoices_.find(place);
+    if (it == invoices_.end() || it->second.number != number) {
         restart(place, number);
     }
+    room_.notify_all();  // the invoice printed now may hold more than the others
+    return take(lock);
 }
 
 InvoiceBatch InvoicesAhead::next() {
-    return take();
+    std::unique_lock lock(mutex_);
+    return take(lock);
 }
 
 }  // namespace ledger

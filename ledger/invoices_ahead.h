@@ -1,8 +1,9 @@
-// The invoices of a run worked out on a thread of their own, a few batches ahead of the
-// printing (InvoiceSteps): while the run waits on the printer and on korv1.inv, the next
-// invoices are put together. The work goes on in table order with each next number, as if
-// every invoice were printed; where the run goes otherwise (an invoice skipped before it took
-// its number), it starts the work again from there.
+// The invoices of a run worked out on threads of their own, ahead of the printing
+// (InvoiceSteps): while the run waits on the printer and on korv1.inv, the next invoices are
+// put together, each by one of a few workers, and handed to the run batch by batch in table
+// order. The work goes on in table order with each next number, as if every invoice were
+// printed; where the run goes otherwise (an invoice skipped before it took its number), it
+// starts the work again from there.
 #pragma once
 
 #include <condition_variable>
@@ -10,9 +11,12 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <thread>
+#include <vector>
 
 #include "ledger/client_table.h"
 #include "ledger/invoice_steps.h"
@@ -22,7 +26,7 @@ namespace ledger {
 class InvoicesAhead {
   public:
     // The work starts at once with the first client and firstNumber. The table and lines stay
-    // the run's; only this object's thread reads the lines until it is destroyed.
+    // the run's; the workers read the lines until this object is destroyed.
     InvoicesAhead(const ClientTable& table, InvoiceLines& lines, std::string runDate,
                   bool feedsItself, std::int32_t firstNumber);
     ~InvoicesAhead();
@@ -36,23 +40,37 @@ class InvoicesAhead {
     InvoiceBatch next();
 
   private:
+    // Batches held ahead of the one the run prints: at most this many of the invoice it
+    // prints, and as many more of the invoices after it.
     static constexpr std::size_t kBatchesAhead = 32;
 
-    void work(std::stop_token stop);
-    InvoiceBatch take();
+    // The batches of one invoice, as its worker hands them on.
+    struct Invoice {
+        std::int32_t number = 0;
+        std::deque<InvoiceBatch> batches;
+    };
+
+    void work(std::stop_token stop, InvoiceSteps& steps);
+    bool put(const std::stop_token& stop, std::size_t place, std::uint64_t generation,
+             InvoiceBatch&& batch);
+    InvoiceBatch take(std::unique_lock<std::mutex>& lock);
     void restart(std::size_t place, std::int32_t number);
+    void drop(std::map<std::size_t, Invoice>::iterator from,
+              std::map<std::size_t, Invoice>::iterator to);
 
     const ClientTable& table_;
-    InvoiceSteps steps_;
+    std::vector<std::unique_ptr<InvoiceSteps>> steps_;  // a worker's each
     std::mutex mutex_;
-    std::condition_variable_any changed_;  // a batch was put or taken, or the work restarted
-    std::deque<InvoiceBatch> ready_;
-    std::exception_ptr failure_;    // the thread's own failure (memory): thrown at the next take
-    std::uint64_t generation_ = 0;  // counts the restarts; work from before one is dropped
-    std::size_t place_ = 0;         // where the work goes on
-    std::int32_t number_ = 0;
-    bool idle_ = false;    // the work reached the end, or an invoice failed
-    std::jthread thread_;  // last: it starts when the rest is there
+    std::condition_variable_any room_;   // for the workers: room for a batch, a restart, the end
+    std::condition_variable_any ready_;  // for the run: a batch of the invoice it prints
+    std::map<std::size_t, Invoice> invoices_;  // by place: those claimed and not yet printed
+    std::size_t held_ = 0;                     // their batches
+    std::size_t printing_ = 0;                 // the place of the invoice the run prints
+    std::exception_ptr failure_;         // a worker's own failure (memory): thrown at the next take
+    std::uint64_t generation_ = 0;       // counts the restarts; work from before one is dropped
+    std::size_t claim_ = 0;              // the next invoice a worker takes up
+    std::int32_t number_ = 0;            // its number
+    std::vector<std::jthread> threads_;  // last: they start when the rest is there
 };
 
 }  // namespace ledger
