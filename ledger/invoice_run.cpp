@@ -178,6 +178,7 @@ class InvoiceRun {
                 }
             }
             printer_.append(std::string_view(batch.bytes).substr(printed));
+            ahead_->giveBack(std::move(batch.bytes));
             batch = ahead_->next();
         }
     }

@@ -67,15 +67,22 @@ std::size_t InvoiceSteps::ChargeValues::slotOf(const Key& key) {
     return static_cast<std::size_t>(mixed >> (64 - kSlotBits));
 }
 
-InvoiceSteps::InvoiceSteps(InvoiceLines& lines, std::string runDate, bool feedsItself)
-    : lines_(lines), date_(std::move(runDate)), feedsItself_(feedsItself) {}
+InvoiceSteps::InvoiceSteps(InvoiceLines& lines, std::string runDate, bool feedsItself, Spare spare)
+    : lines_(lines),
+      date_(std::move(runDate)),
+      feedsItself_(feedsItself),
+      spare_(std::move(spare)) {}
 
 bool InvoiceSteps::work(std::size_t place, std::string_view clientName, std::int32_t number,
                         const Emit& emit) {
-    const auto fresh = [place, number] {
+    const auto fresh = [this, place, number] {
         InvoiceBatch b;
         b.place = place;
         b.number = number;
+        if (spare_) {
+            b.bytes = spare_();
+            b.bytes.clear();
+        }
         b.bytes.reserve(kBatchBytes + (kBatchBytes >> 3));
         return b;
     };

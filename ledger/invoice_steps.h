@@ -60,7 +60,10 @@ class InvoiceSteps {
 
     // feedsItself: the printer feeds its own sheets (one question per invoice; each sheet
     // ends with a form feed among the bytes).
-    InvoiceSteps(InvoiceLines& lines, std::string runDate, bool feedsItself);
+    // spare: the bytes of a batch that was printed, to be filled again (empty when there are
+    // none): new batches reuse memory already mapped instead of each taking new pages.
+    using Spare = std::function<std::string()>;
+    InvoiceSteps(InvoiceLines& lines, std::string runDate, bool feedsItself, Spare spare = {});
 
     // Hands the batch on; false: stop working out this invoice.
     using Emit = std::function<bool(InvoiceBatch&&)>;
@@ -111,6 +114,7 @@ class InvoiceSteps {
     InvoiceLines& lines_;
     std::string date_;
     bool feedsItself_;
+    Spare spare_;
     ChargeValues charges_;
 };
 

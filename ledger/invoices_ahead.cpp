@@ -20,7 +20,8 @@ InvoicesAhead::InvoicesAhead(const ClientTable& table, InvoiceLines& lines, std:
     : table_(table), number_(firstNumber) {
     const std::size_t workers = workerCount();
     for (std::size_t i = 0; i < workers; ++i) {
-        steps_.push_back(std::make_unique<InvoiceSteps>(lines, runDate, feedsItself));
+        steps_.push_back(std::make_unique<InvoiceSteps>(lines, runDate, feedsItself,
+                                                        [this] { return spare(); }));
     }
     for (std::size_t i = 0; i < workers; ++i) {
         threads_.emplace_back(
@@ -82,13 +83,15 @@ bool InvoicesAhead::put(const std::stop_token& stop, std::size_t place, std::uin
             return true;
         }
         const std::size_t mine = invoices_[place].batches.size();
-        return place == printing_ ? mine < kBatchesAhead : held_ < kBatchesAhead;
+        return place == printing_ ? mine < kBatchesAhead : !full_;
     });
     if (stop.stop_requested() || generation_ != generation) {
         return false;
     }
     invoices_[place].batches.push_back(std::move(batch));
-    ++held_;
+    if (++held_ >= kBatchesAhead) {
+        full_ = true;
+    }
     if (place == printing_) {
         ready_.notify_one();  // the run may wait for it
     }
@@ -106,6 +109,7 @@ void InvoicesAhead::drop(std::map<std::size_t, Invoice>::iterator from,
 void InvoicesAhead::restart(std::size_t place, std::int32_t number) {
     ++generation_;
     drop(invoices_.begin(), invoices_.end());
+    full_ = false;
     failure_ = nullptr;
     claim_ = place;
     number_ = number;
@@ -123,9 +127,14 @@ InvoiceBatch InvoicesAhead::take(std::unique_lock<std::mutex>& lock) {
     }
     InvoiceBatch batch = std::move(it->second.batches.front());
     it->second.batches.pop_front();
-    // A worker waits for room only while the batches held are at their most.
-    if (held_-- == kBatchesAhead || it->second.batches.size() + 1 == kBatchesAhead) {
+    --held_;
+    // The workers go on once half the room is free again, so that each wake-up of one puts
+    // many batches instead of one.
+    if (full_ && held_ <= kBatchesAhead / 2) {
+        full_ = false;
         room_.notify_all();
+    } else if (it->second.batches.size() == kBatchesAhead / 2) {
+        room_.notify_all();  // for the worker of the invoice printed
     }
     return batch;
 }
@@ -141,6 +150,23 @@ InvoiceBatch InvoicesAhead::first(std::size_t place, std::int32_t number) {
     }
     room_.notify_all();  // the invoice printed now may hold more than the others
     return take(lock);
+}
+
+std::string InvoicesAhead::spare() {
+    std::lock_guard lock(mutex_);
+    if (spares_.empty()) {
+        return {};
+    }
+    std::string bytes = std::move(spares_.back());
+    spares_.pop_back();
+    return bytes;
+}
+
+void InvoicesAhead::giveBack(std::string&& bytes) {
+    std::lock_guard lock(mutex_);
+    if (spares_.size() < 2 * kBatchesAhead) {
+        spares_.push_back(std::move(bytes));
+    }
 }
 
 InvoiceBatch InvoicesAhead::next() {

@@ -38,10 +38,13 @@ class InvoicesAhead {
     InvoiceBatch first(std::size_t place, std::int32_t number);
     // The invoice's next batch, after its first (until its Fail or Done step).
     InvoiceBatch next();
+    // The bytes of a batch the run has printed, for a worker to fill again.
+    void giveBack(std::string&& bytes);
 
   private:
     // Batches held ahead of the one the run prints: at most this many of the invoice it
-    // prints, and as many more of the invoices after it.
+    // prints, and as many more of the invoices after it (once they are reached, the workers
+    // wait until half of them are printed).
     static constexpr std::size_t kBatchesAhead = 32;
 
     // The batches of one invoice, as its worker hands them on.
@@ -51,6 +54,7 @@ class InvoicesAhead {
     };
 
     void work(std::stop_token stop, InvoiceSteps& steps);
+    std::string spare();
     bool put(const std::stop_token& stop, std::size_t place, std::uint64_t generation,
              InvoiceBatch&& batch);
     InvoiceBatch take(std::unique_lock<std::mutex>& lock);
@@ -65,7 +69,9 @@ class InvoicesAhead {
     std::condition_variable_any ready_;  // for the run: a batch of the invoice it prints
     std::map<std::size_t, Invoice> invoices_;  // by place: those claimed and not yet printed
     std::size_t held_ = 0;                     // their batches
-    std::size_t printing_ = 0;                 // the place of the invoice the run prints
+    bool full_ = false;         // held_ reached its most: the workers wait till half of it is taken
+    std::size_t printing_ = 0;  // the place of the invoice the run prints
+    std::vector<std::string> spares_;    // printed batches' bytes, to be filled again
     std::exception_ptr failure_;         // a worker's own failure (memory): thrown at the next take
     std::uint64_t generation_ = 0;       // counts the restarts; work from before one is dropped
     std::size_t claim_ = 0;              // the next invoice a worker takes up
