@@ -25,10 +25,8 @@ namespace {
 
 using dos::basic::Currency;
 
-constexpr std::size_t kFlushBytes = 1 << 16;
-
-// The lines of the run gathered and handed to the printer a sheet at a time, before every
-// question to the operator and at every sheet end.
+// The bytes of the run handed to the printer as they come (a port holds them in blocks of its
+// own), with the ends of the sheets.
 class RunPrinter {
   public:
     explicit RunPrinter(InvoicePrinter& printer) : printer_(printer) {
@@ -37,69 +35,32 @@ class RunPrinter {
     }
     bool feedsItself() const { return feedsItself_; }
 
-    void line(std::string_view text) {
-        pending_ += text;
-        pending_ += "\r\n";
-    }
-    // The lines are gathered here; each ends with line(""), or with CR LF appended.
-    std::string& pending() { return pending_; }
-    void emptyLines(int n) {
-        for (int i = 0; i < n; ++i) {
-            pending_ += "\r\n";
-        }
-    }
-    // Bytes of the run: large ones go to the printer at once when nothing waits before them.
     void append(std::string_view bytes) {
         if (bytes.empty()) {
             return;
         }
-        if (pending_.empty() && bytes.size() >= kFlushBytes) {
-            printer_.print(bytes);
-            sheetOpen_ = bytes.back() != '\f';
-            return;
-        }
-        pending_ += bytes;
-        flushIfLarge();
-    }
-    void flushIfLarge() {
-        if (pending_.size() >= kFlushBytes) {
-            flush();
-        }
-    }
-    void flush() {
-        if (pending_.empty()) {
-            return;
-        }
-        printer_.print(pending_);
-        sheetOpen_ = pending_.back() != '\f';
-        pending_.clear();
+        printer_.print(bytes);
+        sheetOpen_ = bytes.back() != '\f';
     }
     void endSheet() {
-        if (feedsItself_) {
-            // The form feed that ends the sheet goes with the sheet's bytes; they reach the
-            // printer when they fill a block (or before a question).
-            if (!pending_.empty() ? pending_.back() != '\f' : sheetOpen_) {
-                pending_ += '\f';
-                sheetOpen_ = false;
-            }
+        if (!sheetOpen_) {
             return;
         }
-        flush();
-        if (sheetOpen_) {
+        if (feedsItself_) {
+            printer_.print("\f");  // the form feed that ends the sheet, among its bytes
+        } else {
             printer_.endSheet();
-            sheetOpen_ = false;
         }
+        sheetOpen_ = false;
     }
     void endRun() {
         endSheet();
-        flush();
         printer_.endRun();
     }
 
   private:
     InvoicePrinter& printer_;
-    std::string pending_;
-    bool sheetOpen_ = false;
+    bool sheetOpen_ = false;  // bytes were printed since the last sheet ended
     bool feedsItself_ = false;
 };
 
@@ -148,7 +109,6 @@ class InvoiceRun {
                 printed = step.at;
                 switch (step.kind) {
                     case InvoiceStep::Kind::Ask: {
-                        printer_.flush();
                         const Answer answer = questions_.printInvoiceFor(client.name);
                         if (answer != Answer::Yes) {
                             if (numbered) {
