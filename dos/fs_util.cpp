@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 
 namespace dos::fsutil {
@@ -73,6 +74,35 @@ int writeLoop(const char* p, std::size_t size, Write write) {
 }
 
 }  // namespace
+
+int pwritevAll(int fd, std::vector<iovec>& blocks, std::uint64_t offset) {
+    std::size_t first = 0;
+    while (first < blocks.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(blocks.size() - first, IOV_MAX));
+        const ssize_t n = ::pwritev(fd, &blocks[first], count, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (n == 0) {
+            return EIO;
+        }
+        offset += static_cast<std::uint64_t>(n);
+        for (std::size_t done = static_cast<std::size_t>(n); done > 0;) {
+            iovec& b = blocks[first];
+            const std::size_t take = std::min(done, b.iov_len);
+            b.iov_base = static_cast<char*>(b.iov_base) + take;
+            b.iov_len -= take;
+            done -= take;
+            if (b.iov_len == 0) {
+                ++first;
+            }
+        }
+    }
+    return 0;
+}
 
 int writeAll(int fd, std::string_view bytes) {
     return writeLoop(

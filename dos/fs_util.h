@@ -2,11 +2,14 @@
 // directory syncs, errno to DosError, and case-blind name comparison.
 #pragma once
 
+#include <sys/uio.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/error.h"
 
@@ -48,6 +51,9 @@ inline constexpr std::size_t kReadBlock = 64 * 1024;
 int writeAll(int fd, std::string_view bytes);
 // Writes every byte at offset; returns 0 or errno.
 int pwriteAll(int fd, const void* data, std::size_t size, std::uint64_t offset);
+// Writes every byte of the blocks, one after the other, at offset (the blocks are used up);
+// returns 0 or errno.
+int pwritevAll(int fd, std::vector<iovec>& blocks, std::uint64_t offset);
 // Reads to the end of the file; returns 0 or errno.
 int readAll(int fd, std::string& out);
 

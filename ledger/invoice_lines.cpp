@@ -8,7 +8,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -87,36 +86,6 @@ std::string_view takeFreeItem(std::string_view& rest) {
     const std::string_view item = rest.substr(at, n);
     rest.remove_prefix(at + n);
     return item;
-}
-
-// Writes every byte of the blocks at offset (the blocks are used up); returns 0 or errno.
-int pwriteBlocks(int fd, std::vector<iovec>& blocks, std::uint64_t offset) {
-    std::size_t first = 0;
-    while (first < blocks.size()) {
-        const int count = static_cast<int>(std::min<std::size_t>(blocks.size() - first, IOV_MAX));
-        const ssize_t n = ::pwritev(fd, &blocks[first], count, static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (n == 0) {
-            return EIO;
-        }
-        offset += static_cast<std::uint64_t>(n);
-        for (std::size_t done = static_cast<std::size_t>(n); done > 0;) {
-            iovec& b = blocks[first];
-            const std::size_t take = std::min(done, b.iov_len);
-            b.iov_base = static_cast<char*>(b.iov_base) + take;
-            b.iov_len -= take;
-            done -= take;
-            if (b.iov_len == 0) {
-                ++first;
-            }
-        }
-    }
-    return 0;
 }
 
 }  // namespace
@@ -381,7 +350,7 @@ void InvoiceLines::Part::spill() {
         }
     }
     const std::uint64_t start = scratch.end.fetch_add(bytes);
-    if (pwriteBlocks(scratch.fd.get(), blocks, start) != 0) {
+    if (dos::fsutil::pwritevAll(scratch.fd.get(), blocks, start) != 0) {
         scratchFailed_ = true;
         return;
     }
