@@ -53,12 +53,11 @@ void InvoicesAhead::work(std::stop_token stop, InvoiceSteps& steps) {
         const std::uint64_t generation = generation_;
         invoices_[place].number = number;
         lock.unlock();
-        bool whole = false;
         try {
-            whole =
-                steps.work(place, table_.clients[place].name, number, [&](InvoiceBatch&& batch) {
-                    return put(stop, place, generation, std::move(batch));
-                });
+            // A failure of the invoice ends it with a Fail step (put stops the claims then).
+            steps.work(place, table_.clients[place].name, number, [&](InvoiceBatch&& batch) {
+                return put(stop, place, generation, std::move(batch));
+            });
         } catch (...) {
             lock.lock();
             if (generation_ == generation) {
@@ -69,24 +68,26 @@ void InvoicesAhead::work(std::stop_token stop, InvoiceSteps& steps) {
             continue;
         }
         lock.lock();
-        if (generation_ == generation && !whole) {
-            claim_ = table_.clients.size();  // the invoice failed: the run ends with it
-        }
     }
 }
 
 bool InvoicesAhead::put(const std::stop_token& stop, std::size_t place, std::uint64_t generation,
                         InvoiceBatch&& batch) {
     std::unique_lock lock(mutex_);
+    // The run left an invoice before its end (No at a later sheet): its work stops.
+    const auto left = [&] { return generation_ != generation || place < printing_; };
     room_.wait(lock, stop, [&] {
-        if (generation_ != generation) {
+        if (left()) {
             return true;
         }
         const std::size_t mine = invoices_[place].batches.size();
         return place == printing_ ? mine < kBatchesAhead : !full_;
     });
-    if (stop.stop_requested() || generation_ != generation) {
+    if (stop.stop_requested() || left()) {
         return false;
+    }
+    if (!batch.steps.empty() && batch.steps.back().kind == InvoiceStep::Kind::Fail) {
+        claim_ = table_.clients.size();  // the run ends with this invoice: no more are begun
     }
     invoices_[place].batches.push_back(std::move(batch));
     if (++held_ >= kBatchesAhead) {
@@ -104,6 +105,10 @@ void InvoicesAhead::drop(std::map<std::size_t, Invoice>::iterator from,
         held_ -= it->second.batches.size();
     }
     invoices_.erase(from, to);
+    if (full_ && held_ <= kBatchesAhead / 2) {
+        full_ = false;
+        room_.notify_all();
+    }
 }
 
 void InvoicesAhead::restart(std::size_t place, std::int32_t number) {

@@ -163,10 +163,10 @@ TEST_F(InvoiceRunTest, AWorkFileCutShortEndsTheRunBeforeAnythingIsPrinted) {
 // together to more than the run works out ahead.
 const std::vector<int> kInvoiceSizes = {9000, 1, 2500, 40, 35, 30000, 2, 14000};
 
-std::vector<ledger::BillingEntry> clientsOfSizes() {
+std::vector<ledger::BillingEntry> clientsOfSizes(const std::vector<int>& sizes = kInvoiceSizes) {
     std::vector<ledger::BillingEntry> jobs;
-    for (std::size_t c = 0; c < kInvoiceSizes.size(); ++c) {
-        for (int j = 1; j <= kInvoiceSizes[c]; ++j) {
+    for (std::size_t c = 0; c < sizes.size(); ++c) {
+        for (int j = 1; j <= sizes[c]; ++j) {
             jobs.push_back(entry("CLIENT " + std::to_string(c), std::to_string(j % 97), j));
         }
     }
@@ -277,6 +277,27 @@ TEST_F(InvoiceRunTest, NoAtALaterSheetOfALargeInvoiceLeavesItsFirstSheetsAndTheN
     EXPECT_TRUE(p.paper.compare(0, at, whole, 0, at) == 0);
     EXPECT_EQ(numbersOnPaper(p.paper.substr(at, 400)), std::vector<int>{1});  // CLIENT 1 next
     EXPECT_EQ(office.dir().read("korv1.inv"), std::to_string(kInvoiceSizes.size()) + "\r\n");
+}
+
+TEST_F(InvoiceRunTest, LargeInvoicesLeftPartWayOneAfterAnotherLeaveTheOthersWhole) {
+    // Invoices larger than all the run works out ahead, then small ones.
+    billing(clientsOfSizes({40000, 40000, 40000, 40000, 40, 3, 35}));
+    // A hand-fed printer, No at the second sheet of every invoice: each large one is left
+    // while more of it is being worked out.
+    ledgertest::ScriptedQuestions q;
+    std::string last;
+    int sheet = 0;
+    q.onQuestion = [&] {
+        sheet = q.asked.back() == last ? sheet + 1 : 1;
+        last = q.asked.back();
+        q.answers.push_back(sheet == 2 ? Answer::No : Answer::Yes);
+    };
+    MarkingPrinter p;
+    const ledger::InvoiceRunResult r = ledger::runInvoices(q, p);
+    EXPECT_EQ(r.invoices, 2);  // those of 3 and 35 jobs, which ask once
+    EXPECT_EQ(numbersOnPaper(p.paper), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(office.dir().read("korv1.inv"), "7\r\n");
+    EXPECT_EQ(ledgertest::linesOf(office.dir().read("BILLING.RPT")).size(), 2u);
 }
 
 // ---- the number taken before the first byte ----
