@@ -76,13 +76,18 @@ bool InvoicesAhead::put(const std::stop_token& stop, std::size_t place, std::uin
     std::unique_lock lock(mutex_);
     // The run left an invoice before its end (No at a later sheet): its work stops.
     const auto left = [&] { return generation_ != generation || place < printing_; };
-    room_.wait(lock, stop, [&] {
+    const auto room = [&] {
         if (left()) {
             return true;
         }
         const std::size_t mine = invoices_[place].batches.size();
         return place == printing_ ? mine < kBatchesAhead : !full_;
-    });
+    };
+    if (!room()) {
+        ++waitingForRoom_;
+        room_.wait(lock, stop, room);
+        --waitingForRoom_;
+    }
     if (stop.stop_requested() || left()) {
         return false;
     }
@@ -93,8 +98,8 @@ bool InvoicesAhead::put(const std::stop_token& stop, std::size_t place, std::uin
     if (++held_ >= kBatchesAhead) {
         full_ = true;
     }
-    if (place == printing_) {
-        ready_.notify_one();  // the run may wait for it
+    if (place == printing_ && runWaits_) {
+        ready_.notify_one();
     }
     return true;
 }
@@ -107,6 +112,12 @@ void InvoicesAhead::drop(std::map<std::size_t, Invoice>::iterator from,
     invoices_.erase(from, to);
     if (full_ && held_ <= kBatchesAhead / 2) {
         full_ = false;
+        wakeForRoom();
+    }
+}
+
+void InvoicesAhead::wakeForRoom() {
+    if (waitingForRoom_ > 0) {
         room_.notify_all();
     }
 }
@@ -122,10 +133,15 @@ void InvoicesAhead::restart(std::size_t place, std::int32_t number) {
 }
 
 InvoiceBatch InvoicesAhead::take(std::unique_lock<std::mutex>& lock) {
-    ready_.wait(lock, [&] {
+    const auto ready = [&] {
         const auto it = invoices_.find(printing_);
         return (it != invoices_.end() && !it->second.batches.empty()) || failure_ != nullptr;
-    });
+    };
+    if (!ready()) {
+        runWaits_ = true;
+        ready_.wait(lock, ready);
+        runWaits_ = false;
+    }
     const auto it = invoices_.find(printing_);
     if (it == invoices_.end() || it->second.batches.empty()) {
         std::rethrow_exception(failure_);
@@ -137,9 +153,9 @@ InvoiceBatch InvoicesAhead::take(std::unique_lock<std::mutex>& lock) {
     // many batches instead of one.
     if (full_ && held_ <= kBatchesAhead / 2) {
         full_ = false;
-        room_.notify_all();
+        wakeForRoom();
     } else if (it->second.batches.size() == kBatchesAhead / 2) {
-        room_.notify_all();  // for the worker of the invoice printed
+        wakeForRoom();  // for the worker of the invoice printed
     }
     return batch;
 }
@@ -153,7 +169,7 @@ InvoiceBatch InvoicesAhead::first(std::size_t place, std::int32_t number) {
     if (it == invoices_.end() || it->second.number != number) {
         restart(place, number);
     }
-    room_.notify_all();  // the invoice printed now may hold more than the others
+    wakeForRoom();  // the invoice printed now may hold more than the others
     return take(lock);
 }
 

@@ -59,6 +59,7 @@ class InvoicesAhead {
              InvoiceBatch&& batch);
     InvoiceBatch take(std::unique_lock<std::mutex>& lock);
     void restart(std::size_t place, std::int32_t number);
+    void wakeForRoom();  // the workers that wait for room, if any
     void drop(std::map<std::size_t, Invoice>::iterator from,
               std::map<std::size_t, Invoice>::iterator to);
 
@@ -69,6 +70,8 @@ class InvoicesAhead {
     std::condition_variable_any ready_;  // for the run: a batch of the invoice it prints
     std::map<std::size_t, Invoice> invoices_;  // by place: those claimed and not yet printed
     std::size_t held_ = 0;                     // their batches
+    std::size_t waitingForRoom_ = 0;           // workers waiting in put
+    bool runWaits_ = false;                    // the run waits for a batch of the invoice it prints
     bool full_ = false;         // held_ reached its most: the workers wait till half of it is taken
     std::size_t printing_ = 0;  // the place of the invoice the run prints
     std::vector<std::string> spares_;    // printed batches' bytes, to be filled again
