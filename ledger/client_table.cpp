@@ -15,7 +15,7 @@ namespace ledger {
 
 namespace {
 
-constexpr std::size_t kMostRanges = 8;
+constexpr std::size_t kMostRanges = 14;
 constexpr std::uint64_t kRangeBytes = 4u << 20;  // a thread is not worth less
 
 // The entries of tmp's lines into table, their clients found through index, each handed to

@@ -36,7 +36,7 @@ using EntryVisitor = std::function<void(std::size_t client, const BillingEntryVi
 ClientTable readClientTable(WorkFileReader& tmp, const EntryVisitor& each = {});
 
 // The same from the file BILLING.TMP, read in `ranges` stretches at once, a thread each (0: one
-// per core, at most 8, and no more than one per 4 MiB of the file), with the same table and
+// per core, at most 14, and no more than one per 4 MiB of the file), with the same table and
 // the same error as one pass. With lines, each entry's job is gathered there, in a part per
 // stretch (InvoiceLines::divide, then join).
 ClientTable readClientTable(InvoiceLines* lines, std::size_t ranges = 0);
