@@ -119,20 +119,7 @@ int readBackEqual(int source, int copy) {
     std::uint64_t offset = 0;
     const auto readAt = [](int fd, char* buf, std::size_t size, std::uint64_t at) -> ssize_t {
         std::size_t got = 0;
-        while (got < size) {
-            const ssize_t n = ::pread(fd, buf + got, size - got, static_cast<off_t>(at + got));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                return -1;
-            }
-            if (n == 0) {
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        return static_cast<ssize_t>(got);
+        return fsutil::preadAll(fd, buf, size, at, got) == 0 ? static_cast<ssize_t>(got) : -1;
     };
     for (;;) {
         const ssize_t n = readAt(source, a.chars(), a.size(), offset);

@@ -117,6 +117,25 @@ int pwriteAll(int fd, const void* data, std::size_t size, std::uint64_t offset) 
                      });
 }
 
+int preadAll(int fd, void* data, std::size_t size, std::uint64_t offset, std::size_t& got) {
+    got = 0;
+    while (got < size) {
+        const ssize_t r = ::pread(fd, static_cast<char*>(data) + got, size - got,
+                                  static_cast<off_t>(offset + got));
+        if (r < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (r == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(r);
+    }
+    return 0;
+}
+
 int readAll(int fd, std::string& out) {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {

@@ -54,6 +54,9 @@ int pwriteAll(int fd, const void* data, std::size_t size, std::uint64_t offset);
 // Writes every byte of the blocks, one after the other, at offset (the blocks are used up);
 // returns 0 or errno.
 int pwritevAll(int fd, std::vector<iovec>& blocks, std::uint64_t offset);
+// Reads at offset until size bytes are read or the file ends (interrupts retried); got: the
+// bytes read. Returns 0 or errno.
+int preadAll(int fd, void* data, std::size_t size, std::uint64_t offset, std::size_t& got);
 // Reads to the end of the file; returns 0 or errno.
 int readAll(int fd, std::string& out);
 

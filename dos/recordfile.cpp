@@ -107,20 +107,8 @@ namespace {
 std::size_t preadAll(int fd, std::uint64_t offset, std::span<std::uint8_t> out,
                      const std::filesystem::path& host, char drive) {
     std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t r =
-            ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(offset));
-        if (r < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fsutil::throwErrno(errno, host.string(), drive);
-        }
-        if (r == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(r);
-        offset += static_cast<std::uint64_t>(r);
+    if (const int err = fsutil::preadAll(fd, out.data(), out.size(), offset, got); err != 0) {
+        fsutil::throwErrno(err, host.string(), drive);
     }
     return got;
 }

@@ -381,17 +381,13 @@ bool InvoiceLines::Cursor::load() {
                     buffer_.resize(s.length);
                 }
                 std::size_t got = 0;
-                while (got < s.length) {
-                    const ssize_t n = ::pread(lines_.scratch_->fd.get(), buffer_.data() + got,
-                                              s.length - got, static_cast<off_t>(s.offset + got));
-                    if (n < 0 && errno == EINTR) {
-                        continue;
-                    }
-                    if (n <= 0) {
-                        dos::fsutil::throwErrno(n < 0 ? errno : EIO, std::string(kBillingTmp),
-                                                lines_.scratch_->drive);
-                    }
-                    got += static_cast<std::size_t>(n);
+                int err = dos::fsutil::preadAll(lines_.scratch_->fd.get(), buffer_.data(), s.length,
+                                                s.offset, got);
+                if (err == 0 && got < s.length) {
+                    err = EIO;  // the scratch file is shorter than what was written to it
+                }
+                if (err != 0) {
+                    dos::fsutil::throwErrno(err, std::string(kBillingTmp), lines_.scratch_->drive);
                 }
                 rest_ = std::string_view(buffer_.data(), s.length);
                 return true;

@@ -13,7 +13,7 @@
 // The pass may be cut into stretches of the file read at once, each by a thread of its own:
 // each stretch gathers into a part of its own, with its own clients, and join() then makes
 // each client of the run the jobs of its clients in the parts, part after part. Once
-// gathered, the jobs may be read on any one thread (one cursor at a time).
+// gathered, the jobs may be read on any threads, each cursor on one thread.
 #pragma once
 
 #include <cstddef>

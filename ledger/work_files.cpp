@@ -680,19 +680,16 @@ std::vector<std::uint64_t> WorkFileReader::ranges(std::size_t count) {
         while (from < size_) {
             const std::size_t want =
                 static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size_ - from));
-            const ssize_t r = ::pread(fd_, block.chars(), want, static_cast<off_t>(from));
-            if (r < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                dos::fsutil::throwErrno(errno, name_, drive_);
+            std::size_t r = 0;
+            if (const int err = dos::fsutil::preadAll(fd_, block.chars(), want, from, r);
+                err != 0) {
+                dos::fsutil::throwErrno(err, name_, drive_);
             }
             if (r == 0) {
                 from = size_;  // the file got shorter: the range before reads to its end
                 break;
             }
-            const auto* lf = static_cast<const char*>(
-                std::memchr(block.chars(), '\n', static_cast<std::size_t>(r)));
+            const auto* lf = static_cast<const char*>(std::memchr(block.chars(), '\n', r));
             if (lf != nullptr) {
                 from += static_cast<std::uint64_t>(lf - block.chars()) + 1;
                 break;
@@ -719,20 +716,8 @@ void WorkFileReader::fill(std::uint64_t from, std::size_t atLeast) {
         buffer_.resize(total);
     }
     std::size_t got = 0;
-    while (got < total) {
-        const ssize_t r =
-            ::pread(fd_, buffer_.chars() + got, total - got, static_cast<off_t>(start + got));
-
-        if (r < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            dos::fsutil::throwErrno(errno, name_, drive_);
-        }
-        if (r == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(r);
+    if (const int err = dos::fsutil::preadAll(fd_, buffer_.chars(), total, start, got); err != 0) {
+        dos::fsutil::throwErrno(err, name_, drive_);
     }
     window_ =
         got > skip ? std::string_view(buffer_.chars() + skip, got - skip) : std::string_view();
