@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "dos/error.h"
+#include "dos/fs_util.h"
 
 namespace korvexport {
 
@@ -37,20 +38,9 @@ std::optional<std::filesystem::path> caseBlindMatch(const std::filesystem::path&
 
 std::size_t InputFile::readAt(std::uint64_t offset, std::span<char> out) const {
     std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n =
-            ::pread(fd_.get(), out.data() + got, out.size() - got, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw dos::DosError(dos::ErrorKind::DeviceIO, std::strerror(errno));
-        }
-        if (n == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
+    if (const int err = dos::fsutil::preadAll(fd_.get(), out.data(), out.size(), offset, got);
+        err != 0) {
+        throw dos::DosError(dos::ErrorKind::DeviceIO, std::strerror(err));
     }
     return got;
 }
