@@ -75,10 +75,8 @@ InvoiceSteps::InvoiceSteps(InvoiceLines& lines, std::string runDate, bool feedsI
 
 bool InvoiceSteps::work(std::size_t place, std::string_view clientName, std::int32_t number,
                         const Emit& emit) {
-    const auto fresh = [this, place, number] {
+    const auto fresh = [this] {
         InvoiceBatch b;
-        b.place = place;
-        b.number = number;
         if (spare_) {
             b.bytes = spare_();
             b.bytes.clear();
@@ -87,7 +85,6 @@ bool InvoiceSteps::work(std::size_t place, std::string_view clientName, std::int
         return b;
     };
     InvoiceBatch batch = fresh();
-    batch.first = true;
     bool handedBytes = false;  // an earlier batch of the invoice held bytes
     char lastHanded = 0;       // the last of them
     const auto step = [&batch](Kind kind) { batch.steps.push_back({kind, batch.bytes.size()}); };

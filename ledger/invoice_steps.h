@@ -44,9 +44,6 @@ struct InvoiceSums {
 
 // A piece of an invoice: its bytes and the steps among them, in order.
 struct InvoiceBatch {
-    std::size_t place = 0;    // of the client in the run's table
-    std::int32_t number = 0;  // the invoice number its headers print
-    bool first = false;       // the invoice's first piece
     std::string bytes;
     std::vector<InvoiceStep> steps;
     std::exception_ptr failure;  // with a Fail step: a failed read or a sum beyond range
