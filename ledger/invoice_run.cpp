@@ -1,18 +1,13 @@
 #include "ledger/invoice_run.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "dos/basic.h"
 #include "dos/clock.h"
 #include "dos/filesystem.h"
 #include "ledger/client_table.h"
-#include "ledger/invoice_layout.h"
 #include "ledger/invoice_lines.h"
 #include "ledger/invoice_steps.h"
 #include "ledger/invoices_ahead.h"
