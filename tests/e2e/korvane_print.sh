@@ -19,13 +19,7 @@ printf '"Acme","LPT1"\r\n' >"$data/korv.cfg"
 printf 'C: = /\r\nLPT1 = pdf:out\r\nLPT2 = pipe:echo $$ > stuck.pid; sleep 60 feed=tray\r\n\032' \
     >"$data/devices.cfg"
 
-launch main -C "$data" -e -T '2026-12-20 10:15:02' "$korvane"
-if ! wait_for main "System Date: 12-20-2026"; then
-    fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
-    finish "$ok"
-fi
-keys main Enter
-wait_for main "File: 12-20-26.KRV" || { fail "no main screen"; finish "$ok"; }
+start_main "$data" '2026-12-20 10:15:02'
 
 # File > Print This Job on LPT1: one PDF file named after the port and the time.
 menu main f p

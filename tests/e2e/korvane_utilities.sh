@@ -19,13 +19,7 @@ mkdir "$data"
 printf '"Old Co","LPT1"\r\n' >"$data/korv.cfg"
 printf 'help of the test\r\n<\r\n  Section one, indented.\r\n>\r\n' >"$data/KORV.HLP"
 
-launch main -C "$data" -e -T '2031-02-14 10:00:00' "$korvane"
-if ! wait_for main "System Date: 02-14-2031"; then
-    fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
-    finish "$ok"
-fi
-keys main Enter
-wait_for main "File: 02-14-31.KRV" || { fail "no main screen"; finish "$ok"; }
+start_main "$data" '2031-02-14 10:00:00'
 wait_for main "■ Old Co ■" || fail "no foot line of the old name"
 
 # Utility > Setup: the name box is last in the tab order, so Shift+Tab from the first option

@@ -205,17 +205,19 @@ launch() {
     fi
 }
 
-# start_main DATA: $korvane in session main on DATA at 1 May 1995, 10:00 (faketime), past the
-# About box to the main screen; either missing ends the script with the failure ($ok as the
-# script's message otherwise).
+# start_main DATA [WHEN]: $korvane in session main on DATA at WHEN (faketime; default 1 May
+# 1995, 10:00), past the About box to the main screen of that day's file; either missing ends
+# the script with the failure ($ok as the script's message otherwise).
 start_main() {
-    launch main -C "$1" -e -T '1995-05-01 10:00:00' "$korvane"
-    if ! wait_for main "System Date: 05-01-1995"; then
+    local when=${2:-1995-05-01 10:00:00}
+    local y=${when:0:4} m=${when:5:2} d=${when:8:2}
+    launch main -C "$1" -e -T "$when" "$korvane"
+    if ! wait_for main "System Date: $m-$d-$y"; then
         fail "no About box; korvane said: $(cat "$work/main.err" 2>/dev/null)"
         finish "$ok"
     fi
     keys main Enter
-    wait_for main "File: 05-01-95.KRV" || { fail "no main screen"; finish "$ok"; }
+    wait_for main "File: $m-$d-${y:2:2}.KRV" || { fail "no main screen"; finish "$ok"; }
 }
 
 screen() { tm capture-pane -p -t "$1"; }
