@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 
 #include "dos/error.h"
 #include "dos/filesystem.h"
@@ -158,14 +156,12 @@ class InvoiceLines::Bytes {
     std::size_t capacity_ = 0;
 };
 
-// The scratch file the parts share: each spill takes its stretch of the file's end first, so
-// that the parts write at once without waiting on one another.
+// A part's own scratch file: the parts spill at once, each into a file of its own, so that
+// none waits on another's write.
 struct InvoiceLines::Scratch {
-    std::filesystem::path beside;  // BILLING.TMP on the host
-    char drive = 0;
-    std::once_flag tried;
+    bool tried = false;
     dos::fsutil::Fd fd;  // valid once made
-    std::atomic<std::uint64_t> end{0};
+    std::uint64_t end = 0;
 };
 
 struct InvoiceLines::Part::Client {
@@ -176,9 +172,10 @@ struct InvoiceLines::Part::Client {
 };
 
 InvoiceLines::InvoiceLines(int jobsPerSheet, std::size_t memoryBudget)
-    : jobsPerSheet_(jobsPerSheet), budget_(memoryBudget), scratch_(std::make_unique<Scratch>()) {
-    scratch_->beside = dos::files().resolve(kBillingTmp);
-    scratch_->drive = dos::files().driveOf(kBillingTmp);
+    : jobsPerSheet_(jobsPerSheet),
+      budget_(memoryBudget),
+      beside_(dos::files().resolve(kBillingTmp)),
+      drive_(dos::files().driveOf(kBillingTmp)) {
     divide(1);
 }
 
@@ -240,30 +237,36 @@ bool InvoiceLines::spilled() const {
                        [](const std::unique_ptr<Part>& p) { return p->spilledBytes_ > 0; });
 }
 
-bool InvoiceLines::openScratch() {
+// ---- Part ----
+
+bool InvoiceLines::Part::openScratch() {
     Scratch& s = *scratch_;
-    std::call_once(s.tried, [&s] {
-        const std::filesystem::path dir = s.beside.parent_path();
+    if (!s.tried) {
+        s.tried = true;
+        const std::filesystem::path dir = lines_.beside_.parent_path();
         int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd < 0) {
             // A file system without unnamed files: a named one, unlinked at once (a kill in
             // between leaves a temporary that the next start removes).
             dos::fsutil::Temporary named;
-            if (dos::fsutil::createTemporaryBeside(s.beside, named, ".tmp", 0600) != 0) {
-                return;
+            if (dos::fsutil::createTemporaryBeside(lines_.beside_, named, ".tmp", 0600) != 0) {
+                return false;
             }
             ::unlink(named.path.c_str());
             fd = named.fd.release();
         }
         s.fd = dos::fsutil::Fd(fd);
-    });
+    }
     return s.fd.valid();
 }
 
 // ---- Part ----
 
 InvoiceLines::Part::Part(InvoiceLines& lines, std::size_t memoryBudget)
-    : lines_(lines), budget_(memoryBudget), shortTexts_(std::make_unique<ShortTexts>()) {}
+    : lines_(lines),
+      budget_(memoryBudget),
+      shortTexts_(std::make_unique<ShortTexts>()),
+      scratch_(std::make_unique<Scratch>()) {}
 
 InvoiceLines::Part::~Part() = default;
 
@@ -334,11 +337,11 @@ void InvoiceLines::Part::add(std::size_t client, const BillingEntryView& e) {
 }
 
 void InvoiceLines::Part::spill() {
-    if (!lines_.openScratch()) {
+    if (!openScratch()) {
         scratchFailed_ = true;  // everything stays in memory
         return;
     }
-    Scratch& scratch = *lines_.scratch_;
+    Scratch& scratch = *scratch_;
     // Written whole, in one write, before anything is dropped: a failed write (a full disk)
     // keeps the bytes in memory, and what it left in the file is never read.
     std::vector<iovec> blocks;
@@ -349,11 +352,12 @@ void InvoiceLines::Part::spill() {
             bytes += c.held.size();
         }
     }
-    const std::uint64_t start = scratch.end.fetch_add(bytes);
+    const std::uint64_t start = scratch.end;
     if (dos::fsutil::pwritevAll(scratch.fd.get(), blocks, start) != 0) {
         scratchFailed_ = true;
         return;
     }
+    scratch.end += bytes;
     std::uint64_t at = start;
     for (Client& c : clients_) {
         if (!c.held.empty()) {
@@ -381,13 +385,13 @@ bool InvoiceLines::Cursor::load() {
                     buffer_.resize(s.length);
                 }
                 std::size_t got = 0;
-                int err = dos::fsutil::preadAll(lines_.scratch_->fd.get(), buffer_.data(), s.length,
+                int err = dos::fsutil::preadAll(part_->scratch_->fd.get(), buffer_.data(), s.length,
                                                 s.offset, got);
                 if (err == 0 && got < s.length) {
                     err = EIO;  // the scratch file is shorter than what was written to it
                 }
                 if (err != 0) {
-                    dos::fsutil::throwErrno(err, std::string(kBillingTmp), lines_.scratch_->drive);
+                    dos::fsutil::throwErrno(err, std::string(kBillingTmp), lines_.drive_);
                 }
                 rest_ = std::string_view(buffer_.data(), s.length);
                 return true;

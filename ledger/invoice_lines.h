@@ -7,8 +7,8 @@
 // and again wherever they change, and handed out on each job that begins a sheet of its
 // invoice (that sheet's header prints them). What is gathered stays in memory up to a budget;
 // beyond it, it goes block by block to a scratch file without a name in the directory of
-// BILLING.TMP (it vanishes with the run, or with the program if it is killed). Where no
-// scratch file can be made or written, everything stays in memory.
+// BILLING.TMP, one for each part below (it vanishes with the run, or with the program if it
+// is killed). Where no scratch file can be made or written, everything stays in memory.
 //
 // The pass may be cut into stretches of the file read at once, each by a thread of its own:
 // each stretch gathers into a part of its own, with its own clients, and join() then makes
@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ class InvoiceLines {
         struct Client;
         Part(InvoiceLines& lines, std::size_t memoryBudget);
         void spill();
+        // The part's scratch file, made at its first spill; false when none can be made.
+        bool openScratch();
         InvoiceLines& lines_;
         std::size_t budget_;
         std::vector<Client> clients_;
@@ -71,6 +74,7 @@ class InvoiceLines {
         std::size_t heldBytes_ = 0;
         std::uint64_t spilledBytes_ = 0;
         bool scratchFailed_ = false;
+        std::unique_ptr<Scratch> scratch_;
     };
 
     // The next job of the client at place `client` of the run's table (places count from 0),
@@ -117,8 +121,6 @@ class InvoiceLines {
 
   private:
     bool piece(std::size_t client, std::size_t i, Piece& out) const;
-    // The scratch file, made by the first part that needs it; false when none can be made.
-    bool openScratch();
 
     int jobsPerSheet_;
     std::size_t budget_;
@@ -127,7 +129,8 @@ class InvoiceLines {
     bool joined_ = false;
     std::vector<std::uint32_t> pieceStarts_;
     std::vector<Piece> pieces_;
-    std::unique_ptr<Scratch> scratch_;
+    std::filesystem::path beside_;  // BILLING.TMP on the host: the scratch files go beside it
+    char drive_ = 0;
 };
 
 }  // namespace ledger
