@@ -19,14 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The looks below ask for no times (fsutil::kindOf): a file looked up between two writes keeps
+// its cheaper syncs.
 bool isDirectory(const fs::path& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    fsutil::EntryKind kind;
+    return fsutil::kindOf(p, true, kind) == 0 && kind.type == S_IFDIR;
 }
 
 bool entryExists(const fs::path& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0;
+    fsutil::EntryKind kind;
+    return fsutil::kindOf(p, false, kind) == 0;
 }
 
 fs::path normalAbsolute(const fs::path& p) {
@@ -226,8 +228,8 @@ char FileSystem::driveOf(std::string_view dosPath) const {
 }
 
 bool FileSystem::exists(std::string_view dosPath) const {
-    struct stat st {};
-    return ::stat(resolve(dosPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    fsutil::EntryKind kind;
+    return fsutil::kindOf(resolve(dosPath), true, kind) == 0 && kind.type == S_IFREG;
 }
 
 bool FileSystem::directoryExists(std::string_view dosPath) const {

@@ -369,17 +369,39 @@ int regularTarget(const std::filesystem::path& host, WriteTarget& out) {
     return 0;
 }
 
+namespace {
+
+int kindAt(int dirFd, const char* path, int flags, EntryKind& out) {
+    struct statx sx {};
+    if (::statx(dirFd, path, flags, STATX_TYPE | STATX_SIZE, &sx) != 0) {
+        return errno;
+    }
+    out.type = sx.stx_mode & S_IFMT;
+    out.size = sx.stx_size;
+    return 0;
+}
+
+}  // namespace
+
+int kindOf(const std::filesystem::path& host, bool follow, EntryKind& out) {
+    return kindAt(AT_FDCWD, host.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, out);
+}
+
+int kindOf(int fd, EntryKind& out) {
+    return kindAt(fd, "", AT_EMPTY_PATH, out);
+}
+
 int openRegular(const std::filesystem::path& host, int flags, Fd& out, bool* created) {
     if (created != nullptr) {
         *created = false;
     }
     const int base = (flags & ~(O_CREAT | O_TRUNC | O_EXCL)) | O_NOCTTY | O_CLOEXEC;
-    struct stat st {};
-    if (::stat(host.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
+    EntryKind kind;
+    if (const int err = kindOf(host, true, kind); err == 0) {
+        if (kind.type == S_IFDIR) {
             return EISDIR;
         }
-        if (!S_ISREG(st.st_mode)) {
+        if (kind.type != S_IFREG) {
             return EACCES;
         }
         // Not blocking: should a FIFO have taken the file's place since, the open returns.
@@ -387,12 +409,12 @@ int openRegular(const std::filesystem::path& host, int flags, Fd& out, bool* cre
         if (!fd.valid()) {
             return errno;
         }
-        struct stat opened {};
-        if (::fstat(fd.get(), &opened) != 0) {
-            return errno;
+        EntryKind opened;
+        if (const int openedErr = kindOf(fd.get(), opened); openedErr != 0) {
+            return openedErr;
         }
-        if (!S_ISREG(opened.st_mode)) {
-            return S_ISDIR(opened.st_mode) ? EISDIR : EACCES;
+        if (opened.type != S_IFREG) {
+            return opened.type == S_IFDIR ? EISDIR : EACCES;
         }
         const int fl = ::fcntl(fd.get(), F_GETFL);
         if (fl < 0 || ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK) != 0) {
@@ -403,14 +425,13 @@ int openRegular(const std::filesystem::path& host, int flags, Fd& out, bool* cre
         }
         out = std::move(fd);
         return 0;
+    } else if (err != ENOENT) {
+        return err;
     }
-    if (errno != ENOENT) {
-        return errno;
-    }
-    if (::lstat(host.c_str(), &st) == 0) {
+    if (kindOf(host, false, kind) == 0) {
         // A link to nothing; anything else was made by another program since the look above
         // (EEXIST, as the exclusive making below would give: the caller may open it now).
-        return S_ISLNK(st.st_mode) ? EACCES : EEXIST;
+        return kind.type == S_IFLNK ? EACCES : EEXIST;
     }
     if ((flags & O_CREAT) == 0) {
         return ENOENT;

@@ -166,11 +166,11 @@ std::uint64_t RecordFile::length() const {
     if (fd_ < 0) {
         throw DosError(ErrorKind::BadFileNameOrNumber, host_.string(), drive_);
     }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        fsutil::throwErrno(errno, host_.string(), drive_);
+    fsutil::EntryKind kind;  // the size alone: asking for the times would slow the next sync
+    if (const int err = fsutil::kindOf(fd_, kind); err != 0) {
+        fsutil::throwErrno(err, host_.string(), drive_);
     }
-    return static_cast<std::uint64_t>(st.st_size);
+    return kind.size;
 }
 
 void RecordFile::close() {

@@ -454,8 +454,8 @@ bool rewriteCounterInPlace(std::string_view text) {
     if (dos::fsutil::openRegular(host, O_WRONLY, fd) != 0) {
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) != text.size()) {
+    dos::fsutil::EntryKind kind;  // its times are not asked for: they would slow the sync
+    if (dos::fsutil::kindOf(fd.get(), kind) != 0 || kind.size != text.size()) {
         return false;
     }
     const std::string name(kInvoiceCounter);

@@ -325,6 +325,46 @@ TEST(OpenRegular, EmptiesOnlyARegularFileAndCreatesOnlyANewOne) {
     EXPECT_EQ(readHost(tmp / "precious"), "precious");
 }
 
+TEST(EntryKinds, AreTheEntrysOwnOrWhatItsLinkNames) {
+    TempDir tmp;
+    tmp.write("file", "12345");
+    fs::create_directory(tmp / "dir");
+    ::mkfifo((tmp / "fifo").c_str(), 0600);
+    fs::create_symlink(tmp / "file", tmp / "to-file");
+    fs::create_symlink(tmp / "nothing", tmp / "to-nothing");
+    struct Case {
+        const char* name;
+        bool follow;
+        int err;
+        unsigned type;
+        std::uint64_t size;
+    };
+    const Case cases[] = {
+        {"file", true, 0, S_IFREG, 5},      {"file", false, 0, S_IFREG, 5},
+        {"dir", true, 0, S_IFDIR, 0},       {"fifo", true, 0, S_IFIFO, 0},
+        {"to-file", true, 0, S_IFREG, 5},   {"to-file", false, 0, S_IFLNK, 0},
+        {"to-nothing", true, ENOENT, 0, 0}, {"to-nothing", false, 0, S_IFLNK, 0},
+        {"missing", true, ENOENT, 0, 0},    {"missing", false, ENOENT, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.name) + (c.follow ? " followed" : "");
+        dos::fsutil::EntryKind kind;
+        ASSERT_EQ(dos::fsutil::kindOf(tmp / c.name, c.follow, kind), c.err) << what;
+        if (c.err == 0) {
+            EXPECT_EQ(kind.type, c.type) << what;
+            if (c.type != S_IFLNK && c.type != S_IFDIR) {
+                EXPECT_EQ(kind.size, c.size) << what;
+            }
+        }
+    }
+    dos::fsutil::Fd fd(::open((tmp / "to-file").c_str(), O_RDONLY | O_CLOEXEC));
+    dos::fsutil::EntryKind opened;
+    ASSERT_EQ(dos::fsutil::kindOf(fd.get(), opened), 0);
+    EXPECT_EQ(opened.type, static_cast<unsigned>(S_IFREG));
+    EXPECT_EQ(opened.size, 5u);
+    EXPECT_EQ(dos::fsutil::kindOf(-1, opened), EBADF);
+}
+
 TEST(Temporaries, AreNewUnpredictableAndNamedForTheirProcess) {
     TempDir tmp;
     dos::fsutil::Temporary a;
