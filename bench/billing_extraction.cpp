@@ -74,11 +74,22 @@ Office& office() {
 
 // The floor of an extraction: the day files read and as many bytes as BILLING.TMP holds
 // written to a file of the data directory, in 1 MiB blocks.
+// The size of BILLING.TMP comes from one extraction made before the floor is timed (whichever
+// of the two benchmarks comes first).
+std::uintmax_t billingTmpBytes() {
+    static const std::uintmax_t bytes = [] {
+        Office& o = office();
+        ledger::extractJobs(o.selection, ledger::BillingType::All);
+        return bench::sizeOf(o.dir.path() / "BILLING.TMP");
+    }();
+    return bytes;
+}
+
 void Floor(benchmark::State& state) {
     Office& o = office();
-    const std::uintmax_t outBytes = bench::sizeOf(o.dir.path() / "BILLING.TMP");
+    const std::uintmax_t outBytes = billingTmpBytes();
     if (outBytes == 0) {
-        state.SkipWithError("no BILLING.TMP: run Extraction first");
+        state.SkipWithError("the extraction wrote no BILLING.TMP");
         return;
     }
     bench::floorLoop(state, o.dir.path(), [&] {
@@ -112,5 +123,5 @@ int main(int argc, char** argv) {
         {{"Extraction of the day files into BILLING.TMP / a read of them and a write of "
           "BILLING.TMP's bytes",
           {{"Extraction", "Floor", "1.5 or less"}}}});
-    return bench::runWithRatios(argc, argv, reporter, [] { office(); });
+    return bench::runWithRatios(argc, argv, reporter, [] { billingTmpBytes(); });
 }

@@ -65,17 +65,23 @@ Office& office() {
     return o;
 }
 
-// Registered after Invoices, whose print run and BILLING.RPT give the sizes of the writes.
+// The sizes of a run's writes, from one run of the invoices made before the floor is timed
+// (whichever of the two benchmarks comes first).
+struct RunSizes {
+    std::uintmax_t printed = 0;
+    std::uintmax_t report = 0;
+};
+const RunSizes& runSizes();
+
 void Floor(benchmark::State& state) {
     Office& o = office();
-    const std::uintmax_t printed = o.dir.printedBytes();
-    const std::uintmax_t report = bench::sizeOf(dos::files().resolve("BILLING.RPT"));
-    if (printed == 0 || report == 0) {
-        state.SkipWithError("nothing printed: run Invoices first");
+    const RunSizes& sizes = runSizes();
+    if (sizes.printed == 0 || sizes.report == 0) {
+        state.SkipWithError("the invoice run printed nothing");
         return;
     }
     bench::floorLoop(state, o.dir.path(), [&] {
-        return bench::Floor{{o.tmp}, {{printed}, {report, true}}, kClients};
+        return bench::Floor{{o.tmp}, {{sizes.printed}, {sizes.report, true}}, kClients};
     });
 }
 
@@ -99,6 +105,21 @@ struct PortPrinter : ledger::InvoicePrinter {
     void endSheet() override { dos::printers().endSheet(); }
     void endRun() override { dos::printers().endDoc(); }
 };
+
+const RunSizes& runSizes() {
+    static const RunSizes sizes = [] {
+        Office& o = office();
+        YesToAll yes;
+        PortPrinter printer;
+        o.dir.resetPrinter();
+        ledger::runInvoices(yes, printer);
+        RunSizes s;
+        s.printed = o.dir.printedBytes();
+        s.report = bench::sizeOf(dos::files().resolve("BILLING.RPT"));
+        return s;
+    }();
+    return sizes;
+}
 
 void Invoices(benchmark::State& state) {
     Office& o = office();
@@ -139,5 +160,5 @@ int main(int argc, char** argv) {
         {{"Invoices / a read of BILLING.TMP, a write of the printed bytes and "
           "BILLING.RPT, a sync per invoice",
           {{"Invoices", "Floor", "1.5 or less"}}}});
-    return bench::runWithRatios(argc, argv, reporter, [] { office(); });
+    return bench::runWithRatios(argc, argv, reporter, [] { runSizes(); });
 }

@@ -43,13 +43,28 @@ BenchFiles& benchFiles() {
     return files;
 }
 
-// Registered after CourierReport, whose Courier.RPT gives the size of the write.
+ledger::CourierTally courierReport() {
+    core::JobDataFile file;
+    file.open(kDayFile);
+    return ledger::buildCourierTally(file, kJobs, [](std::string_view, int) {});
+}
+
+// The size of Courier.RPT comes from one report made before the floor is timed (whichever of
+// the two benchmarks comes first).
+std::uintmax_t reportBytes() {
+    static const std::uintmax_t bytes = [] {
+        benchFiles();
+        courierReport();
+        return bench::sizeOf(dos::files().resolve(std::string(ledger::kCourierWorkFile)));
+    }();
+    return bytes;
+}
+
 void Floor(benchmark::State& state) {
     const std::filesystem::path& dir = benchFiles().dir.path();
-    const std::uintmax_t report =
-        bench::sizeOf(dos::files().resolve(std::string(ledger::kCourierWorkFile)));
+    const std::uintmax_t report = reportBytes();
     if (report == 0) {
-        state.SkipWithError("no Courier.RPT: run CourierReport first");
+        state.SkipWithError("the courier report wrote no Courier.RPT");
         return;
     }
     bench::floorLoop(state, dir, [&] {
@@ -61,10 +76,7 @@ void CourierReport(benchmark::State& state) {
     benchFiles();
     std::size_t couriers = 0;
     for (auto _ : state) {
-        core::JobDataFile file;
-        file.open(kDayFile);
-        const ledger::CourierTally tally =
-            ledger::buildCourierTally(file, kJobs, [](std::string_view, int) {});
+        const ledger::CourierTally tally = courierReport();
         couriers = tally.table.couriers().size();
         benchmark::DoNotOptimize(couriers);
     }
@@ -83,5 +95,5 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter(
         {{"Courier report / large-block read of the day file and a write of Courier.RPT's bytes",
           {{"CourierReport", "Floor", "1.5 or less", true}}}});
-    return bench::runWithRatios(argc, argv, reporter);
+    return bench::runWithRatios(argc, argv, reporter, [] { reportBytes(); });
 }

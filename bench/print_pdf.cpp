@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,18 +162,30 @@ void FilePort(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * sheets);
 }
 
-// The floor of the file port: the bytes it printed written once. Run after FilePort of the
-// same size.
+// The bytes a file port prints in a run of this many sheets an invoice, from one run made
+// before the floor is timed (whichever benchmark comes first).
+std::uintmax_t printedBytes(const benchmark::State& state) {
+    static std::map<std::int64_t, std::uintmax_t> bytes;
+    const auto [it, added] = bytes.try_emplace(state.range(0), 0);
+    if (added) {
+        fs::remove(printedFile());
+        printRun(*portTo("file:LPT1.PRN feed=tray"), state);
+        it->second = bench::sizeOf(printedFile());
+    }
+    return it->second;
+}
+
+// The floor of the file port: the bytes it printed written once.
 void Floor(benchmark::State& state) {
-    const std::uintmax_t printed = bench::sizeOf(printedFile());
+    const std::uintmax_t printed = printedBytes(state);
     if (printed == 0) {
-        state.SkipWithError("nothing printed: run FilePort first");
+        state.SkipWithError("the file port printed nothing");
         return;
     }
     bench::floorLoop(state, benchDir().path(), [&] { return bench::Floor{{}, {{printed}}, 0}; });
 }
 
-// Each size's file port, its floor, then the PDF.
+// Each size's file port, its floor and the PDF.
 BENCHMARK(FilePort)->Arg(kOneSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor)->Arg(kOneSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(PdfPort)->Arg(kOneSheet)->Unit(benchmark::kMillisecond);
