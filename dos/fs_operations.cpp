@@ -315,8 +315,8 @@ void copyOver(const Fd& in, const struct stat& st, const fs::path& to,
     if (const int err = out.close(); err != 0) {
         abandon(err, toText, toDrive);
     }
-    if (::rename(temp.path.c_str(), to.c_str()) != 0) {
-        abandon(errno, toText, toDrive);
+    if (const int err = fsutil::replaceWith(temp.path, to); err != 0) {
+        abandon(err, toText, toDrive);
     }
     syncParent(to, toText, toDrive);
 }
@@ -496,8 +496,8 @@ void FileSystem::replaceAll(std::string_view dosPath, std::string_view bytes,
     if (const int err = fd.close(); err != 0) {
         abandon(err);
     }
-    if (::rename(temp.path.c_str(), target.path.c_str()) != 0) {
-        abandon(errno);
+    if (const int err = fsutil::replaceWith(temp.path, target.path); err != 0) {
+        abandon(err);
     }
     if (synced) {
         syncParent(target.path, dosPath, loc.drive);

@@ -157,6 +157,17 @@ int readAll(int fd, std::string& out) {
     }
 }
 
+int replaceWith(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        // Left behind only by a failed removal: the next start removes it with the other
+        // leftover temporaries.
+        ::unlink(temporary.c_str());
+        return 0;
+    }
+    // No old file (ENOENT), or a file system without exchanges: a plain rename.
+    return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
 int syncDirectory(const std::filesystem::path& dir) {
     Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid()) {

@@ -60,6 +60,14 @@ int preadAll(int fd, void* data, std::size_t size, std::uint64_t offset, std::si
 // Reads to the end of the file; returns 0 or errno.
 int readAll(int fd, std::string& out);
 
+// Puts the file at temporary in target's place in one step, so that target names the old file
+// or the new one, never neither: an existing target is exchanged with the temporary, whose
+// name (the old file's then) is removed; a missing one is renamed to. Unlike a rename over
+// the old file, the exchange does not make ext4 write the new file's data out at once (its
+// guard for files replaced by rename), which for a large work file cost more than the whole
+// write. Returns 0 or errno.
+int replaceWith(const std::filesystem::path& temporary, const std::filesystem::path& target);
+
 // Syncs a directory so that a new, renamed or removed entry in it survives a power cut.
 // Returns 0 or errno (file systems that cannot sync directories count as success).
 int syncDirectory(const std::filesystem::path& dir);

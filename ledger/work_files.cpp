@@ -603,8 +603,8 @@ void WorkFileWriter::finish(bool synced) {
     if (temporary_.empty()) {
         return;
     }
-    if (::rename(temporary_.c_str(), final_.c_str()) != 0) {
-        abandon(errno);
+    if (const int err = dos::fsutil::replaceWith(temporary_, final_); err != 0) {
+        abandon(err);
     }
     temporary_.clear();
     if (synced) {

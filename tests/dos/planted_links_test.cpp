@@ -365,6 +365,31 @@ TEST(EntryKinds, AreTheEntrysOwnOrWhatItsLinkNames) {
     EXPECT_EQ(dos::fsutil::kindOf(-1, opened), EBADF);
 }
 
+TEST(ReplaceWith, PutsTheNewFileInTheOldOnesPlaceAndLeavesNoTemporary) {
+    TempDir tmp;
+    tmp.write("outside", "outside");
+    struct Case {
+        const char* name;
+        const char* before;  // nullptr: no such entry; "->": a link to "outside"
+    };
+    for (const Case& c : {Case{"old", "old bytes"}, Case{"missing", nullptr}, Case{"link", "->"}}) {
+        if (c.before != nullptr && std::string(c.before) == "->") {
+            fs::create_symlink(tmp / "outside", tmp / c.name);
+        } else if (c.before != nullptr) {
+            tmp.write(c.name, c.before);
+        }
+        const std::string temporary = std::string(c.name) + ".new";
+        tmp.write(temporary, "new bytes");
+        ASSERT_EQ(dos::fsutil::replaceWith(tmp / temporary, tmp / c.name), 0) << c.name;
+        EXPECT_FALSE(fs::is_symlink(tmp / c.name)) << c.name;
+        EXPECT_EQ(readHost(tmp / c.name), "new bytes") << c.name;
+        EXPECT_FALSE(tmp.exists(temporary)) << c.name;
+    }
+    EXPECT_EQ(readHost(tmp / "outside"), "outside");
+    EXPECT_EQ(dos::fsutil::replaceWith(tmp / "no-such", tmp / "old"), ENOENT);
+    EXPECT_EQ(readHost(tmp / "old"), "new bytes");
+}
+
 TEST(Temporaries, AreNewUnpredictableAndNamedForTheirProcess) {
     TempDir tmp;
     dos::fsutil::Temporary a;
