@@ -188,27 +188,16 @@ inline std::size_t readSequentially(const std::vector<std::filesystem::path>& fi
     return total;
 }
 
-// Writes a new file of size bytes (replacing it) in 1 MiB blocks from a page-aligned buffer,
-// synced at its end (fdatasync) when asked. replaced: written under a new name beside the file
-// and renamed over it (the least a file that is never seen half written costs), else the file
-// itself emptied and written.
-inline void writeSequentially(const std::filesystem::path& file, std::uintmax_t size,
-                              bool synced = false, bool replaced = false) {
-    if (replaced) {
-        std::filesystem::path beside = file;
-        beside += ".NEW";
-        writeSequentially(beside, size, synced, false);
-        if (::rename(beside.c_str(), file.c_str()) != 0) {
-            fail(file.string());
-        }
-        return;
-    }
+// Writes a new file of size bytes in 1 MiB blocks from a page-aligned buffer, synced at its end
+// (fdatasync) when asked. The file is not there before (floorLoop removes the last one): a
+// file emptied or replaced by rename would have ext4 write its data out at once.
+inline void writeNewFile(const std::filesystem::path& file, std::uintmax_t size, bool synced) {
     static const dos::AlignedBuffer block = [] {
         dos::AlignedBuffer b(kBlock);
         std::memset(b.data(), 'x', b.size());
         return b;
     }();
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         fail(file.string());
     }
@@ -250,7 +239,7 @@ struct Floor {
     struct Write {
         std::uintmax_t bytes = 0;
         bool synced = false;    // the file made durable at its end
-        bool replaced = false;  // a new file renamed over the old one (see writeSequentially)
+        bool replaced = false;  // in place of an old file of as many bytes, whose removal counts
     };
     std::vector<std::filesystem::path> reads;
     std::vector<Write> writes;
@@ -268,8 +257,19 @@ inline void floorLoop(benchmark::State& state, const std::filesystem::path& dir,
         bytes = static_cast<std::int64_t>(readSequentially(f.reads));
         int n = 0;
         for (const Floor::Write& w : f.writes) {
-            writeSequentially(dir / ("FLOOR" + std::to_string(++n) + ".OUT"), w.bytes, w.synced,
-                              w.replaced);
+            // The last iteration's file goes first. Its removal counts where the run puts a new
+            // file in place of an old one (the run pays for the old one's going as well); else
+            // not, as the runs' own benchmarks drop their last output untimed.
+            const std::filesystem::path file = dir / ("FLOOR" + std::to_string(++n) + ".OUT");
+            std::error_code ec;
+            if (w.replaced) {
+                std::filesystem::remove(file, ec);
+            } else {
+                state.PauseTiming();
+                std::filesystem::remove(file, ec);
+                state.ResumeTiming();
+            }
+            writeNewFile(file, w.bytes, w.synced);
             bytes += static_cast<std::int64_t>(w.bytes);
         }
         smallSyncedWrites(dir / "FLOOR.NUM", f.smallSyncs);

@@ -1,8 +1,8 @@
 // The extraction of a billing run: 31 day files of 32,000 jobs each, every job taken (ALL),
 // into BILLING.TMP, beside its floor in the same run: a large-block sequential read of the
 // same day files into a page-aligned buffer and one plain write of as many bytes as
-// BILLING.TMP holds, to a new file renamed over the last (as BILLING.TMP is put in place). The
-// ratio of the two is printed after the runs.
+// BILLING.TMP holds to a new file, the last one removed first (as the run's new BILLING.TMP
+// takes the place of the old one). The ratio of the two is printed after the runs.
 #include <cstdint>
 #include <fstream>
 #include <string>

@@ -1,8 +1,8 @@
 // The courier report over a day file of 32,000 jobs (Courier.RPT written and put in place
 // whole, the table of 40 couriers added up), beside its floor in the same run: one large-block
 // sequential read of the same file into a page-aligned buffer and one plain write of as many
-// bytes as Courier.RPT holds to a new file renamed over the last one (Courier.RPT is never
-// seen half written); the ratio is printed after the runs.
+// bytes as Courier.RPT holds to a new file, the last one removed first (as the new Courier.RPT
+// takes the place of the old one); the ratio is printed after the runs.
 #include <string>
 
 #include "bench/bench_support.h"
