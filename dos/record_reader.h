@@ -18,6 +18,9 @@ class RecordReader {
     // records (one record at least).
     static constexpr std::size_t kFirstBlockBytes = 16 * 1024;
     static constexpr std::size_t kBlockBytes = 256 * 1024;
+    // The block of a pass known to read every record (a report, the extraction): fewer,
+    // larger reads measured faster there than blocks that stay in the core's own cache.
+    static constexpr std::size_t kWholeFileBlockBytes = 1024 * 1024;
 
     // Reads the open file from record `first` (from 1) on. Nothing is read before next().
     // blockBytes is the largest block, firstBlockBytes the first (a scan known to read the

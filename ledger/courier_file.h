@@ -4,6 +4,7 @@
 // ledger/work_items.h.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -41,20 +42,9 @@ inline std::size_t writeCourierEntry(char* to, std::string_view courier, std::st
     };
     quoted(courier);
     quoted(charge);
-    char digits[12];
-    int d = 0;
-    unsigned v =
-        jobNumber < 0 ? 0u - static_cast<unsigned>(jobNumber) : static_cast<unsigned>(jobNumber);
-    do {
-        digits[d++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (jobNumber < 0) {
-        to[n++] = '-';
-    }
-    while (d > 0) {
-        to[n++] = digits[--d];
-    }
+    // The job number's digits (a minus first), in the room after the two texts (24 bytes less
+    // the quotes and commas: 11 or more).
+    n = static_cast<std::size_t>(std::to_chars(to + n, to + n + 11, jobNumber).ptr - to);
     to[n++] = '\r';
     to[n++] = '\n';
     return n;

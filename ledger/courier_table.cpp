@@ -117,7 +117,8 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
 
     // A day without jobs is not read at all (the main form may have no file open then).
     if (count > 0) {
-        core::RecordScan<core::JobRecord> scan(file, 1, count);
+        constexpr std::size_t kBlock = dos::RecordReader::kWholeFileBlockBytes;
+        core::RecordScan<core::JobRecord> scan(file, 1, count, kBlock, kBlock);
         while (scan.next()) {
             const int n = scan.number();
             const std::string_view courier = scan.text<&core::JobRecord::Courier>();
