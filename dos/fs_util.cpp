@@ -384,11 +384,12 @@ namespace {
 
 int kindAt(int dirFd, const char* path, int flags, EntryKind& out) {
     struct statx sx {};
-    if (::statx(dirFd, path, flags, STATX_TYPE | STATX_SIZE, &sx) != 0) {
+    if (::statx(dirFd, path, flags, STATX_TYPE | STATX_SIZE | STATX_NLINK, &sx) != 0) {
         return errno;
     }
     out.type = sx.stx_mode & S_IFMT;
     out.size = sx.stx_size;
+    out.links = sx.stx_nlink;
     return 0;
 }
 

@@ -120,6 +120,7 @@ int openRegular(const std::filesystem::path& host, int flags, Fd& out, bool* cre
 struct EntryKind {
     unsigned type = 0;
     std::uint64_t size = 0;
+    std::uint64_t links = 0;  // its names (0: an open file no longer in any directory)
 };
 // 0 or the errno; follow: through a symbolic link to what it names.
 int kindOf(const std::filesystem::path& host, bool follow, EntryKind& out);

@@ -77,7 +77,7 @@ class InvoiceRun {
                     break;
                 }
             }
-            writeInvoiceCounter(next_);
+            counter_.write(next_);
             rpt_->closeSynced();
         } catch (const dos::DosError&) {
             // A file failed: what was printed so far still goes to the printer.
@@ -114,7 +114,7 @@ class InvoiceRun {
                         }
                         if (!numbered) {
                             // The number is taken before a byte of the invoice is printed.
-                            writeInvoiceCounter(next_ + 1);
+                            counter_.write(next_ + 1);
                             numbered = true;
                         }
                         break;
@@ -162,6 +162,7 @@ class InvoiceRun {
     const ClientTable& table_;
     InvoiceLines& lines_;
     std::optional<WorkFileWriter> rpt_;
+    InvoiceCounterFile counter_;
     std::optional<InvoicesAhead> ahead_;
     std::int32_t next_ = 0;
     std::string date_;

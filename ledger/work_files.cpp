@@ -439,46 +439,53 @@ std::int32_t readInvoiceCounter() {
     return static_cast<std::int32_t>(value);
 }
 
-namespace {
-
 // korv1.inv rewritten where it lies when its new line is exactly as long as the file: one
 // write of a few bytes inside the file's first block and one sync of its data, where a
 // replacement costs a sync of the new file, a rename and a sync of the directory. A write that
 // small lands whole or not at all, so the file holds the old number or the new one and never
-// anything else. False when the file is not there, is not a regular file (or a link to one),
-// cannot be opened for writing or is of another length: it is then replaced whole.
-bool rewriteCounterInPlace(std::string_view text) {
+// anything else. When the file is not there, is not a regular file (or a link to one), cannot
+// be opened for writing or is of another length, it is replaced whole.
+void InvoiceCounterFile::write(std::int32_t next) {
+    const std::string text = std::to_string(next) + "\r\n";
+    if (fd_.valid()) {
+        // Still the file of that name? One removed or replaced since (by hand: the office lock
+        // keeps the other korvane out) is looked up again, so that no number goes to a file
+        // no longer in the directory.
+        dos::fsutil::EntryKind kind;
+        if (dos::fsutil::kindOf(fd_.get(), kind) != 0 || kind.links == 0 || kind.size != size_) {
+            fd_.close();
+        }
+    }
+    if (!fd_.valid()) {
+        const std::filesystem::path host = dos::files().resolve(kInvoiceCounter);
+        dos::fsutil::EntryKind kind;  // its times are not asked for: they would slow the sync
+        if (dos::fsutil::openRegular(host, O_WRONLY, fd_) != 0 ||
+            dos::fsutil::kindOf(fd_.get(), kind) != 0) {
+            fd_.close();
+        }
+        size_ = kind.size;
+    }
+    if (!fd_.valid() || size_ != text.size()) {
+        fd_.close();  // opened again at the next number
+        dos::files().replaceAll(kInvoiceCounter, text);
+        return;
+    }
     const char drive = driveOfName(kInvoiceCounter);
-    const std::filesystem::path host = dos::files().resolve(kInvoiceCounter);
-    dos::fsutil::Fd fd;
-    if (dos::fsutil::openRegular(host, O_WRONLY, fd) != 0) {
-        return false;
-    }
-    dos::fsutil::EntryKind kind;  // its times are not asked for: they would slow the sync
-    if (dos::fsutil::kindOf(fd.get(), kind) != 0 || kind.size != text.size()) {
-        return false;
-    }
     const std::string name(kInvoiceCounter);
     dos::checkFault(dos::FileOp::Write, drive);
-    if (const int err = dos::fsutil::pwriteAll(fd.get(), text.data(), text.size(), 0); err != 0) {
+    if (const int err = dos::fsutil::pwriteAll(fd_.get(), text.data(), text.size(), 0); err != 0) {
+        fd_.close();
         dos::fsutil::throwErrno(err, name, drive);
     }
-    if (::fdatasync(fd.get()) != 0 && errno != EINVAL) {
-        dos::fsutil::throwErrno(errno, name, drive);
-    }
-    if (const int err = fd.close(); err != 0) {
+    if (::fdatasync(fd_.get()) != 0 && errno != EINVAL) {
+        const int err = errno;
+        fd_.close();
         dos::fsutil::throwErrno(err, name, drive);
     }
-    return true;
 }
 
-}  // namespace
-
 void writeInvoiceCounter(std::int32_t next) {
-    const std::string text = std::to_string(next) + "\r\n";
-    if (!rewriteCounterInPlace(text)) {
-        dos::files().replaceAll(kInvoiceCounter, text);
-    }
+    InvoiceCounterFile().write(next);
 }
 
 // ---- WorkFileWriter ----

@@ -21,6 +21,7 @@
 #include "core/job_record.h"
 #include "dos/aligned_buffer.h"
 #include "dos/basic.h"
+#include "dos/fs_util.h"
 #include "ledger/work_items.h"
 
 namespace ledger {
@@ -102,6 +103,18 @@ std::int32_t readInvoiceCounter();
 // else replaced atomically by a temporary beside it. Either way the file holds the old number
 // or the new one, whatever ends the write.
 void writeInvoiceCounter(std::int32_t next);
+// The same for the numbers of one invoice run, korv1.inv kept open between them (the office
+// lock keeps the other korvane out of it during the run): a synced number then costs a look
+// at the open file, one write and one sync. Opened again after a replacement of its own, a
+// failed write, or when the file was removed or replaced from outside.
+class InvoiceCounterFile {
+  public:
+    void write(std::int32_t next);
+
+  private:
+    dos::fsutil::Fd fd_;
+    std::uint64_t size_ = 0;  // when opened; the numbers written in place keep it
+};
 
 // A text work file created empty, written in large blocks. Whole: written under a temporary
 // name beside it and renamed over the old file by close(), so that the file is always either

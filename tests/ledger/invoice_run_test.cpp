@@ -429,6 +429,58 @@ INSTANTIATE_TEST_SUITE_P(
                                    dos::ErrorKind::PathFileAccess}),
     [](const testing::TestParamInfo<CounterFailure>& i) { return std::string(i.param.name); });
 
+// korv1.inv is kept open through a run; what happens to it between two questions (a longer
+// number, the file removed or replaced by hand) still leaves every number in the file of
+// that name.
+struct CounterChange {
+    const char* name;
+    const char* start;
+    std::function<void(korvtest::TempDir&)> atSecondQuestion;
+    std::vector<int> numbers;
+    const char* end;
+};
+
+void PrintTo(const CounterChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CounterChangeTest : public InvoiceRunTest,
+                          public testing::WithParamInterface<CounterChange> {};
+
+TEST_P(CounterChangeTest, EveryNumberLandsInTheFileOfThatName) {
+    billing({entry("ACME", "1"), entry("BETA", "2"), entry("GAMMA", "3")});
+    office.dir().write("korv1.inv", GetParam().start);
+    questions.onQuestion = [this] {
+        if (questions.asked.size() == 2 && GetParam().atSecondQuestion) {
+            GetParam().atSecondQuestion(office.dir());
+        }
+    };
+    EXPECT_EQ(run().end, ledger::InvoiceRunResult::End::Completed);
+    EXPECT_EQ(numbersOnPaper(printer.paper), GetParam().numbers);
+    EXPECT_EQ(office.dir().read("korv1.inv"), GetParam().end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CounterChangeTest,
+    testing::Values(CounterChange{"LongerNumbers", "9\r\n", nullptr, {9, 10, 11}, "12\r\n"},
+                    CounterChange{"Removed",
+                                  "5\r\n",
+                                  [](korvtest::TempDir& dir) {
+                                      std::filesystem::remove(dir.file("korv1.inv"));
+                                  },
+                                  {5, 6, 7},
+                                  "8\r\n"},
+                    CounterChange{"ReplacedByRename",
+                                  "5\r\n",
+                                  [](korvtest::TempDir& dir) {
+                                      dir.write("korv1.new", "6\r\n");
+                                      std::filesystem::rename(dir.file("korv1.new"),
+                                                              dir.file("korv1.inv"));
+                                  },
+                                  {5, 6, 7},
+                                  "8\r\n"}),
+    [](const testing::TestParamInfo<CounterChange>& i) { return std::string(i.param.name); });
+
 // ---- the extraction ----
 
 TEST(ExtractionTest, ControlBytesOfAJobAreWrittenAsBlanksAndEveryJobIsBilled) {
