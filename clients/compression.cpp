@@ -176,7 +176,7 @@ CompressionResult compressClientFiles(const CompressionProgress& progress) {
         fs.linkOrCopy(core::ClientFile::kFileName, kOldClientFile);
         kept = true;
         try {
-            // A temporary file beside CLIENT.DAT, written, synced, then renamed over it.
+            // A temporary file beside CLIENT.DAT, written, synced, then put in its place.
             fs.replaceAll(core::ClientFile::kFileName, result.clients.bytes);
         } catch (const dos::DosError& e) {
             if (!replacedBy(fs, result.clients.bytes.size(), oldLength)) {

@@ -1,7 +1,7 @@
 // File operations of the DOS file system: size, rename, delete, copy, directories, and whole-file
 // reads, atomic replaces and appends. Each operation passes the test hook first. Copies and
-// replaces are written under a new temporary name beside the file and renamed over it; only
-// regular files are read, written or replaced.
+// replaces are written under a new temporary name beside the file and put in its place
+// (fsutil::replaceWith); only regular files are read, written or replaced.
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -263,8 +263,8 @@ void FileSystem::remove(std::string_view dosPath) {
 namespace {
 
 // The file open at in (its status st) copied byte for byte to a new temporary beside 'to' (the
-// permissions of the target it replaces), synced, read back when asked and renamed over 'to'
-// once whole; the directory synced. A failure, or an ending signal on the way, removes the
+// permissions of the target it replaces), synced, read back when asked and put in the place
+// of 'to' once whole; the directory synced. A failure, or an ending signal on the way, removes the
 // temporary and leaves 'to' as it was.
 void copyOver(const Fd& in, const struct stat& st, const fs::path& to,
               const fsutil::WriteTarget& target, std::string_view fromText, char fromDrive,

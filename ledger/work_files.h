@@ -117,7 +117,7 @@ class InvoiceCounterFile {
 };
 
 // A text work file created empty, written in large blocks. Whole: written under a temporary
-// name beside it and renamed over the old file by close(), so that the file is always either
+// name beside it and put in the old file's place by close(), so that the file is always either
 // the old one or the new one complete; a writer destroyed without close() removes its
 // temporary and leaves the old file. InPlace: the file itself is emptied and written, each
 // flush() on it as it comes (what a failed run leaves is what it wrote so far).
