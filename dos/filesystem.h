@@ -56,10 +56,10 @@ class FileSystem {
     };
     // Byte for byte, synced, keeping the original's time. A file at 'to' is replaced only by a
     // whole copy: the copy is written under a new temporary name beside it and put in its
-    // place (fsutil::replaceWith), so a failed copy, or one cut short by an ending signal (SIGINT, SIGTERM, SIGHUP: the
-    // temporary is removed, then the signal takes its course), leaves it as it was. Only a
-    // regular file is copied or replaced: a directory, device, FIFO or socket at either name
-    // (or a link to one) is a path/file access error, and nothing is changed.
+    // place (fsutil::replaceWith), so a failed copy, or one cut short by an ending signal (SIGINT,
+    // SIGTERM, SIGHUP: the temporary is removed, then the signal takes its course), leaves it as it
+    // was. Only a regular file is copied or replaced: a directory, device, FIFO or socket at either
+    // name (or a link to one) is a path/file access error, and nothing is changed.
     void copy(std::string_view from, std::string_view to, CopyCheck check = CopyCheck::Synced);
     // Keeps the file at 'from' under the name 'to' as well, whole and on the disk, for a file
     // that is about to be replaced by a rename and is not written in place meanwhile: 'to'
