@@ -2,8 +2,7 @@
 // CP437 bytes in the packaged font (opened at its path, or one found by fontconfig where it is
 // not installed), embedded whole with a byte-to-glyph map and the Unicode of each byte for
 // copying and searching. A monospaced font placed by column needs no text layout, and a page
-// costs what its text costs: a few operators per line, compressed (on a thread of the
-// document's own, while the next pages are put together).
+// costs what its text costs: a few operators per line, compressed.
 #include "dos/pdf_document.h"
 
 #include <fcntl.h>
@@ -18,22 +17,16 @@
 #include FT_TRUETYPE_TAGS_H
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <mutex>
-#include <stop_token>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "dos/cp437.h"
@@ -493,32 +486,8 @@ struct PdfDocument::Impl {
     int lineNo = 0;  // lines used on the page
     bool pageOpen = false;
     int pages = 0;
-    int numbered = 0;  // the objects given numbers so far
-
-    // The pages shown, compressed and written on a thread of their own, in order, while the
-    // next ones are put together: each page's text with the numbers of its two objects. The
-    // writer alone touches out, written, offsets, the deflater and writeErr until end().
-    struct ShownPage {
-        std::string text;
-        int contents = 0;
-        int pageObject = 0;
-    };
-    static constexpr std::size_t kPagesAhead = 32;
-    static constexpr std::size_t kPagesAwake = 8;  // the writer is woken for so many
-    std::mutex pagesMutex;
-    std::condition_variable_any pagesChanged;
-    std::deque<ShownPage> shown;     // handed on, not yet written
-    bool writing = false;            // the writer has one in hand
-    bool writerWaits = false;        // for a page
-    bool showWaits = false;          // for room
-    bool draining = false;           // the last pages: written however few
-    std::vector<std::string> spare;  // written pages' texts, to be filled again
-    std::atomic<int> failed{0};      // writeErr as the writer last left it
-    bool inline_ = false;            // no thread to be had: the pages are written here
-    std::jthread writer;
 
     ~Impl() {
-        stopWriter();
         if (fd >= 0) {
             ::close(fd);
         }
@@ -534,7 +503,6 @@ struct PdfDocument::Impl {
         }
         if (writeErr == 0) {
             writeErr = fsutil::writeAll(fd, out);
-            failed.store(writeErr, std::memory_order_relaxed);  // for check() on the run's thread
         }
         written += out.size();
         out.clear();
@@ -570,14 +538,15 @@ struct PdfDocument::Impl {
     // The width of every glyph in thousandths of the font's size: the file's widths are whole.
     static int glyphWidth() { return static_cast<int>(std::lround(font().advance * 1000)); }
 
+    int nextObject() const { return static_cast<int>(offsets.size()) + 1; }
+
     [[noreturn]] void failWrite() const {
-        const int err = failed.load(std::memory_order_relaxed);
-        const std::string why = err != 0 ? std::strerror(err) : "cannot compress";
+        const std::string why = writeErr != 0 ? std::strerror(writeErr) : "cannot compress";
         throw DosError(ErrorKind::DeviceIO, port + ": " + dir + ": " + why);
     }
 
     void check() const {
-        if (failed.load(std::memory_order_relaxed) != 0) {
+        if (writeErr != 0) {
             failWrite();
         }
     }
@@ -613,7 +582,6 @@ struct PdfDocument::Impl {
         stream(kFontFile, "/Filter /FlateDecode /Length1 " + std::to_string(f.fileLength),
                f.compressedFile);
         offsets.resize(kFontFile);
-        numbered = kFontFile;
 
         const double columnWidth = (width - 2 * kMarginX) / kColumns;
         const double lineHeight = (height - 2 * kMarginY) / kLinesPerPage;
@@ -638,108 +606,25 @@ struct PdfDocument::Impl {
             page = pageStart;
         }
         page += "ET\n";
-        ShownPage p{std::move(page), numbered + 1, numbered + 2};
-        numbered += 2;
-        pageObjects.push_back(p.pageObject);
-        page = handOn(std::move(p));
+        if (!deflater) {
+            deflater = std::make_unique<TextDeflater>(page);
+        }
+        compressed.clear();
+        deflater->compress(page, compressed);
+        const int contents = nextObject();
+        stream(contents, "/Filter /FlateDecode", compressed);
+        const int pageObject = nextObject();
+        beginObject(pageObject);
+        out += pageDict;
+        out += std::to_string(contents);
+        out += " 0 R >>\nendobj\n";
+        pageObjects.push_back(pageObject);
         page.clear();
         textLine = -1;
         ++pages;
         lineNo = 0;
         pageOpen = false;
         check();
-    }
-
-    // A shown page to the writer (started with the first); returns a text to fill again.
-    std::string handOn(ShownPage&& p) {
-        if (!writer.joinable() && !inline_) {
-            try {
-                writer = std::jthread([this](std::stop_token stop) { writePages(stop); });
-            } catch (const std::system_error&) {
-                inline_ = true;
-            }
-        }
-        if (inline_) {
-            writePage(p);
-            return std::move(p.text);
-        }
-        std::unique_lock lock(pagesMutex);
-        if (shown.size() >= kPagesAhead) {
-            // The writer goes on until half of them are written, then the pages go on.
-            showWaits = true;
-            pagesChanged.wait(lock, [this] { return shown.size() <= kPagesAhead / 2; });
-            showWaits = false;
-        }
-        shown.push_back(std::move(p));
-        if (writerWaits && shown.size() >= kPagesAwake) {
-            pagesChanged.notify_all();  // a few at once: one wake-up for each few pages
-        }
-        std::string text;
-        if (!spare.empty()) {
-            text = std::move(spare.back());
-            spare.pop_back();
-        }
-        return text;
-    }
-
-    void writePages(const std::stop_token& stop) {
-        std::unique_lock lock(pagesMutex);
-        for (;;) {
-            if (shown.empty()) {
-                writerWaits = true;
-                const bool more = pagesChanged.wait(lock, stop, [this] {
-                    return shown.size() >= kPagesAwake || (draining && !shown.empty());
-                });
-                writerWaits = false;
-                if (!more) {
-                    return;  // stopped with every page written
-                }
-            }
-            ShownPage p = std::move(shown.front());
-            shown.pop_front();
-            writing = true;
-            if (showWaits && shown.size() <= kPagesAhead / 2) {
-                pagesChanged.notify_all();
-            }
-            lock.unlock();
-            writePage(p);
-            lock.lock();
-            writing = false;
-            if (spare.size() < kPagesAhead) {
-                spare.push_back(std::move(p.text));
-            }
-            pagesChanged.notify_all();  // for end(), waiting for the last page
-        }
-    }
-
-    // Until every shown page is written; then the writer's thread is gone.
-    void stopWriter() {
-        if (!writer.joinable()) {
-            return;
-        }
-        {
-            std::unique_lock lock(pagesMutex);
-            draining = true;
-            pagesChanged.notify_all();
-            pagesChanged.wait(lock, [this] { return shown.empty() && !writing; });
-        }
-        writer.request_stop();
-        pagesChanged.notify_all();
-        writer.join();
-    }
-
-    // A page's text compressed (with the code made from the first page's) and its two objects.
-    void writePage(ShownPage& p) {
-        if (!deflater) {
-            deflater = std::make_unique<TextDeflater>(p.text);
-        }
-        compressed.clear();
-        deflater->compress(p.text, compressed);
-        stream(p.contents, "/Filter /FlateDecode", compressed);
-        beginObject(p.pageObject);
-        out += pageDict;
-        out += std::to_string(p.contents);
-        out += " 0 R >>\nendobj\n";
     }
 
     // The place of the first of ( ) \\ in text from i on (a string escapes them), or its size:
@@ -791,7 +676,6 @@ struct PdfDocument::Impl {
 
     // The file's end: the page tree, the table of the objects, the trailer.
     void end() {
-        stopWriter();
         std::string kids;
         for (const int p : pageObjects) {
             kids += std::to_string(p);
