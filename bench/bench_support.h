@@ -247,8 +247,8 @@ struct Floor {
 };
 
 // A floor benchmark's loop: the floor's work on each iteration, its writes to files of dir
-// (removed afterwards). floor() is asked once, before the first iteration, so that it can
-// take the sizes of what our run wrote.
+// (removed afterwards). floor() is asked once, before the first iteration (the sizes it
+// gives come from an untimed run of our own, whichever benchmark comes first).
 inline void floorLoop(benchmark::State& state, const std::filesystem::path& dir,
                       const std::function<Floor()>& floor) {
     const Floor f = floor();

@@ -72,8 +72,6 @@ Office& office() {
     return o;
 }
 
-// The floor of an extraction: the day files read and as many bytes as BILLING.TMP holds
-// written to a file of the data directory, in 1 MiB blocks.
 // The size of BILLING.TMP comes from one extraction made before the floor is timed (whichever
 // of the two benchmarks comes first).
 std::uintmax_t billingTmpBytes() {
@@ -85,6 +83,8 @@ std::uintmax_t billingTmpBytes() {
     return bytes;
 }
 
+// The floor of an extraction: the day files read and as many bytes as BILLING.TMP holds
+// written to a file of the data directory, in 1 MiB blocks.
 void Floor(benchmark::State& state) {
     Office& o = office();
     const std::uintmax_t outBytes = billingTmpBytes();

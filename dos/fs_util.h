@@ -113,10 +113,10 @@ int regularTarget(const std::filesystem::path& host, WriteTarget& out);
 // call opens it.
 int openRegular(const std::filesystem::path& host, int flags, Fd& out, bool* created = nullptr);
 
-// An entry's kind (the S_IFMT bits of its mode) and size, asked for without its times: where
-// a file system keeps fine-grained times only once they have been read (Linux 6.13 on), a stat
-// between two writes of a file makes the second dirty the file's inode, and a sync after it
-// writes the inode as well as the data.
+// An entry's kind (the S_IFMT bits of its mode), size and links, asked for without its times:
+// where a file system keeps fine-grained times only once they have been read (Linux 6.13 on),
+// a stat between two writes of a file makes the second dirty the file's inode, and a sync
+// after it writes the inode as well as the data.
 struct EntryKind {
     unsigned type = 0;
     std::uint64_t size = 0;

@@ -156,14 +156,6 @@ class InvoiceLines::Bytes {
     std::size_t capacity_ = 0;
 };
 
-// A part's own scratch file: the parts spill at once, each into a file of its own, so that
-// none waits on another's write.
-struct InvoiceLines::Scratch {
-    bool tried = false;
-    dos::fsutil::Fd fd;  // valid once made
-    std::uint64_t end = 0;
-};
-
 struct InvoiceLines::Part::Client {
     Bytes held;                     // records not yet in the scratch file
     std::vector<Segment> segments;  // the client's blocks in the scratch file, in order
@@ -240,33 +232,27 @@ bool InvoiceLines::spilled() const {
 // ---- Part ----
 
 bool InvoiceLines::Part::openScratch() {
-    Scratch& s = *scratch_;
-    if (!s.tried) {
-        s.tried = true;
-        const std::filesystem::path dir = lines_.beside_.parent_path();
-        int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            // A file system without unnamed files: a named one, unlinked at once (a kill in
-            // between leaves a temporary that the next start removes).
-            dos::fsutil::Temporary named;
-            if (dos::fsutil::createTemporaryBeside(lines_.beside_, named, ".tmp", 0600) != 0) {
-                return false;
-            }
-            ::unlink(named.path.c_str());
-            fd = named.fd.release();
-        }
-        s.fd = dos::fsutil::Fd(fd);
+    if (scratch_.valid()) {
+        return true;
     }
-    return s.fd.valid();
+    const std::filesystem::path dir = lines_.beside_.parent_path();
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // A file system without unnamed files: a named one, unlinked at once (a kill in
+        // between leaves a temporary that the next start removes).
+        dos::fsutil::Temporary named;
+        if (dos::fsutil::createTemporaryBeside(lines_.beside_, named, ".tmp", 0600) != 0) {
+            return false;
+        }
+        ::unlink(named.path.c_str());
+        fd = named.fd.release();
+    }
+    scratch_ = dos::fsutil::Fd(fd);
+    return true;
 }
 
-// ---- Part ----
-
 InvoiceLines::Part::Part(InvoiceLines& lines, std::size_t memoryBudget)
-    : lines_(lines),
-      budget_(memoryBudget),
-      shortTexts_(std::make_unique<ShortTexts>()),
-      scratch_(std::make_unique<Scratch>()) {}
+    : lines_(lines), budget_(memoryBudget), shortTexts_(std::make_unique<ShortTexts>()) {}
 
 InvoiceLines::Part::~Part() = default;
 
@@ -338,10 +324,9 @@ void InvoiceLines::Part::add(std::size_t client, const BillingEntryView& e) {
 
 void InvoiceLines::Part::spill() {
     if (!openScratch()) {
-        scratchFailed_ = true;  // everything stays in memory
+        scratchFailed_ = true;  // everything stays in memory (and no other is tried)
         return;
     }
-    Scratch& scratch = *scratch_;
     // Written whole, in one write, before anything is dropped: a failed write (a full disk)
     // keeps the bytes in memory, and what it left in the file is never read.
     std::vector<iovec> blocks;
@@ -352,12 +337,12 @@ void InvoiceLines::Part::spill() {
             bytes += c.held.size();
         }
     }
-    const std::uint64_t start = scratch.end;
-    if (dos::fsutil::pwritevAll(scratch.fd.get(), blocks, start) != 0) {
+    const std::uint64_t start = scratchEnd_;
+    if (dos::fsutil::pwritevAll(scratch_.get(), blocks, start) != 0) {
         scratchFailed_ = true;
         return;
     }
-    scratch.end += bytes;
+    scratchEnd_ += bytes;
     std::uint64_t at = start;
     for (Client& c : clients_) {
         if (!c.held.empty()) {
@@ -385,7 +370,7 @@ bool InvoiceLines::Cursor::load() {
                     buffer_.resize(s.length);
                 }
                 std::size_t got = 0;
-                int err = dos::fsutil::preadAll(part_->scratch_->fd.get(), buffer_.data(), s.length,
+                int err = dos::fsutil::preadAll(part_->scratch_.get(), buffer_.data(), s.length,
                                                 s.offset, got);
                 if (err == 0 && got < s.length) {
                     err = EIO;  // the scratch file is shorter than what was written to it

@@ -24,12 +24,12 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/fs_util.h"
 #include "ledger/work_files.h"
 
 namespace ledger {
 
 class InvoiceLines {
-    struct Scratch;
     class ShortTexts;
     class Bytes;
     struct Segment {
@@ -74,7 +74,8 @@ class InvoiceLines {
         std::size_t heldBytes_ = 0;
         std::uint64_t spilledBytes_ = 0;
         bool scratchFailed_ = false;
-        std::unique_ptr<Scratch> scratch_;
+        dos::fsutil::Fd scratch_;       // the part's scratch file, once made
+        std::uint64_t scratchEnd_ = 0;  // the bytes written to it
     };
 
     // The next job of the client at place `client` of the run's table (places count from 0),
