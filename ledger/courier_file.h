@@ -4,9 +4,11 @@
 // ledger/work_items.h.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,78 @@ inline std::size_t writeCourierEntry(char* to, std::string_view courier, std::st
     to[n++] = '\r';
     to[n++] = '\n';
     return n;
+}
+
+// The widths of the two texts of a job's entry: the courier and the courier charge.
+inline constexpr std::size_t kCourierWidth = 15;
+inline constexpr std::size_t kCourierChargeWidth = 8;
+
+// The text of a job number that counts up by one, as a scan of a day's jobs meets them: a step
+// changes only the last digits of the text, which stays what std::to_chars writes.
+class CountingNumber {
+  public:
+    explicit CountingNumber(std::int32_t value) { set(value); }
+    std::int32_t value() const { return value_; }
+    const char* digits() const { return text_.data(); }
+    std::size_t size() const { return size_; }
+    // The number after this one (the text of a negative one or of the largest is written anew).
+    void next() {
+        if (value_ <= 0 || value_ == std::numeric_limits<std::int32_t>::max()) {
+            set(value_ == std::numeric_limits<std::int32_t>::max() ? value_ : value_ + 1);
+            return;
+        }
+        ++value_;
+        std::size_t i = size_;
+        while (i > 0 && text_[i - 1] == '9') {
+            text_[--i] = '0';
+        }
+        if (i > 0) {
+            ++text_[i - 1];
+            return;
+        }
+        // 9...9 became 10...0: one digit more.
+        text_[0] = '1';
+        text_[size_] = '0';
+        ++size_;
+    }
+
+  private:
+    void set(std::int32_t value) {
+        value_ = value;
+        size_ = static_cast<std::size_t>(
+            std::to_chars(text_.data(), text_.data() + text_.size(), value).ptr - text_.data());
+    }
+    std::array<char, 16> text_{};  // the digits, then room: a line copies all sixteen at once
+    std::size_t size_ = 0;
+    std::int32_t value_ = 0;
+};
+
+// The line of a job's entry from the job's two fields (courier: kCourierWidth bytes, charge:
+// kCourierChargeWidth bytes) at to, which has room for kCourierEntryLongest bytes; returns its
+// length. The same bytes as writeCourierEntry of the two texts, with fixed-size copies: the
+// courier report writes one per job of a day.
+inline std::size_t writeCourierEntry(char* to, const char* courier, const char* charge,
+                                     const CountingNumber& job) {
+    static_assert(kCourierWidth == 15 && kCourierChargeWidth == 8);
+    constexpr std::size_t kCourierAt = 1, kChargeAt = kCourierAt + kCourierWidth + 3;
+    constexpr std::size_t kNumberAt = kChargeAt + kCourierChargeWidth + 2;
+    static_assert(kNumberAt + 16 <= kCourierEntryLongest);
+    to[0] = '"';
+    std::memcpy(to + kCourierAt, courier, 8);  // two copies of eight that overlap by one
+    std::memcpy(to + kCourierAt + 7, courier + 7, 8);
+    std::memcpy(to + kCourierAt + kCourierWidth, "\",\"", 3);
+    std::memcpy(to + kChargeAt, charge, kCourierChargeWidth);
+    std::memcpy(to + kChargeAt + kCourierChargeWidth, "\",", 2);
+    if (holdsControlBytes(courier, kCourierWidth) ||
+        holdsControlBytes(charge, kCourierChargeWidth)) {
+        blankLineEnds(to + kCourierAt, kCourierWidth);
+        blankLineEnds(to + kChargeAt, kCourierChargeWidth);
+    }
+    std::memcpy(to + kNumberAt, job.digits(), 16);
+    const std::size_t end = kNumberAt + job.size();
+    to[end] = '\r';
+    to[end + 1] = '\n';
+    return end + 2;
 }
 
 // The line of an entry, CR LF included, appended to out.

@@ -16,10 +16,8 @@ namespace ledger {
 
 namespace {
 
-constexpr std::size_t kCourierWidth = 15;
-constexpr std::size_t kChargeWidth = 8;
 static_assert(core::layout::fieldOf(&core::JobRecord::Courier).width == kCourierWidth);
-static_assert(core::layout::fieldOf(&core::JobRecord::CourierCharge).width == kChargeWidth);
+static_assert(core::layout::fieldOf(&core::JobRecord::CourierCharge).width == kCourierChargeWidth);
 
 }  // namespace
 
@@ -75,7 +73,7 @@ namespace {
 // The courier charges as read by the text-to-number rule; a day holds few different ones:
 // each charge's value kept in a small cache keyed on its eight bytes (a charge that meets
 // another's place is read again).
-static_assert(kChargeWidth == sizeof(std::uint64_t));
+static_assert(kCourierChargeWidth == sizeof(std::uint64_t));
 class ChargeValues {
   public:
     double operator()(std::string_view charge) {
@@ -119,12 +117,13 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
     if (count > 0) {
         constexpr std::size_t kBlock = dos::RecordReader::kWholeFileBlockBytes;
         core::RecordScan<core::JobRecord> scan(file, 1, count, kBlock, kBlock);
-        while (scan.next()) {
+        CountingNumber job(1);  // the scan's number, as text
+        for (; scan.next(); job.next()) {
             const int n = scan.number();
             const std::string_view courier = scan.text<&core::JobRecord::Courier>();
             const std::string_view charge = scan.text<&core::JobRecord::CourierCharge>();
-            static_assert(kCourierWidth + kChargeWidth <= kCourierTexts);
-            written += writeCourierEntry(report.get() + written, courier, charge, n);
+            written +=
+                writeCourierEntry(report.get() + written, courier.data(), charge.data(), job);
             if (tally.tooMany) {
                 continue;  // the file is written whole; the tally stopped at the 500th courier
             }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/job_record.h"
@@ -122,6 +123,35 @@ INSTANTIATE_TEST_SUITE_P(
                              padded("A B C D\x07", 30)},
                     ItemCase{"AllQuotes", std::string(30, '"'), std::string(30, '"')}),
     [](const testing::TestParamInfo<ItemCase>& i) { return std::string(i.param.what); });
+
+// The report's scan writes its lines from the job's two fields with a number that counts up;
+// they are the bytes of the line written from the two texts and the number.
+TEST(WorkLinesTest, TheCourierLineOfAJobsFieldsIsTheLineOfItsTexts) {
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {padded("COURIER 1", 15), padded("12.50", 8)},  {std::string(15, 'X'), std::string(8, '9')},
+        {padded("A\rB\nC\x1A", 15), padded("1\r2", 8)},  // control bytes in both
+        {padded("PLAIN", 15), padded("\n", 8)},          // in the charge only
+        {padded("LAST\x1A", 15), padded("", 8)},         // in the courier's last byte
+        {padded("\"Q\" ,", 15), padded("\"", 8)},       {padded("CAF\x82", 15), padded("\xFF", 8)},
+    };
+    // The number's steps across every change of its length, and a start below zero.
+    for (const std::int32_t first : {-3, 1, 7, 95, 990, 9'995, 99'990, 2'147'483'640}) {
+        ledger::CountingNumber job(first);
+        for (int step = 0; step < 12; ++step, job.next()) {
+            const std::int32_t n =
+                first > 2'147'483'647 - step ? 2'147'483'647 : first + step;  // it stops there
+            ASSERT_EQ(job.value(), n);
+            for (const auto& [courier, charge] : fields) {
+                std::string expected;
+                ledger::writeCourierEntry(expected, courier, charge, n);
+                char line[ledger::kCourierEntryLongest];
+                const std::size_t size =
+                    ledger::writeCourierEntry(line, courier.data(), charge.data(), job);
+                ASSERT_EQ(std::string(line, size), expected) << n;
+            }
+        }
+    }
+}
 
 TEST(WorkLinesTest, ALineCutShortIsACutEntryOfItsFile) {
     const std::string line = withoutLineEnd(ledgertest::linesOf({ledgertest::entry("ACME", "5")}));
