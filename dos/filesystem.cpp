@@ -62,6 +62,15 @@ std::string matchInDirectory(const fs::path& dir, const std::string& name) {
 // Builds the host path of parts under root, matching each existing component without regard
 // to case; from the first missing component on the given spelling is kept.
 fs::path matchCase(const fs::path& root, const std::vector<std::string>& parts) {
+    // The usual case first: the path exists as spelled. Then every component is its own exact
+    // spelling, which is what the walk below would find in each directory, with one look.
+    fs::path whole = root;
+    for (const auto& part : parts) {
+        whole /= part;
+    }
+    if (!parts.empty() && entryExists(whole)) {
+        return whole;
+    }
     fs::path cur = root;
     bool existing = true;
     for (const auto& part : parts) {

@@ -91,7 +91,8 @@ fsutil::WriteTarget replacedFile(const fs::path& host, std::string_view text, ch
     if (r.existed && ::access(r.path.c_str(), W_OK) != 0) {
         throw DosError(ErrorKind::PathFileAccess, std::string(text), drive);
     }
-    if (!isDirectory(r.path.parent_path())) {
+    // An existing file's directory is one; a new file's must be looked at.
+    if (!r.existed && !isDirectory(r.path.parent_path())) {
         throw DosError(ErrorKind::PathNotFound, std::string(text), drive);
     }
     return r;
