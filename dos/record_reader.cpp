@@ -52,7 +52,7 @@ void RecordReader::fill() {
     eof_ = got < block_.size();
 }
 
-std::span<const std::uint8_t> RecordReader::next() {
+std::span<const std::uint8_t> RecordReader::nextFromFile() {
     if (pos_ >= filled_ && !eof_) {
         fill();
     }

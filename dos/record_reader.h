@@ -36,7 +36,16 @@ class RecordReader {
     // none for a record past the end of the file. The view holds until the next call. A failed
     // read throws DosError and leaves the reader at the record it could not read, so that
     // calling next() again retries it.
-    std::span<const std::uint8_t> next();
+    std::span<const std::uint8_t> next() {
+        // Inline: a scan asks for every record; a whole one in the block is a few steps.
+        if (pos_ + recLen_ <= filled_) {
+            ++number_;
+            const std::span<const std::uint8_t> rec(block_.data() + pos_, recLen_);
+            pos_ += recLen_;
+            return rec;
+        }
+        return nextFromFile();
+    }
 
     // The number of the record the last next() handed out (first - 1 before the first).
     std::int64_t recordNumber() const { return number_; }
@@ -44,6 +53,8 @@ class RecordReader {
     bool atEnd() const { return eof_ && pos_ >= filled_; }
 
   private:
+    // next() at the end of the block: the next block read, a partial record or none.
+    std::span<const std::uint8_t> nextFromFile();
     void fill();
 
     RecordFile& file_;

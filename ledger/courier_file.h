@@ -4,7 +4,7 @@
 // ledger/work_items.h.
 #pragma once
 
-#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -56,42 +56,70 @@ inline std::size_t writeCourierEntry(char* to, std::string_view courier, std::st
 inline constexpr std::size_t kCourierWidth = 15;
 inline constexpr std::size_t kCourierChargeWidth = 8;
 
-// The text of a job number that counts up by one, as a scan of a day's jobs meets them: a step
-// changes only the last digits of the text, which stays what std::to_chars writes.
+// The text of a job number that counts up by one, as a scan of a day's jobs meets them: what
+// std::to_chars writes, held in two words. A step of a number of up to eight digits is worked
+// out in the first word itself, so that the line written next copies whole words that were
+// stored whole (a copy of bytes just stored one by one would wait for them).
 class CountingNumber {
   public:
     explicit CountingNumber(std::int32_t value) { set(value); }
     std::int32_t value() const { return value_; }
-    const char* digits() const { return text_.data(); }
     std::size_t size() const { return size_; }
-    // The number after this one (the text of a negative one or of the largest is written anew).
+    // The text's bytes at to, then zeros up to eight or sixteen bytes (room for sixteen). The
+    // first word is copied on its own, as it was stored.
+    void copyTo(char* to) const {
+        std::memcpy(to, &words_[0], sizeof words_[0]);
+        if (size_ > sizeof words_[0]) {
+            std::memcpy(to + sizeof words_[0], &words_[1], sizeof words_[1]);
+        }
+    }
+    // The number after this one.
     void next() {
-        if (value_ <= 0 || value_ == std::numeric_limits<std::int32_t>::max()) {
+        if (value_ <= 0 || value_ >= kEightDigits) {
             set(value_ == std::numeric_limits<std::int32_t>::max() ? value_ : value_ + 1);
             return;
         }
         ++value_;
-        std::size_t i = size_;
-        while (i > 0 && text_[i - 1] == '9') {
-            text_[--i] = '0';
-        }
-        if (i > 0) {
-            ++text_[i - 1];
+        std::uint64_t w = words_[0];
+        if (const unsigned last = shiftOf(size_ - 1); (w >> last & 0xFF) != '9') {
+            words_[0] = w + (std::uint64_t{1} << last);  // nine steps in ten
             return;
         }
-        // 9...9 became 10...0: one digit more.
-        text_[0] = '1';
-        text_[size_] = '0';
-        ++size_;
+        std::size_t i = size_;
+        while (i > 0 && byteAt(w, i - 1) == '9') {
+            --i;
+            w -= std::uint64_t{'9' - '0'} << shiftOf(i);
+        }
+        if (i > 0) {
+            w += std::uint64_t{1} << shiftOf(i - 1);
+        } else {
+            // 9...9 became 10...0: a 1 before the zeros.
+            w = zeroBytesBefore(w) | std::uint64_t{'1'} << shiftOf(0);
+            ++size_;
+        }
+        words_[0] = w;
     }
 
   private:
+    static constexpr std::int32_t kEightDigits = 99'999'999;  // the last worked out in a word
+    static constexpr unsigned shiftOf(std::size_t i) {
+        return std::endian::native == std::endian::little ? static_cast<unsigned>(8 * i)
+                                                          : static_cast<unsigned>(56 - 8 * i);
+    }
+    static constexpr char byteAt(std::uint64_t w, std::size_t i) {
+        return static_cast<char>(w >> shiftOf(i) & 0xFF);
+    }
+    // The bytes of w one place later, the first zero.
+    static constexpr std::uint64_t zeroBytesBefore(std::uint64_t w) {
+        return std::endian::native == std::endian::little ? w << 8 : w >> 8;
+    }
     void set(std::int32_t value) {
         value_ = value;
-        size_ = static_cast<std::size_t>(
-            std::to_chars(text_.data(), text_.data() + text_.size(), value).ptr - text_.data());
+        char text[sizeof words_] = {};
+        size_ = static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text);
+        std::memcpy(words_, text, sizeof words_);
     }
-    std::array<char, 16> text_{};  // the digits, then room: a line copies all sixteen at once
+    std::uint64_t words_[2] = {};
     std::size_t size_ = 0;
     std::int32_t value_ = 0;
 };
@@ -117,7 +145,7 @@ inline std::size_t writeCourierEntry(char* to, const char* courier, const char* 
         blankLineEnds(to + kCourierAt, kCourierWidth);
         blankLineEnds(to + kChargeAt, kCourierChargeWidth);
     }
-    std::memcpy(to + kNumberAt, job.digits(), 16);
+    job.copyTo(to + kNumberAt);
     const std::size_t end = kNumberAt + job.size();
     to[end] = '\r';
     to[end + 1] = '\n';

@@ -35,12 +35,13 @@ void CourierTable::Spellings::add(std::string_view name, std::size_t entry) {
 void CourierTable::Spellings::grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
+    mask_ = slots_.size() - 1;
+    --shift_;
     for (const Slot& slot : old) {
         if (slot.entry != 0) {
-            std::size_t s = hashes_[slot.name] & mask;
+            std::size_t s = slotOf(hashes_[slot.name]);
             while (slots_[s].entry != 0) {
-                s = (s + 1) & mask;
+                s = (s + 1) & mask_;
             }
             slots_[s] = slot;
         }

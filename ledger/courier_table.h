@@ -59,7 +59,12 @@ class CourierTable {
             std::uint32_t name = 0;            // in names_
         };
         void grow();
-        std::vector<Slot> slots_ = std::vector<Slot>(1024);
+        // The slot a hash starts at: its top bits (one multiply mixes them all).
+        std::size_t slotOf(std::uint64_t hash) const { return hash >> shift_; }
+        static constexpr int kFirstSlotBits = 10;
+        std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << kFirstSlotBits);
+        std::size_t mask_ = slots_.size() - 1;
+        int shift_ = 64 - kFirstSlotBits;
         std::vector<std::string> names_;
         std::vector<std::uint64_t> hashes_;  // of each spelling, for grow
         std::uint64_t hash_ = 0, head_ = 0, tail_ = 0;
@@ -81,16 +86,14 @@ inline constexpr std::size_t kWord = sizeof(std::uint64_t);
 inline bool twoWords(std::size_t n) {
     return n >= kWord && n <= 2 * kWord;
 }
-inline std::uint64_t hashOfWords(std::uint64_t head, std::uint64_t tail, std::size_t n) {
-    std::uint64_t h = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ n;
-    h ^= h >> 29;
-    h *= 0x9E3779B97F4A7C15ULL;
-    return h ^ (h >> 32);  // the slot is taken from the low bits: the high ones mixed in
+// Its top bits, which choose the slot, depend on every byte of both words.
+inline std::uint64_t hashOfWords(std::uint64_t head, std::uint64_t tail) {
+    return (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL);
 }
-// The hash's upper bits and the name's length (whole for a name of two words, whose words
+// The hash's lower bits and the name's length (whole for a name of two words, whose words
 // alone do not tell its length).
 inline std::uint32_t tagOf(std::uint64_t hash, std::size_t length) {
-    return static_cast<std::uint32_t>(hash >> 40 << 8 | (length & 0xFF));
+    return static_cast<std::uint32_t>(hash << 8 | (length & 0xFF));
 }
 
 }  // namespace courier_detail
@@ -102,13 +105,12 @@ inline std::size_t CourierTable::Spellings::find(std::string_view name) {
         std::memcpy(&head_, name.data(), courier_detail::kWord);
         std::memcpy(&tail_, name.data() + name.size() - courier_detail::kWord,
                     courier_detail::kWord);
-        hash_ = courier_detail::hashOfWords(head_, tail_, name.size());
+        hash_ = courier_detail::hashOfWords(head_, tail_);
     } else {
         hash_ = std::hash<std::string_view>{}(name);
     }
     const std::uint32_t tag = courier_detail::tagOf(hash_, name.size());
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t s = hash_ & mask;; s = (s + 1) & mask) {
+    for (std::size_t s = slotOf(hash_);; s = (s + 1) & mask_) {
         const Slot& slot = slots_[s];
         if (slot.entry == 0) {
             free_ = s;

@@ -135,7 +135,8 @@ TEST(WorkLinesTest, TheCourierLineOfAJobsFieldsIsTheLineOfItsTexts) {
         {padded("\"Q\" ,", 15), padded("\"", 8)},       {padded("CAF\x82", 15), padded("\xFF", 8)},
     };
     // The number's steps across every change of its length, and a start below zero.
-    for (const std::int32_t first : {-3, 1, 7, 95, 990, 9'995, 99'990, 2'147'483'640}) {
+    for (const std::int32_t first :
+         {-3, 1, 7, 95, 990, 9'995, 99'990, 9'999'995, 99'999'990, 2'147'483'640}) {
         ledger::CountingNumber job(first);
         for (int step = 0; step < 12; ++step, job.next()) {
             const std::int32_t n =
