@@ -55,7 +55,7 @@ std::size_t CourierTable::addSpelling(std::string_view name) {
         i = it->second;
     } else {
         if (couriers_.size() == kCapacity) {
-            return Spellings::kNone;
+            return kFull;
         }
         i = couriers_.size();
         couriers_.push_back({std::string(name), 0});
@@ -97,6 +97,58 @@ class ChargeValues {
     std::array<Entry, 1 << kBits> entries_{};
 };
 
+// The pairs of a courier and a courier charge that a day's jobs hold, and what each pair
+// comes to: the courier's entry in the table and the charge as read by the text-to-number
+// rule. A day repeats few pairs, so each is kept, keyed on its 23 bytes (the courier's two
+// words and the charge's one), by open addressing over twice as many places as it keeps;
+// a day of more pairs than that works the others out each time, from the spellings' table
+// and the charges' cache.
+static_assert(kCourierWidth > sizeof(std::uint64_t) && kCourierWidth <= 2 * sizeof(std::uint64_t));
+class JobPairs {
+  public:
+    struct Key {
+        std::uint64_t head = 0, tail = 0, charge = 0;
+    };
+    static Key keyOf(const char* courier, const char* charge) {
+        Key k;
+        std::memcpy(&k.head, courier, sizeof k.head);
+        std::memcpy(&k.tail, courier + kCourierWidth - sizeof k.tail, sizeof k.tail);
+        std::memcpy(&k.charge, charge, sizeof k.charge);
+        return k;
+    }
+    struct Pair {
+        Key key;
+        double value = 0;
+        std::uint32_t entry = 0;  // 0: a free place; else the entry + 1
+    };
+    // The key's pair, or the free place where it would go (entry 0).
+    Pair& find(const Key& k) {
+        const std::uint64_t h = (k.head * 0x9E3779B97F4A7C15ULL) ^
+                                (k.tail * 0xC2B2AE3D27D4EB4FULL) ^
+                                (k.charge * 0x165667B19E3779F9ULL);
+        for (std::size_t at = h >> (64 - kBits);; at = (at + 1) & (kPlaces - 1)) {
+            Pair& p = pairs_[at];
+            if (p.entry == 0 ||
+                ((p.key.head ^ k.head) | (p.key.tail ^ k.tail) | (p.key.charge ^ k.charge)) == 0) {
+                return p;
+            }
+        }
+    }
+    // Keeps a pair at the free place find gave, while there is room.
+    void keep(Pair& place, const Key& k, double value, std::size_t entry) {
+        if (kept_ < kPlaces / 2) {
+            place = Pair{k, value, static_cast<std::uint32_t>(entry + 1)};
+            ++kept_;
+        }
+    }
+
+  private:
+    static constexpr int kBits = 11;
+    static constexpr std::size_t kPlaces = std::size_t{1} << kBits;
+    std::vector<Pair> pairs_ = std::vector<Pair>(kPlaces);
+    std::size_t kept_ = 0;
+};
+
 }  // namespace
 
 CourierTally buildCourierTally(core::JobDataFile& file, int count,
@@ -112,6 +164,7 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
     const std::unique_ptr<char[]> report =
         std::make_unique_for_overwrite<char[]>(jobs * kCourierEntryLongest);
     std::size_t written = 0;
+    JobPairs pairs;
     ChargeValues charges;
 
     // A day without jobs is not read at all (the main form may have no file open then).
@@ -128,13 +181,25 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
             if (tally.tooMany) {
                 continue;  // the file is written whole; the tally stopped at the 500th courier
             }
-            const double value = charges(charge);
+            const JobPairs::Key key = JobPairs::keyOf(courier.data(), charge.data());
+            JobPairs::Pair& pair = pairs.find(key);
+            double value = pair.value;
+            std::size_t entry = pair.entry - std::size_t{1};
+            if (pair.entry == 0) {
+                value = charges(charge);
+                entry = tally.table.entryOf(courier);
+                if (entry != CourierTable::kFull) {
+                    pairs.keep(pair, key, value, entry);
+                }
+            }
             if (value == 0) {
                 unrated.push_back({std::string(courier), n});
             }
-            if (!tally.table.add(courier, value)) {
+            if (entry == CourierTable::kFull) {
                 tally.tooMany = true;
+                continue;
             }
+            tally.table.addTo(entry, value);
         }
     }
     // A work file the report rebuilds every time: put in place whole (never half written),

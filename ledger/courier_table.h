@@ -33,9 +33,19 @@ class CourierTable {
     bool add(std::string_view name, double charge);
     const std::vector<CourierSum>& couriers() const { return couriers_; }
 
+    // add in two steps, for a caller that keeps the entries of the names it met: the entry of
+    // the courier (appended when new), or kFull (and no change) when it is new and the table
+    // is full; then a charge added to that entry's sum.
+    static constexpr std::size_t kFull = static_cast<std::size_t>(-1);
+    std::size_t entryOf(std::string_view name);
+    void addTo(std::size_t entry, double charge) {
+        // The sum is a single; the charge is added to it as read and rounded back.
+        addSingle(couriers_[entry].sum, charge);
+    }
+
   private:
     // The entry of a spelling not met before (upper-cased, perhaps a new courier), kept for
-    // the next time; Spellings::kNone when it is a new courier and the table is full.
+    // the next time; kFull when it is a new courier and the table is full.
     [[gnu::noinline]] std::size_t addSpelling(std::string_view name);
 
     // Each spelling met to its entry, so that a name is upper-cased once: open addressing
@@ -123,16 +133,17 @@ inline std::size_t CourierTable::Spellings::find(std::string_view name) {
     }
 }
 
+inline std::size_t CourierTable::entryOf(std::string_view name) {
+    const std::size_t i = spellings_.find(name);
+    return i != Spellings::kNone ? i : addSpelling(name);
+}
+
 inline bool CourierTable::add(std::string_view name, double charge) {
-    std::size_t i = spellings_.find(name);
-    if (i == Spellings::kNone) {
-        i = addSpelling(name);
-        if (i == Spellings::kNone) {
-            return false;
-        }
+    const std::size_t i = entryOf(name);
+    if (i == kFull) {
+        return false;
     }
-    // The sum is a single; the charge is added to it as read and rounded back.
-    addSingle(couriers_[i].sum, charge);
+    addTo(i, charge);
     return true;
 }
 

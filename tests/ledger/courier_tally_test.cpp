@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TallyCase{"PastTheEndOfTheFile", 6001, 40, 1 << 30, 17},
                     TallyCase{"TheTableFullInTheFirstHalf", 9000, 40, 1000, 0},
                     TallyCase{"TheTableFullInTheSecondHalf", 9000, 40, 4200, 0},
-                    TallyCase{"ASmallDay", 300, 7, 1 << 30, 0}),
+                    TallyCase{"ASmallDay", 300, 7, 1 << 30, 0},
+                    // 400 couriers with 14 charges: every job a pair of its own.
+                    TallyCase{"MorePairsThanTheTallyKeeps", 20000, 400, 1 << 30, 0}),
     [](const testing::TestParamInfo<TallyCase>& i) { return std::string(i.param.name); });
 
 TEST(CourierTallyFailure, AFailedReadOfALargeDayLeavesNoReportAndNoQuestion) {
