@@ -54,6 +54,30 @@ class RecordScan {
         return true;
     }
 
+    // The whole records that follow, as many as the reader holds at once up to the scan's
+    // last, handed out together (Rec::kSize bytes each, the first numbered number() + 1
+    // before the call); the record at hand is then the last of them. Empty at the end of the
+    // scan and where the next record is not whole in the file (a partial record or one past
+    // the end: next() gives it). A scan of a whole file walks each block's records in place:
+    //
+    //   for (;;) {
+    //       if (const auto run = scan.nextWhole(); !run.empty()) { ... continue; }
+    //       if (!scan.next()) break;
+    //       ... scan.bytes()
+    //   }
+    std::span<const std::uint8_t> nextWhole() {
+        const std::int64_t left = last_ - reader_.recordNumber();
+        if (left <= 0) {
+            return {};
+        }
+        const std::span<const std::uint8_t> run = reader_.nextWhole(static_cast<std::size_t>(left));
+        if (!run.empty()) {
+            at_ = run.data() + run.size() - Rec::kSize;
+            whole_ = true;
+        }
+        return run;
+    }
+
     // The number of the record at hand.
     int number() const { return static_cast<int>(reader_.recordNumber()); }
     // Whether it is a whole record of the file.

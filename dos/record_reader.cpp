@@ -52,6 +52,20 @@ void RecordReader::fill() {
     eof_ = got < block_.size();
 }
 
+std::span<const std::uint8_t> RecordReader::nextWhole(std::size_t most) {
+    if (most == 0) {
+        return {};
+    }
+    if (pos_ >= filled_ && !eof_) {
+        fill();
+    }
+    const std::size_t n = pos_ < filled_ ? std::min(most, (filled_ - pos_) / recLen_) : 0;
+    const std::span<const std::uint8_t> run(block_.data() + pos_, n * recLen_);
+    pos_ += n * recLen_;
+    number_ += static_cast<std::int64_t>(n);
+    return run;
+}
+
 std::span<const std::uint8_t> RecordReader::nextFromFile() {
     if (pos_ >= filled_ && !eof_) {
         fill();

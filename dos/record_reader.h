@@ -47,6 +47,13 @@ class RecordReader {
         return nextFromFile();
     }
 
+    // The whole records from the next one on that the block holds, at most `most` of them,
+    // handed out at once (the next block read first when this one is used up); none when the
+    // next record is not whole in the file (a partial record or one past the end, which next()
+    // hands out) or most is 0. recordNumber() is then the last of them. A failed read throws
+    // as next() does.
+    std::span<const std::uint8_t> nextWhole(std::size_t most);
+
     // The number of the record the last next() handed out (first - 1 before the first).
     std::int64_t recordNumber() const { return number_; }
     // Whether the reader has seen the end of the file: every later record is past it.

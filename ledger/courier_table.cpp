@@ -16,8 +16,11 @@ namespace ledger {
 
 namespace {
 
-static_assert(core::layout::fieldOf(&core::JobRecord::Courier).width == kCourierWidth);
-static_assert(core::layout::fieldOf(&core::JobRecord::CourierCharge).width == kCourierChargeWidth);
+constexpr core::layout::FieldSpan kCourierField = core::layout::fieldOf(&core::JobRecord::Courier);
+constexpr core::layout::FieldSpan kChargeField =
+    core::layout::fieldOf(&core::JobRecord::CourierCharge);
+static_assert(kCourierField.width == kCourierWidth);
+static_assert(kChargeField.width == kCourierChargeWidth);
 
 }  // namespace
 
@@ -172,34 +175,45 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
         constexpr std::size_t kBlock = dos::RecordReader::kWholeFileBlockBytes;
         core::RecordScan<core::JobRecord> scan(file, 1, count, kBlock, kBlock);
         CountingNumber job(1);  // the scan's number, as text
-        for (; scan.next(); job.next()) {
-            const int n = scan.number();
-            const std::string_view courier = scan.text<&core::JobRecord::Courier>();
-            const std::string_view charge = scan.text<&core::JobRecord::CourierCharge>();
-            written +=
-                writeCourierEntry(report.get() + written, courier.data(), charge.data(), job);
-            if (tally.tooMany) {
-                continue;  // the file is written whole; the tally stopped at the 500th courier
-            }
-            const JobPairs::Key key = JobPairs::keyOf(courier.data(), charge.data());
-            JobPairs::Pair& pair = pairs.find(key);
-            double value = pair.value;
-            std::size_t entry = pair.entry - std::size_t{1};
-            if (pair.entry == 0) {
-                value = charges(charge);
-                entry = tally.table.entryOf(courier);
-                if (entry != CourierTable::kFull) {
-                    pairs.keep(pair, key, value, entry);
+        for (;;) {
+            // The whole records of each block in place; a partial last record (or one past the
+            // end) as the scan fills it out, on its own.
+            std::span<const std::uint8_t> records = scan.nextWhole();
+            if (records.empty()) {
+                if (!scan.next()) {
+                    break;
                 }
+                records = scan.bytes();
             }
-            if (value == 0) {
-                unrated.push_back({std::string(courier), n});
+            for (std::size_t at = 0; at < records.size();
+                 at += core::JobRecord::kSize, job.next()) {
+                const char* const bytes = reinterpret_cast<const char*>(records.data() + at);
+                const char* const courier = bytes + kCourierField.offset;
+                const char* const charge = bytes + kChargeField.offset;
+                written += writeCourierEntry(report.get() + written, courier, charge, job);
+                if (tally.tooMany) {
+                    continue;  // the file is written whole; the tally stopped at the 500th courier
+                }
+                const JobPairs::Key key = JobPairs::keyOf(courier, charge);
+                JobPairs::Pair& pair = pairs.find(key);
+                double value = pair.value;
+                std::size_t entry = pair.entry - std::size_t{1};
+                if (pair.entry == 0) {
+                    value = charges(std::string_view(charge, kCourierChargeWidth));
+                    entry = tally.table.entryOf(std::string_view(courier, kCourierWidth));
+                    if (entry != CourierTable::kFull) {
+                        pairs.keep(pair, key, value, entry);
+                    }
+                }
+                if (value == 0) {
+                    unrated.push_back({std::string(courier, kCourierWidth), job.value()});
+                }
+                if (entry == CourierTable::kFull) {
+                    tally.tooMany = true;
+                    continue;
+                }
+                tally.table.addTo(entry, value);
             }
-            if (entry == CourierTable::kFull) {
-                tally.tooMany = true;
-                continue;
-            }
-            tally.table.addTo(entry, value);
         }
     }
     // A work file the report rebuilds every time: put in place whole (never half written),

@@ -3,6 +3,9 @@
 // end - whatever the block size; the fields a scan picks are the record's fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/client_file.h"
@@ -41,6 +44,39 @@ void expectScanReadsAsRead(File& file, int first, int last, std::size_t block) {
     EXPECT_FALSE(scan.next());
 }
 
+// The same, the whole records taken a block's run at a time and the rest one by one.
+template <class File>
+void expectRunsReadAsRead(File& file, int first, int last, std::size_t block) {
+    using Rec = typename File::Record;
+    core::RecordScan<Rec> scan(file, first, last, block);
+    int n = first;
+    for (;;) {
+        const std::span<const std::uint8_t> run = scan.nextWhole();
+        if (!run.empty()) {
+            ASSERT_EQ(run.size() % Rec::kSize, 0U);
+            for (std::size_t at = 0; at < run.size(); at += Rec::kSize, ++n) {
+                Rec want;
+                ASSERT_TRUE(file.read(n, want)) << "record " << n << " is not whole";
+                const auto bytes = run.subspan(at).template first<Rec::kSize>();
+                ASSERT_EQ(Rec::fromBytes(bytes), want) << "record " << n;
+            }
+            ASSERT_EQ(scan.number(), n - 1);  // the last of the run is at hand
+            ASSERT_TRUE(scan.whole());
+            continue;
+        }
+        if (!scan.next()) {
+            break;
+        }
+        ASSERT_EQ(scan.number(), n);
+        Rec want;
+        EXPECT_FALSE(file.read(n, want)) << "record " << n << " came alone but is whole";
+        ASSERT_EQ(scan.record(), want) << "record " << n;
+        ++n;
+    }
+    EXPECT_EQ(n, std::max(first, last + 1));  // none when last < first
+    EXPECT_TRUE(scan.nextWhole().empty());
+}
+
 struct Case {
     const char* what;
     std::size_t length;  // of the file in bytes
@@ -70,6 +106,8 @@ TEST(RecordScan, ReadsEveryRecordAsTheRecordFileReadsIt) {
         core::ClientFile file;
         file.open();
         expectScanReadsAsRead(file, 1, file.count() + t.extra, t.block);
+        expectRunsReadAsRead(file, 1, file.count() + t.extra, t.block);
+        expectRunsReadAsRead(file, 2, file.count() - 1, t.block);  // stops before the end
     }
     for (const Case& t : jobs) {
         SCOPED_TRACE(std::string("jobs: ") + t.what);
@@ -79,6 +117,8 @@ TEST(RecordScan, ReadsEveryRecordAsTheRecordFileReadsIt) {
         file.open("05-01-95.KRV");
         expectScanReadsAsRead(file, 1, file.count() + t.extra, t.block);
         expectScanReadsAsRead(file, 3, file.count() + t.extra, t.block);
+        expectRunsReadAsRead(file, 1, file.count() + t.extra, t.block);
+        expectRunsReadAsRead(file, 3, file.count() - 1, t.block);
     }
 }
 
