@@ -125,15 +125,17 @@ class CountingNumber {
 };
 
 // The line of a job's entry from the job's two fields (courier: kCourierWidth bytes, charge:
-// kCourierChargeWidth bytes) at to, which has room for kCourierEntryLongest bytes; returns its
-// length. The same bytes as writeCourierEntry of the two texts, with fixed-size copies: the
-// courier report writes one per job of a day.
-inline std::size_t writeCourierEntry(char* to, const char* courier, const char* charge,
-                                     const CountingNumber& job) {
+// kCourierChargeWidth bytes), in two parts: its start, the two quoted texts with their commas
+// (kCourierEntryStart bytes, the same for every job of the same two fields), then the job
+// number and CR LF. The same bytes as writeCourierEntry of the two texts, with fixed-size
+// copies: the courier report writes one per job of a day.
+inline constexpr std::size_t kCourierEntryStart = kCourierWidth + kCourierChargeWidth + 6;
+
+// The start at to (room for kCourierEntryStart bytes).
+inline void writeCourierEntryStart(char* to, const char* courier, const char* charge) {
     static_assert(kCourierWidth == 15 && kCourierChargeWidth == 8);
     constexpr std::size_t kCourierAt = 1, kChargeAt = kCourierAt + kCourierWidth + 3;
-    constexpr std::size_t kNumberAt = kChargeAt + kCourierChargeWidth + 2;
-    static_assert(kNumberAt + 16 <= kCourierEntryLongest);
+    static_assert(kChargeAt + kCourierChargeWidth + 2 == kCourierEntryStart);
     to[0] = '"';
     std::memcpy(to + kCourierAt, courier, 8);  // two copies of eight that overlap by one
     std::memcpy(to + kCourierAt + 7, courier + 7, 8);
@@ -145,11 +147,22 @@ inline std::size_t writeCourierEntry(char* to, const char* courier, const char* 
         blankLineEnds(to + kCourierAt, kCourierWidth);
         blankLineEnds(to + kChargeAt, kCourierChargeWidth);
     }
-    job.copyTo(to + kNumberAt);
-    const std::size_t end = kNumberAt + job.size();
-    to[end] = '\r';
-    to[end + 1] = '\n';
-    return end + 2;
+}
+
+// The end at to (room for 18 bytes); returns its length.
+inline std::size_t writeCourierEntryEnd(char* to, const CountingNumber& job) {
+    job.copyTo(to);
+    to[job.size()] = '\r';
+    to[job.size() + 1] = '\n';
+    return job.size() + 2;
+}
+
+// The whole line at to, which has room for kCourierEntryLongest bytes; returns its length.
+inline std::size_t writeCourierEntry(char* to, const char* courier, const char* charge,
+                                     const CountingNumber& job) {
+    static_assert(kCourierEntryStart + 18 <= kCourierEntryLongest);
+    writeCourierEntryStart(to, courier, charge);
+    return kCourierEntryStart + writeCourierEntryEnd(to + kCourierEntryStart, job);
 }
 
 // The line of an entry, CR LF included, appended to out.

@@ -101,11 +101,11 @@ class ChargeValues {
 };
 
 // The pairs of a courier and a courier charge that a day's jobs hold, and what each pair
-// comes to: the courier's entry in the table and the charge as read by the text-to-number
-// rule. A day repeats few pairs, so each is kept, keyed on its 23 bytes (the courier's two
-// words and the charge's one), by open addressing over twice as many places as it keeps;
-// a day of more pairs than that works the others out each time, from the spellings' table
-// and the charges' cache.
+// comes to: the start of its jobs' lines, the courier's entry in the table and the charge as
+// read by the text-to-number rule. A day repeats few pairs, so each is kept, keyed on its 23
+// bytes (the courier's two words and the charge's one), by open addressing over twice as
+// many places as it keeps; a day of more pairs than that works the others out each time, from
+// the spellings' table and the charges' cache.
 static_assert(kCourierWidth > sizeof(std::uint64_t) && kCourierWidth <= 2 * sizeof(std::uint64_t));
 class JobPairs {
   public:
@@ -119,10 +119,14 @@ class JobPairs {
         std::memcpy(&k.charge, charge, sizeof k.charge);
         return k;
     }
+    // The line start is copied whole, with the bytes after it: a line's room holds them.
+    static constexpr std::size_t kStartRoom = 32;
+    static_assert(kCourierEntryStart <= kStartRoom && kStartRoom <= kCourierEntryLongest);
     struct Pair {
         Key key;
         double value = 0;
         std::uint32_t entry = 0;  // 0: a free place; else the entry + 1
+        std::array<char, kStartRoom> start{};
     };
     // The key's pair, or the free place where it would go (entry 0).
     Pair& find(const Key& k) {
@@ -137,10 +141,14 @@ class JobPairs {
             }
         }
     }
-    // Keeps a pair at the free place find gave, while there is room.
-    void keep(Pair& place, const Key& k, double value, std::size_t entry) {
+    // Keeps the pair of the two fields at the free place find gave, while there is room.
+    void keep(Pair& place, const Key& k, const char* courier, const char* charge, double value,
+              std::size_t entry) {
         if (kept_ < kPlaces / 2) {
-            place = Pair{k, value, static_cast<std::uint32_t>(entry + 1)};
+            place.key = k;
+            place.value = value;
+            place.entry = static_cast<std::uint32_t>(entry + 1);
+            writeCourierEntryStart(place.start.data(), courier, charge);
             ++kept_;
         }
     }
@@ -190,19 +198,26 @@ CourierTally buildCourierTally(core::JobDataFile& file, int count,
                 const char* const bytes = reinterpret_cast<const char*>(records.data() + at);
                 const char* const courier = bytes + kCourierField.offset;
                 const char* const charge = bytes + kChargeField.offset;
-                written += writeCourierEntry(report.get() + written, courier, charge, job);
+                char* const line = report.get() + written;
+                const JobPairs::Key key = JobPairs::keyOf(courier, charge);
+                JobPairs::Pair& pair = pairs.find(key);
+                if (pair.entry != 0) {
+                    std::memcpy(line, pair.start.data(), JobPairs::kStartRoom);
+                } else {
+                    writeCourierEntryStart(line, courier, charge);
+                }
+                written +=
+                    kCourierEntryStart + writeCourierEntryEnd(line + kCourierEntryStart, job);
                 if (tally.tooMany) {
                     continue;  // the file is written whole; the tally stopped at the 500th courier
                 }
-                const JobPairs::Key key = JobPairs::keyOf(courier, charge);
-                JobPairs::Pair& pair = pairs.find(key);
                 double value = pair.value;
                 std::size_t entry = pair.entry - std::size_t{1};
                 if (pair.entry == 0) {
                     value = charges(std::string_view(charge, kCourierChargeWidth));
                     entry = tally.table.entryOf(std::string_view(courier, kCourierWidth));
                     if (entry != CourierTable::kFull) {
-                        pairs.keep(pair, key, value, entry);
+                        pairs.keep(pair, key, courier, charge, value, entry);
                     }
                 }
                 if (value == 0) {

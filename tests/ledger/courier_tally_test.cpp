@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/job_data_file.h"
@@ -13,6 +14,7 @@
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/faults.h"
+#include "ledger/courier_file.h"
 #include "ledger/courier_table.h"
 #include "tests/ledger/ledger_fixture.h"
 
@@ -113,6 +115,32 @@ INSTANTIATE_TEST_SUITE_P(
                     // 400 couriers with 14 charges: every job a pair of its own.
                     TallyCase{"MorePairsThanTheTallyKeeps", 20000, 400, 1 << 30, 0}),
     [](const testing::TestParamInfo<TallyCase>& i) { return std::string(i.param.name); });
+
+// Jobs that repeat a courier and a charge holding line ends and Ctrl+Z: every line of
+// Courier.RPT as the item rule writes it, blanks in their place, the first time and after.
+TEST(CourierTallyLines, RepeatedFieldsWithControlBytesAreWrittenAsBlanks) {
+    ledgertest::Office office;
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"A\rB", "1\n2"}, {"PLAIN", "3.00"}, {"LAST\x1A", "4"}, {"X\nY\rZ", "\x1A"}};
+    std::vector<core::JobRecord> records;
+    for (int n = 0; n < 3000; ++n) {
+        core::JobRecord rec;
+        rec.Courier = fields[n % fields.size()].first;
+        rec.CourierCharge = fields[n % fields.size()].second;
+        records.push_back(rec);
+    }
+    office.dir().write("05-01-95.KRV", ledgertest::bytesOf(records));
+    core::JobDataFile file;
+    file.open("05-01-95.KRV");
+    (void)ledger::buildCourierTally(file, 3000, [](std::string_view, int) {});
+    std::string report;
+    for (int n = 1; n <= 3000; ++n) {
+        const auto& [courier, charge] = fields[(n - 1) % fields.size()];
+        ledger::writeCourierEntry(report, padded(courier, 15), padded(charge, 8), n);
+    }
+    EXPECT_TRUE(office.dir().read("Courier.RPT") == report);
+    EXPECT_EQ(report.substr(0, 30), "\"A B            \",\"1 2     \",1");
+}
 
 TEST(CourierTallyFailure, AFailedReadOfALargeDayLeavesNoReportAndNoQuestion) {
     ledgertest::Office office;
