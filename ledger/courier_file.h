@@ -73,7 +73,7 @@ class CountingNumber {
             std::memcpy(to + sizeof words_[0], &words_[1], sizeof words_[1]);
         }
     }
-    // The number after this one.
+    // The number after this one (the largest stays as it is: no day file holds so many jobs).
     void next() {
         if (value_ <= 0 || value_ >= kEightDigits) {
             set(value_ == std::numeric_limits<std::int32_t>::max() ? value_ : value_ + 1);
@@ -149,7 +149,7 @@ inline void writeCourierEntryStart(char* to, const char* courier, const char* ch
     }
 }
 
-// The end at to (room for 18 bytes); returns its length.
+// The end at to (room for 16 bytes); returns its length.
 inline std::size_t writeCourierEntryEnd(char* to, const CountingNumber& job) {
     job.copyTo(to);
     to[job.size()] = '\r';
@@ -160,7 +160,7 @@ inline std::size_t writeCourierEntryEnd(char* to, const CountingNumber& job) {
 // The whole line at to, which has room for kCourierEntryLongest bytes; returns its length.
 inline std::size_t writeCourierEntry(char* to, const char* courier, const char* charge,
                                      const CountingNumber& job) {
-    static_assert(kCourierEntryStart + 18 <= kCourierEntryLongest);
+    static_assert(kCourierEntryStart + 16 <= kCourierEntryLongest);
     writeCourierEntryStart(to, courier, charge);
     return kCourierEntryStart + writeCourierEntryEnd(to + kCourierEntryStart, job);
 }
