@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
@@ -630,6 +633,20 @@ struct PdfDocument::Impl {
     // The place of the first of ( ) \\ in text from i on (a string escapes them), or its size:
     // eight bytes at a time.
     static std::size_t escaped(std::string_view text, std::size_t i) {
+#ifdef __SSE2__
+        // Sixteen at a time where the processor has the instructions (every x86-64 does).
+        const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        for (; i + 16 <= text.size(); i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const __m128i hit =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, open), _mm_cmpeq_epi8(x, close)),
+                             _mm_cmpeq_epi8(x, backslash));
+            if (const int found = _mm_movemask_epi8(hit); found != 0) {
+                return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+            }
+        }
+#endif
         constexpr std::uint64_t kOnes = 0x0101010101010101u;
         constexpr std::uint64_t kHigh = 0x8080808080808080u;
         // The lowest flagged byte of each is a zero byte (those above it may be flagged by the
@@ -749,6 +766,18 @@ struct PdfDocument::Impl {
 
     // The first byte from p on that is a control byte (below 32), or end: eight at a time.
     static const char* controlByte(const char* p, const char* end) {
+#ifdef __SSE2__
+        // Sixteen at a time where the processor has the instructions: a byte is below 32 when
+        // its unsigned minimum with 31 is itself.
+        const __m128i k31 = _mm_set1_epi8(31);
+        for (; end - p >= 16; p += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(x, k31), x);
+            if (const int found = _mm_movemask_epi8(below); found != 0) {
+                return p + __builtin_ctz(static_cast<unsigned>(found));
+            }
+        }
+#endif
         constexpr std::uint64_t kSpaces = 0x2020202020202020u;
         constexpr std::uint64_t kHigh = 0x8080808080808080u;
         for (; end - p >= 8; p += 8) {
