@@ -6,6 +6,16 @@
 
 namespace ledger {
 
+void writeCourierEntry(std::string& out, std::string_view courier, std::string_view charge,
+                       int jobNumber) {
+    appendTextItem(out, courier);
+    out += ',';
+    appendTextItem(out, charge);
+    out += ',';
+    appendWholeNumber(out, jobNumber);
+    out += "\r\n";
+}
+
 CourierEntry readCourierEntry(std::string_view line) {
     static constexpr std::array<std::size_t, 3> kWidths = {15, 8, 0};
     std::array<std::string_view, kWidths.size()> items;

@@ -24,33 +24,9 @@ struct CourierEntry {
     std::int32_t JobNumber = 0;
 };
 
-// The longest line writeCourierEntry puts at a place, and the texts it takes there: any
-// whose two lengths add up to no more than kCourierTexts (the fields are 15 and 8).
+// The room a job's line takes where the courier report writes it (the line itself is at
+// most 42 bytes; the copies that make it write a few bytes past its end).
 inline constexpr std::size_t kCourierEntryLongest = 96;
-inline constexpr std::size_t kCourierTexts = kCourierEntryLongest - 24;
-
-// The line of an entry, CR LF included, written at to (room for kCourierEntryLongest bytes;
-// the two texts no longer than kCourierTexts together); returns its length. Inline: a report
-// writes one per job of a day, and the widths of its two fields are known where it is called.
-inline std::size_t writeCourierEntry(char* to, std::string_view courier, std::string_view charge,
-                                     int jobNumber) {
-    std::size_t n = 0;
-    const auto quoted = [&](std::string_view text) {
-        to[n++] = '"';
-        copyTextItem(to + n, text.data(), text.size());
-        n += text.size();
-        to[n++] = '"';
-        to[n++] = ',';
-    };
-    quoted(courier);
-    quoted(charge);
-    // The job number's digits (a minus first), in the room after the two texts (24 bytes less
-    // the quotes and commas: 11 or more).
-    n = static_cast<std::size_t>(std::to_chars(to + n, to + n + 11, jobNumber).ptr - to);
-    to[n++] = '\r';
-    to[n++] = '\n';
-    return n;
-}
 
 // The widths of the two texts of a job's entry: the courier and the courier charge.
 inline constexpr std::size_t kCourierWidth = 15;
@@ -165,21 +141,9 @@ inline std::size_t writeCourierEntry(char* to, const char* courier, const char* 
     return kCourierEntryStart + writeCourierEntryEnd(to + kCourierEntryStart, job);
 }
 
-// The line of an entry, CR LF included, appended to out.
-inline void writeCourierEntry(std::string& out, std::string_view courier, std::string_view charge,
-                              int jobNumber) {
-    if (courier.size() + charge.size() > kCourierTexts) {
-        appendTextItem(out, courier);
-        out += ',';
-        appendTextItem(out, charge);
-        out += ',';
-        appendWholeNumber(out, jobNumber);
-        out += "\r\n";
-        return;
-    }
-    char line[kCourierEntryLongest];
-    out.append(line, writeCourierEntry(line, courier, charge, jobNumber));
-}
+// The line of an entry of any two texts, CR LF included, appended to out.
+void writeCourierEntry(std::string& out, std::string_view courier, std::string_view charge,
+                       int jobNumber);
 
 // The entry of one line (without its line end); fewer than three items throw CutEntry.
 CourierEntry readCourierEntry(std::string_view line);
