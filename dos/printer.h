@@ -106,8 +106,10 @@ class Printers {
     const std::string& printed(std::string_view port) const;
     void setKeepPrinted(bool keep) { keepPrinted_ = keep; }
 
-    // The block of a file or device target: what it holds is written when it is full.
-    static constexpr std::size_t kBlock = std::size_t{64} << 10;
+    // The block of a file or device target: what it holds is written when it is full. A
+    // billing run delivers at each question anyway; between them, one large write costs the
+    // run less than several small ones.
+    static constexpr std::size_t kBlock = std::size_t{1} << 20;
 
   private:
     friend class PrintRun;
