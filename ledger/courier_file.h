@@ -125,20 +125,14 @@ inline void writeCourierEntryStart(char* to, const char* courier, const char* ch
     }
 }
 
-// The end at to (room for 16 bytes); returns its length.
+// The end at to (room for 16 bytes: a line's room holds them after its start); returns its
+// length.
+static_assert(kCourierEntryStart + 16 <= kCourierEntryLongest);
 inline std::size_t writeCourierEntryEnd(char* to, const CountingNumber& job) {
     job.copyTo(to);
     to[job.size()] = '\r';
     to[job.size() + 1] = '\n';
     return job.size() + 2;
-}
-
-// The whole line at to, which has room for kCourierEntryLongest bytes; returns its length.
-inline std::size_t writeCourierEntry(char* to, const char* courier, const char* charge,
-                                     const CountingNumber& job) {
-    static_assert(kCourierEntryStart + 16 <= kCourierEntryLongest);
-    writeCourierEntryStart(to, courier, charge);
-    return kCourierEntryStart + writeCourierEntryEnd(to + kCourierEntryStart, job);
 }
 
 // The line of an entry of any two texts, CR LF included, appended to out.

@@ -146,8 +146,10 @@ TEST(WorkLinesTest, TheCourierLineOfAJobsFieldsIsTheLineOfItsTexts) {
                 std::string expected;
                 ledger::writeCourierEntry(expected, courier, charge, n);
                 char line[ledger::kCourierEntryLongest];
+                ledger::writeCourierEntryStart(line, courier.data(), charge.data());
                 const std::size_t size =
-                    ledger::writeCourierEntry(line, courier.data(), charge.data(), job);
+                    ledger::kCourierEntryStart +
+                    ledger::writeCourierEntryEnd(line + ledger::kCourierEntryStart, job);
                 ASSERT_EQ(std::string(line, size), expected) << n;
             }
         }
