@@ -106,6 +106,16 @@ struct PortPrinter : ledger::InvoicePrinter {
     void endRun() override { dos::printers().endDoc(); }
 };
 
+// The CPU time of the whole process so far, all its threads, user and system.
+double processCpuSeconds() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 const RunSizes& runSizes() {
     static const RunSizes sizes = [] {
         Office& o = office();
@@ -132,17 +142,24 @@ void Invoices(benchmark::State& state) {
         std::ofstream clear("/proc/self/clear_refs");
         clear << "5";
     }
+    double threadsCpu = 0;  // the CPU time of all the run's threads, in seconds
     for (auto _ : state) {
         state.PauseTiming();
         o.dir.resetPrinter();  // what the printer kept of the last run is dropped
+        const double before = processCpuSeconds();
         state.ResumeTiming();
         invoices = ledger::runInvoices(yes, printer).invoices;
+        state.PauseTiming();
+        threadsCpu += processCpuSeconds() - before;
+        state.ResumeTiming();
     }
     const long long questions = yes.questions;
     if (invoices != static_cast<float>(kClients)) {
         state.SkipWithError("not one invoice per client");
     }
     state.counters["invoices"] = invoices;
+    state.counters["all_threads_cpu_ms"] =
+        1000.0 * threadsCpu / static_cast<double>(state.iterations());
     state.counters["questions"] =
         static_cast<double>(questions) / static_cast<double>(state.iterations());
     struct rusage usage {};

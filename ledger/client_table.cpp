@@ -24,32 +24,31 @@ constexpr std::uint64_t kRangeBytes = 4u << 20;  // a thread is not worth less
 template <typename Each>
 void readEntries(WorkFileReader& tmp, ClientTable& table, NameIndex& index, const Each& each) {
     constexpr bool kEach = !std::is_same_v<Each, std::nullptr_t>;
-    std::string_view line;
-    std::uint64_t offset = 0;
-    BillingEntryView e;  // made once: a million lines need not each clear one
-    while (tmp.next(line, offset)) {
-        if (isBlankLine(line)) {
-            continue;  // a blank line holds no entry
-        }
-        std::string_view name;
-        if constexpr (kEach) {
-            e = readBillingEntryView(line);
-            name = e.ClientName;
-        } else {
-            name = billingEntryClientName(line);
-        }
+    // The client's place, a new one added with the address and city of entry().
+    const auto placeOf = [&](std::string_view name, const auto& entry) {
         std::size_t at = index.find(name, table.clients);
         if (at == NameIndex::kNone) {
-            if constexpr (!kEach) {
-                e = readBillingEntryView(line);
-            }
+            const BillingEntryView e = entry();
             at = table.clients.size();
             table.clients.push_back(BilledClient{std::string(name), std::string(e.ClientAddress),
                                                  std::string(e.ClientCity)});
             index.add(at, name);
         }
+        return at;
+    };
+    std::string_view line;
+    std::uint64_t offset = 0;
+    while (tmp.next(line, offset)) {
+        if (isBlankLine(line)) {
+            continue;  // a blank line holds no entry
+        }
         if constexpr (kEach) {
-            each(at, e);
+            // Made in place for each line: copied from a returned value, its fresh stores
+            // would be read back at other widths, which stalls.
+            const BillingEntryView e = readBillingEntryView(line);
+            each(placeOf(e.ClientName, [&e] { return e; }), e);
+        } else {
+            placeOf(billingEntryClientName(line), [line] { return readBillingEntryView(line); });
         }
         ++table.lines;
     }

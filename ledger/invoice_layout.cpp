@@ -9,26 +9,40 @@ namespace {
 
 const std::string kIndent = "   ";
 
-std::string field(std::string_view text, std::size_t width) {
-    return dos::basic::fixedField(text, width);
+// The text in width columns: cut, or with blanks after it.
+void appendField(std::string& out, std::string_view text, std::size_t width) {
+    const std::size_t n = std::min(text.size(), width);
+    out.append(text.substr(0, n));
+    out.append(width - n, ' ');
 }
 
 }  // namespace
 
-std::vector<std::string> invoiceHeader(std::string_view name, std::string_view address,
-                                       std::string_view city, std::string_view runDate,
-                                       std::int32_t invoiceNumber, int page) {
+void appendInvoiceHeader(std::string& out, std::string_view name, std::string_view address,
+                         std::string_view city, std::string_view runDate,
+                         std::int32_t invoiceNumber, int page) {
     // The client block fills columns 1-33; the right block starts at column 57.
-    const std::string gap(23, ' ');
-    std::vector<std::string> lines(9);
-    lines.push_back(kIndent + field(name, 30) + gap + "Date: " + std::string(runDate));
-    lines.push_back(kIndent + field(address, 30) + gap +
-                    "Invoice #:" + dos::basic::str(invoiceNumber));
-    lines.push_back(kIndent + field(city, 30) + gap + "Page #   :" + dos::basic::str(page));
-    lines.resize(lines.size() + 3);
-    lines.push_back("   Job Date:  Ref/Job:       To:                               Charge:");
-    lines.push_back(kIndent + std::string(72, '-'));
-    return lines;
+    constexpr std::size_t kGap = 23;
+    const auto clientLine = [&out](std::string_view text, std::string_view right,
+                                   std::string_view value) {
+        out += kIndent;
+        appendField(out, text, 30);
+        out.append(kGap, ' ');
+        out += right;
+        out += value;
+        out += "\r\n";
+    };
+    for (int i = 0; i < 9; ++i) {
+        out += "\r\n";
+    }
+    clientLine(name, "Date: ", runDate);
+    clientLine(address, "Invoice #:", dos::basic::str(invoiceNumber));
+    clientLine(city, "Page #   :", dos::basic::str(page));
+    out += "\r\n\r\n\r\n";
+    out += "   Job Date:  Ref/Job:       To:                               Charge:\r\n";
+    out += kIndent;
+    out.append(72, '-');
+    out += "\r\n";
 }
 
 void appendJobLine(std::string& out, std::string_view jobDate, std::string_view refJob,

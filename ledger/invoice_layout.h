@@ -14,9 +14,10 @@ namespace ledger {
 // column 4 beside "Date: " and the run date, "Invoice #:" and the number, "Page #   :" and the
 // page (numbers with their leading blank, from column 67); 3 empty lines; the column heading
 // and a line of 72 hyphens.
-std::vector<std::string> invoiceHeader(std::string_view name, std::string_view address,
-                                       std::string_view city, std::string_view runDate,
-                                       std::int32_t invoiceNumber, int page);
+// Appended to out, each line with its CR LF.
+void appendInvoiceHeader(std::string& out, std::string_view name, std::string_view address,
+                         std::string_view city, std::string_view runDate,
+                         std::int32_t invoiceNumber, int page);
 // A job's line appended to out, with its CR LF: the date in columns 4-11, the reference in
 // 15-27, the destination in 30-59 and the amount (already in the job mask) in 60-69.
 void appendJobLine(std::string& out, std::string_view jobDate, std::string_view refJob,

@@ -4,6 +4,10 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -18,7 +22,8 @@ namespace ledger {
 
 namespace {
 
-// A record is a form byte and the items: in the fixed form, each item at its width in
+// A record is a form byte and the items: in the short form (the usual one) as below; in the
+// fixed form, each item at its width in
 // BILLING.TMP (the lines the extraction writes); in the coded form the same, but the four
 // charges and the date as the two-byte codes of their texts; in the free form each item's
 // length first, in one byte, or 255 and the length in eight. With kWithPlace in the form byte
@@ -29,6 +34,10 @@ constexpr char kFreeForm = 1;
 constexpr char kCodedForm = 2;
 constexpr char kFormBits = 3;
 constexpr char kWithPlace = 4;
+// In the short form the destination and the reference without their trailing blanks, each
+// after its length in one byte, and the charges and the date together as the two-byte code of
+// their forty bytes.
+constexpr char kShortForm = 3;
 // The coded items: the charges and the date, 8 bytes each.
 constexpr std::size_t kFirstCoded = 2;
 constexpr std::size_t kCoded = 5;
@@ -50,6 +59,75 @@ constexpr std::size_t kLongestFixed = [] {
     return n;
 }();
 constexpr std::size_t kPlaceBytes = kWidths[7] + kWidths[8];
+
+// The length of an item without its trailing blanks.
+std::size_t withoutTrailingBlanks(std::string_view item) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    std::size_t n = item.size();
+    for (std::uint64_t word = 0; n >= sizeof word; n -= sizeof word) {
+        std::memcpy(&word, item.data() + n - sizeof word, sizeof word);
+        if (word != kBlanks) {
+            break;
+        }
+    }
+    while (n > 0 && item[n - 1] == ' ') {
+        --n;
+    }
+    return n;
+}
+
+// The n bytes at p and blanks after them up to width (at most 32), at to (room for 32):
+// avail is how many bytes may be read from p.
+inline void copyPadded(char* to, const char* p, std::size_t n, std::size_t width,
+                       std::size_t avail) {
+#if defined(__x86_64__)
+    constexpr std::size_t kChunk = 16;
+    const auto blend = [n](const char* from, char* out, std::size_t at) {
+        // The bytes before n from the text, the others blanks.
+        const __m128i places =
+            _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                         _mm_set1_epi8(static_cast<char>(at)));
+        const __m128i text = _mm_cmplt_epi8(places, _mm_set1_epi8(static_cast<char>(n)));
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + at),
+            _mm_or_si128(_mm_and_si128(text, bytes), _mm_andnot_si128(text, _mm_set1_epi8(' '))));
+    };
+    if (width <= kChunk && avail >= kChunk) {
+        blend(p, to, 0);
+        return;
+    }
+    if (width <= 2 * kChunk && avail >= 2 * kChunk) {
+        blend(p, to, 0);
+        blend(p, to, kChunk);
+        return;
+    }
+#else
+    (void)avail;
+#endif
+    std::memcpy(to, p, n);
+    std::memset(to + n, ' ', width - n);
+}
+
+// Whether two texts are the same; those of 30 bytes (the client's address and city, met on
+// every line) compared in place.
+inline bool sameText(std::string_view a, std::string_view b) {
+    constexpr std::size_t kUsual = 30;
+    if (a.size() != b.size()) {
+        return false;
+    }
+    if (a.size() != kUsual) {
+        return a == b;
+    }
+    // Four words, the last two overlapping.
+    std::uint64_t x[4], y[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t at = std::min(i * sizeof x[0], kUsual - sizeof x[0]);
+        std::memcpy(&x[i], a.data() + at, sizeof x[i]);
+        std::memcpy(&y[i], b.data() + at, sizeof y[i]);
+    }
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
 
 // The bytes an item of a free-form record takes.
 std::size_t freeItemBytes(std::string_view item) {
@@ -127,6 +205,52 @@ class InvoiceLines::ShortTexts {
     std::vector<std::uint16_t> slots_ = std::vector<std::uint16_t>(1u << kSlotBits);  // code+1
 };
 
+// The four charges and the date of a job (forty bytes, each text 8) to a code of two bytes:
+// an office bills the same few amounts on the same few days, so most jobs of a run share a few
+// hundred such sets, and a job keeps one code and its invoice line looks its sums up once.
+class InvoiceLines::ChargeSets {
+  public:
+    static constexpr std::size_t kWords = kCoded;  // a text of 8 bytes each
+    using Set = std::array<std::uint64_t, kWords>;
+
+    // The code of the set; false when the codes are all taken.
+    bool code(const Set& set, std::uint16_t& out) {
+        std::uint64_t mixed = 0;
+        for (const std::uint64_t word : set) {
+            mixed = (mixed ^ word) * 0x9E3779B97F4A7C15ULL;
+            mixed ^= mixed >> 29;
+        }
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t s = (mixed * 0xBF58476D1CE4E5B9ULL) >> (64 - kSlotBits);;
+             s = (s + 1) & mask) {
+            const std::uint16_t held = slots_[s];
+            if (held == 0) {
+                // Codes 0 to 65534 (a slot holds the code + 1), in at most half the slots.
+                if (sets_.size() >= 65535) {
+                    return false;
+                }
+                sets_.push_back(set);
+                out = static_cast<std::uint16_t>(sets_.size() - 1);
+                slots_[s] = static_cast<std::uint16_t>(out + 1);
+                return true;
+            }
+            if (sets_[held - 1u] == set) {
+                out = static_cast<std::uint16_t>(held - 1u);
+                return true;
+            }
+        }
+    }
+    // The text of the set's item i (0 to 4: the three charges, the total, the date).
+    std::string_view text(std::uint16_t code, std::size_t i) const {
+        return {reinterpret_cast<const char*>(&sets_[code][i]), sizeof(std::uint64_t)};
+    }
+
+  private:
+    static constexpr int kSlotBits = 17;  // twice the codes
+    std::vector<Set> sets_;
+    std::vector<std::uint16_t> slots_ = std::vector<std::uint16_t>(1u << kSlotBits);  // code+1
+};
+
 // Bytes appended at the end without being cleared first.
 class InvoiceLines::Bytes {
   public:
@@ -145,6 +269,8 @@ class InvoiceLines::Bytes {
         size_ += n;
         return at;
     }
+    // The last n bytes extended are not needed after all.
+    void giveBack(std::size_t n) { size_ -= n; }
     std::string_view view() const { return {data_.get(), size_}; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -252,7 +378,7 @@ bool InvoiceLines::Part::openScratch() {
 }
 
 InvoiceLines::Part::Part(InvoiceLines& lines, std::size_t memoryBudget)
-    : lines_(lines), budget_(memoryBudget), shortTexts_(std::make_unique<ShortTexts>()) {}
+    : lines_(lines), budget_(memoryBudget), chargeSets_(std::make_unique<ChargeSets>()) {}
 
 InvoiceLines::Part::~Part() = default;
 
@@ -261,7 +387,8 @@ void InvoiceLines::Part::add(std::size_t client, const BillingEntryView& e) {
         clients_.resize(client + 1);
     }
     Client& c = clients_[client];
-    const bool withPlace = !c.met || e.ClientAddress != c.address || e.ClientCity != c.city;
+    const bool withPlace =
+        !c.met || !sameText(e.ClientAddress, c.address) || !sameText(e.ClientCity, c.city);
     if (withPlace) {
         c.met = true;
         c.address.assign(e.ClientAddress);
@@ -275,6 +402,47 @@ void InvoiceLines::Part::add(std::size_t client, const BillingEntryView& e) {
     bool fixed = true;
     for (std::size_t i = 0; i < count; ++i) {
         fixed &= items[i].size() == kWidths[i];
+    }
+    std::uint16_t set = 0;
+    if (fixed) {
+        ChargeSets::Set texts;
+        for (std::size_t i = 0; i < kCoded; ++i) {
+            std::memcpy(&texts[i], items[kFirstCoded + i].data(), sizeof texts[i]);
+        }
+        if (chargeSets_->code(texts, set)) {
+            const std::size_t dest = withoutTrailingBlanks(e.DestName);
+            const std::size_t ref = withoutTrailingBlanks(e.RefJob);
+            // Room for the items whole, copied whole at their widths (a copy of a fixed size
+            // is a few moves); what their blanks took is given back.
+            const std::size_t room =
+                1 + 1 + kWidths[0] + 1 + kWidths[1] + sizeof set + (withPlace ? kPlaceBytes : 0);
+            const std::size_t bytes = room - (kWidths[0] - dest) - (kWidths[1] - ref);
+            char* out = c.held.extend(room);
+            *out++ = static_cast<char>(kShortForm | place);
+            *out++ = static_cast<char>(dest);
+            std::memcpy(out, e.DestName.data(), kWidths[0]);
+            out += dest;
+            *out++ = static_cast<char>(ref);
+            std::memcpy(out, e.RefJob.data(), kWidths[1]);
+            out += ref;
+            std::memcpy(out, &set, sizeof set);
+            out += sizeof set;
+            if (withPlace) {
+                std::memcpy(out, e.ClientAddress.data(), kWidths[7]);
+                std::memcpy(out + kWidths[7], e.ClientCity.data(), kWidths[8]);
+            }
+            c.held.giveBack(room - bytes);
+            heldBytes_ += bytes;
+            if (heldBytes_ > budget_ && !scratchFailed_) {
+                spill();
+            }
+            return;
+        }
+    }
+    // The sets' codes are all taken (or the items are not at their widths): each charge and
+    // the date coded on its own where it can be.
+    if (fixed && !shortTexts_) {
+        shortTexts_ = std::make_unique<ShortTexts>();
     }
     std::uint16_t codes[kCoded];
     bool coded = fixed;
@@ -394,6 +562,7 @@ bool InvoiceLines::Cursor::load() {
         }
         ++piece_;
         part_ = lines_.parts_[p.part].get();
+        partIndex_ = p.part;
         local_ = p.local;
         segment_ = 0;
         heldDone_ = false;
@@ -411,7 +580,36 @@ bool InvoiceLines::Cursor::next(BillingEntryView& e) {
     const char form = static_cast<char>(rest_[0] & kFormBits);
     const bool withPlace = (rest_[0] & kWithPlace) != 0;
     std::string_view address, city;
-    if (form == kCodedForm || form == kFixedForm) {
+    chargeSet_ = 0;
+    if (form == kShortForm) {
+        // The destination and the reference with their blanks again, the set's texts.
+        const char* p = rest_.data() + 1;
+        const char* const end = rest_.data() + rest_.size();
+        const auto padded = [&p, end](char* to, std::size_t width) {
+            const std::size_t n = static_cast<unsigned char>(*p++);
+            copyPadded(to, p, n, width, static_cast<std::size_t>(end - p));
+            p += n;
+            return std::string_view(to, width);
+        };
+        e.DestName = padded(dest_, kWidths[0]);
+        e.RefJob = padded(ref_, kWidths[1]);
+        std::uint16_t set = 0;
+        std::memcpy(&set, p, sizeof set);
+        p += sizeof set;
+        const ChargeSets& sets = *part_->chargeSets_;
+        e.AirlineCharge = sets.text(set, 0);
+        e.CourierCharge = sets.text(set, 1);
+        e.AgentCharge = sets.text(set, 2);
+        e.TotalCharge = sets.text(set, 3);
+        e.JobDate = sets.text(set, 4);
+        chargeSet_ = (static_cast<std::uint32_t>(partIndex_) << 16 | set) + 1;
+        if (withPlace) {
+            address = std::string_view(p, kWidths[7]);
+            city = std::string_view(p + kWidths[7], kWidths[8]);
+            p += kPlaceBytes;
+        }
+        rest_.remove_prefix(static_cast<std::size_t>(p - rest_.data()));
+    } else if (form == kCodedForm || form == kFixedForm) {
         // Each item at its width, one after the other; in the coded form the charges and the
         // date as their codes.
         const bool coded = form == kCodedForm;
@@ -421,15 +619,15 @@ bool InvoiceLines::Cursor::next(BillingEntryView& e) {
             p += width;
             return item;
         };
-        const ShortTexts& texts = *part_->shortTexts_;
-        const auto takeShort = [&p, &take, &texts, coded](std::size_t width) {
+        const ShortTexts* const texts = part_->shortTexts_.get();  // there in the coded form
+        const auto takeShort = [&p, &take, texts, coded](std::size_t width) {
             if (!coded) {
                 return take(width);
             }
             std::uint16_t code = 0;
             std::memcpy(&code, p, sizeof code);
             p += sizeof code;
-            return texts.text(code);
+            return texts->text(code);
         };
         e.DestName = take(kWidths[0]);
         e.RefJob = take(kWidths[1]);
@@ -462,7 +660,9 @@ bool InvoiceLines::Cursor::next(BillingEntryView& e) {
         e.ClientAddress = address_;
         e.ClientCity = city_;
     } else {
-        e.ClientAddress = e.ClientCity = {};
+        // Each on its own: one read back from the other's fresh store would stall.
+        e.ClientAddress = {};
+        e.ClientCity = {};
     }
     e.ClientName = {};
     e.JobNumber = 0;

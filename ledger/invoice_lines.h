@@ -31,6 +31,7 @@ namespace ledger {
 
 class InvoiceLines {
     class ShortTexts;
+    class ChargeSets;
     class Bytes;
     struct Segment {
         std::uint64_t offset;
@@ -70,7 +71,8 @@ class InvoiceLines {
         InvoiceLines& lines_;
         std::size_t budget_;
         std::vector<Client> clients_;
-        std::unique_ptr<ShortTexts> shortTexts_;
+        std::unique_ptr<ChargeSets> chargeSets_;
+        std::unique_ptr<ShortTexts> shortTexts_;  // made when the sets' codes run out
         std::size_t heldBytes_ = 0;
         std::uint64_t spilledBytes_ = 0;
         bool scratchFailed_ = false;
@@ -98,6 +100,9 @@ class InvoiceLines {
     class Cursor {
       public:
         bool next(BillingEntryView& entry);
+        // Which set of charges and date the last job has among the run's: jobs with the same
+        // one hold the same five texts. 0: the job's are its own.
+        std::uint32_t chargeSet() const { return chargeSet_; }
 
       private:
         friend class InvoiceLines;
@@ -107,6 +112,7 @@ class InvoiceLines {
         std::size_t client_;
         std::size_t piece_ = 0;       // the next part's jobs to read
         const Part* part_ = nullptr;  // whose jobs are read
+        std::uint32_t partIndex_ = 0;
         std::size_t local_ = 0;       // the client's place in it
         std::size_t segment_ = 0;     // the next spilled block to read
         bool heldDone_ = true;        // the bytes still in memory were given
@@ -114,6 +120,9 @@ class InvoiceLines {
         int untilSheet_ = 0;          // jobs to give before the next one that begins a sheet
         std::string address_, city_;  // the client's, as of the last job given
         std::string buffer_;          // a spilled block read back
+        std::uint32_t chargeSet_ = 0;
+        char dest_[32] = {};  // the last job's destination and reference, with their blanks
+        char ref_[16] = {};
     };
     Cursor jobsOf(std::size_t client) const { return Cursor(*this, client); }
 

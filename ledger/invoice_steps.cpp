@@ -46,6 +46,27 @@ const InvoiceSteps::ChargeValues::Total& InvoiceSteps::ChargeValues::total(std::
     return slot.total;
 }
 
+const InvoiceSteps::ChargeValues::Charges& InvoiceSteps::ChargeValues::charges(
+    std::uint32_t set, const BillingEntryView& job) {
+    if (set == 0) {
+        fill(own_, job);
+        return own_;
+    }
+    SetSlot& slot = sets_[(set * 0x9E3779B1u) >> (32 - kSetBits)];
+    if (slot.set != set) {
+        fill(slot.charges, job);
+        slot.set = set;
+    }
+    return slot.charges;
+}
+
+void InvoiceSteps::ChargeValues::fill(Charges& out, const BillingEntryView& job) {
+    out.total = total(job.TotalCharge);
+    out.airline = value(job.AirlineCharge);
+    out.courier = value(job.CourierCharge);
+    out.agent = value(job.AgentCharge);
+}
+
 InvoiceSteps::ChargeValues::Total InvoiceSteps::ChargeValues::makeTotal(std::string_view text) {
     const double v = dos::basic::val(text);
     return Total{dos::basic::Currency::fromDouble(v), jobAmountText(v)};
@@ -133,18 +154,16 @@ bool InvoiceSteps::work(std::size_t place, std::string_view clientName, std::int
                 step(Kind::Ask);
             }
             ++jobsOnPage;
-            const ChargeValues::Total& total = charges_.total(e.TotalCharge);
-            addMoney(sums.total, total.amount);
-            addSingle(sums.airline, charges_.value(e.AirlineCharge));
-            addSingle(sums.courier, charges_.value(e.CourierCharge));
-            addSingle(sums.agent, charges_.value(e.AgentCharge));
+            const ChargeValues::Charges& charges = charges_.charges(jobs.chargeSet(), e);
+            addMoney(sums.total, charges.total.amount);
+            addSingle(sums.airline, charges.airline);
+            addSingle(sums.courier, charges.courier);
+            addSingle(sums.agent, charges.agent);
             if (headerPending) {
-                for (const std::string& l : invoiceHeader(clientName, e.ClientAddress, e.ClientCity,
-                                                          date_, number, page)) {
-                    line(l);
-                }
+                appendInvoiceHeader(batch.bytes, clientName, e.ClientAddress, e.ClientCity, date_,
+                                    number, page);
             }
-            appendJobLine(batch.bytes, e.JobDate, e.RefJob, e.DestName, total.printed);
+            appendJobLine(batch.bytes, e.JobDate, e.RefJob, e.DestName, charges.total.printed);
             --linesLeft;
             headerPending = false;
             if (jobsOnPage >= kJobsPerPage) {

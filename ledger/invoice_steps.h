@@ -79,10 +79,26 @@ class InvoiceSteps {
             dos::basic::Currency amount;  // rounded to 1/10000
             std::string printed;          // in the job line's mask
         };
+        // What a job's line and sums need of its charges.
+        struct Charges {
+            Total total;
+            double airline = 0, courier = 0, agent = 0;
+        };
         double value(std::string_view text);
         const Total& total(std::string_view text);
+        // The job's; set: its set of charges among the run's (InvoiceLines::Cursor::chargeSet),
+        // 0 when it has none.
+        const Charges& charges(std::uint32_t set, const BillingEntryView& job);
 
       private:
+        static constexpr int kSetBits = 12;
+        struct SetSlot {
+            std::uint32_t set = 0;  // 0: none yet
+            Charges charges;
+        };
+        void fill(Charges& out, const BillingEntryView& job);
+        std::vector<SetSlot> sets_ = std::vector<SetSlot>(1u << kSetBits);
+        Charges own_;  // a job's without a set
         static constexpr int kSlotBits = 12;
         static constexpr std::size_t kKeyBytes = 8;
         struct Key {  // a text's bytes and its length
