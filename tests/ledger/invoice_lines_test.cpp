@@ -32,6 +32,18 @@ std::vector<std::pair<std::size_t, ledger::BillingEntry>> mixedEntries() {
         if (n % 11 == 0) {
             e.RefJob = "R" + std::to_string(n);  // shorter than its width
         }
+        // Items at their widths kept without their trailing blanks: all blanks, none, blanks
+        // inside, a trailing tab (not a blank).
+        if (n % 13 == 1) {
+            e.DestName = std::string(30, ' ');
+            e.RefJob = std::string(13, ' ');
+        } else if (n % 13 == 2) {
+            e.DestName = std::string(29, 'X') + "Y";
+            e.RefJob = "1234567890123";
+        } else if (n % 13 == 3) {
+            e.DestName = padded("A  B", 30);
+            e.RefJob = padded(" R", 12) + "\t";
+        }
         if (n == 123) {
             e.DestName = std::string(300, 'D');
             e.ClientCity = "";
