@@ -182,6 +182,7 @@ struct AheadCase {
     const char* name;
     bool feeds;
     std::vector<Answer> firstAnswers;  // at each client's first question (Yes to the rest)
+    std::vector<int> sizes = kInvoiceSizes;
 };
 
 class InvoicesAheadTest : public InvoiceRunTest, public testing::WithParamInterface<AheadCase> {
@@ -211,20 +212,21 @@ class InvoicesAheadTest : public InvoiceRunTest, public testing::WithParamInterf
 };
 
 TEST_P(InvoicesAheadTest, EachInvoiceIsWhatItWouldBeAlone) {
-    billing(clientsOfSizes());
+    const std::vector<int>& sizes = GetParam().sizes;
+    billing(clientsOfSizes(sizes));
     const std::vector<Answer>& answers = GetParam().firstAnswers;
     const std::string paper = paperOf(answers, 100);
     // Each invoice printed is the one its client gets when it is the only one printed, from
     // the number the run had reached.
     std::string expected;
     int number = 100;
-    for (std::size_t c = 0; c < kInvoiceSizes.size(); ++c) {
+    for (std::size_t c = 0; c < sizes.size(); ++c) {
         const Answer a = c < answers.size() ? answers[c] : Answer::Yes;
         if (a == Answer::Cancel) {
             break;
         }
         if (a == Answer::Yes) {
-            std::vector<Answer> alone(kInvoiceSizes.size(), Answer::No);
+            std::vector<Answer> alone(sizes.size(), Answer::No);
             alone[c] = Answer::Yes;
             expected += paperOf(alone, number);
             ++number;
@@ -248,7 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                                Answer::Yes, Answer::Cancel}},
                     AheadCase{"HandFedSkippedBeforeTheirNumber",
                               false,
-                              {Answer::Yes, Answer::No, Answer::No, Answer::Yes, Answer::No}}),
+                              {Answer::Yes, Answer::No, Answer::No, Answer::Yes, Answer::No}},
+                    // Invoices each of more batches than the run holds ahead: the worker of the
+                    // one printed waits for room of its own, the others for the run.
+                    AheadCase{"LargerThanTheRoomAhead",
+                              true,
+                              {Answer::Yes, Answer::No, Answer::Yes, Answer::Yes},
+                              {60000, 3, 50000, 2, 45000}}),
     [](const testing::TestParamInfo<AheadCase>& i) { return std::string(i.param.name); });
 
 TEST_F(InvoiceRunTest, NoAtALaterSheetOfALargeInvoiceLeavesItsFirstSheetsAndTheNextNumber) {
