@@ -84,9 +84,16 @@ bool InvoicesAhead::put(const std::stop_token& stop, std::size_t place, std::uin
         return place == printing_ ? mine < kBatchesAhead : !full_;
     };
     if (!room()) {
+        // The invoice is there (the run has not left it): the run wakes its worker when it
+        // may go on.
+        Invoice& mine = invoices_.at(place);
+        mine.workerWaits = true;
         ++waitingForRoom_;
         room_.wait(lock, stop, room);
         --waitingForRoom_;
+        if (generation_ == generation && place >= printing_) {
+            mine.workerWaits = false;  // still this worker's (else it went with the restart)
+        }
     }
     if (stop.stop_requested() || left()) {
         return false;
@@ -154,7 +161,7 @@ InvoiceBatch InvoicesAhead::take(std::unique_lock<std::mutex>& lock) {
     if (full_ && held_ <= kBatchesAhead / 2) {
         full_ = false;
         wakeForRoom();
-    } else if (it->second.batches.size() == kBatchesAhead / 2) {
+    } else if (it->second.workerWaits && it->second.batches.size() == kBatchesAhead / 2) {
         wakeForRoom();  // for the worker of the invoice printed
     }
     return batch;
@@ -169,7 +176,9 @@ InvoiceBatch InvoicesAhead::first(std::size_t place, std::int32_t number) {
     if (it == invoices_.end() || it->second.number != number) {
         restart(place, number);
     }
-    wakeForRoom();  // the invoice printed now may hold more than the others
+    if (const auto now = invoices_.find(place); now != invoices_.end() && now->second.workerWaits) {
+        wakeForRoom();  // the invoice printed now may hold more than the others
+    }
     return take(lock);
 }
 

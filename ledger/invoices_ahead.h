@@ -51,6 +51,7 @@ class InvoicesAhead {
     struct Invoice {
         std::int32_t number = 0;
         std::deque<InvoiceBatch> batches;
+        bool workerWaits = false;  // its worker waits in put for room
     };
 
     void work(std::stop_token stop, InvoiceSteps& steps);
