@@ -215,23 +215,20 @@ class InvoiceLines::ChargeSets {
 
     // The code of the set; false when the codes are all taken.
     bool code(const Set& set, std::uint16_t& out) {
-        std::uint64_t mixed = 0;
-        for (const std::uint64_t word : set) {
-            mixed = (mixed ^ word) * 0x9E3779B97F4A7C15ULL;
-            mixed ^= mixed >> 29;
-        }
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t s = (mixed * 0xBF58476D1CE4E5B9ULL) >> (64 - kSlotBits);;
-             s = (s + 1) & mask) {
+        for (std::size_t s = slotOf(set);; s = (s + 1) & mask) {
             const std::uint16_t held = slots_[s];
             if (held == 0) {
                 // Codes 0 to 65534 (a slot holds the code + 1), in at most half the slots.
-                if (sets_.size() >= 65535) {
+                if (sets_.size() >= kMostCodes) {
                     return false;
                 }
                 sets_.push_back(set);
                 out = static_cast<std::uint16_t>(sets_.size() - 1);
                 slots_[s] = static_cast<std::uint16_t>(out + 1);
+                if (2 * sets_.size() > slots_.size()) {
+                    grow();
+                }
                 return true;
             }
             if (sets_[held - 1u] == set) {
@@ -246,9 +243,32 @@ class InvoiceLines::ChargeSets {
     }
 
   private:
-    static constexpr int kSlotBits = 17;  // twice the codes
+    static constexpr std::size_t kMostCodes = 65535;
+    // The slot where a set's search starts: from the high bits of its mixed words.
+    std::size_t slotOf(const Set& set) const {
+        std::uint64_t mixed = 0;
+        for (const std::uint64_t word : set) {
+            mixed = (mixed ^ word) * 0x9E3779B97F4A7C15ULL;
+            mixed ^= mixed >> 29;
+        }
+        return static_cast<std::size_t>((mixed * 0xBF58476D1CE4E5B9ULL) >> (64 - slotBits_));
+    }
+    // Twice the slots: a run meets a few hundred sets, and a small table stays in the caches.
+    void grow() {
+        ++slotBits_;
+        slots_.assign(std::size_t{1} << slotBits_, 0);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t code = 0; code < sets_.size(); ++code) {
+            std::size_t s = slotOf(sets_[code]);
+            while (slots_[s] != 0) {
+                s = (s + 1) & mask;
+            }
+            slots_[s] = static_cast<std::uint16_t>(code + 1);
+        }
+    }
+    int slotBits_ = 10;
     std::vector<Set> sets_;
-    std::vector<std::uint16_t> slots_ = std::vector<std::uint16_t>(1u << kSlotBits);  // code+1
+    std::vector<std::uint16_t> slots_ = std::vector<std::uint16_t>(std::size_t{1} << slotBits_);
 };
 
 // Bytes appended at the end without being cleared first.
