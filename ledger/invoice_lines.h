@@ -3,7 +3,11 @@
 // instead of touching the lines of a large file one by one all over it.
 //
 // Each job keeps the six items its invoice line and sums need (destination, reference,
-// the four charges) and its date; the client's address and city are kept with its first job
+// the four charges) and its date: usually the destination and reference without their
+// trailing blanks, and the four charges and the date as the code of their set among the
+// part's (an office bills the same few amounts on the same few days; chargeSet() tells a
+// set's jobs apart, so that its sums are worked out once). The client's address and city are
+// kept with its first job
 // and again wherever they change, and handed out on each job that begins a sheet of its
 // invoice (that sheet's header prints them). What is gathered stays in memory up to a budget;
 // beyond it, it goes block by block to a scratch file without a name in the directory of
