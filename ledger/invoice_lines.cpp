@@ -23,12 +23,12 @@ namespace ledger {
 namespace {
 
 // A record is a form byte and the items: in the short form (the usual one) as below; in the
-// fixed form, each item at its width in
-// BILLING.TMP (the lines the extraction writes); in the coded form the same, but the four
-// charges and the date as the two-byte codes of their texts; in the free form each item's
-// length first, in one byte, or 255 and the length in eight. With kWithPlace in the form byte
-// the client's address and city follow the date (the client's first job in its part, or one
-// where they changed).
+// fixed form each item at its width in BILLING.TMP (the lines the extraction writes); in the
+// coded form the same, but the four charges and the date as the two-byte codes of their
+// texts (where the part's sets of them ran out); in the free form each item's length first,
+// in one byte, or 255 and the length in eight. With kWithPlace in the form byte the client's
+// address and city follow the date, or the short form's code (the client's first job in its
+// part, or one where they changed).
 constexpr char kFixedForm = 0;
 constexpr char kFreeForm = 1;
 constexpr char kCodedForm = 2;

@@ -54,6 +54,7 @@ const InvoiceSteps::ChargeValues::Charges& InvoiceSteps::ChargeValues::charges(
     }
     SetSlot& slot = sets_[(set * 0x9E3779B1u) >> (32 - kSetBits)];
     if (slot.set != set) {
+        slot.set = 0;  // until it holds the set's whole (a charge beyond range throws)
         fill(slot.charges, job);
         slot.set = set;
     }
