@@ -2,7 +2,9 @@
 // Everything that prints or stores a number goes through here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,22 @@ double roundHalfEven(double value);
 std::string fixedField(std::string_view text, std::size_t width);
 // RTRIM$ and LTRIM$ of blanks.
 std::string rtrim(std::string_view text);
+// The length RTRIM$ leaves: the blanks at the end passed eight at a time (padded fields are
+// trimmed on every line of a large file or print run).
+inline std::size_t rtrimmedLength(std::string_view text) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    std::size_t n = text.size();
+    for (std::uint64_t word = 0; n >= sizeof word; n -= sizeof word) {
+        std::memcpy(&word, text.data() + n - sizeof word, sizeof word);
+        if (word != kBlanks) {
+            break;
+        }
+    }
+    while (n > 0 && text[n - 1] == ' ') {
+        --n;
+    }
+    return n;
+}
 std::string ltrim(std::string_view text);
 // UCASE$ of ASCII letters (CP437 bytes above 127 unchanged).
 std::string upper(std::string_view text);

@@ -13,8 +13,7 @@ std::string fixedField(std::string_view text, std::size_t width) {
 }
 
 std::string rtrim(std::string_view text) {
-    auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+    return std::string(text.substr(0, rtrimmedLength(text)));
 }
 
 std::string ltrim(std::string_view text) {

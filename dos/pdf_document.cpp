@@ -32,6 +32,7 @@
 #include <system_error>
 #include <vector>
 
+#include "dos/basic.h"
 #include "dos/cp437.h"
 #include "dos/error.h"
 #include "dos/fs_util.h"
@@ -716,16 +717,8 @@ struct PdfDocument::Impl {
 
     // The line ends: drawn on as many page lines as its columns need.
     void endLine() {
-        // The blanks at the end are not drawn: passed eight at a time.
-        const char* const chars = line.data();
-        std::size_t used = line.size();
-        constexpr std::uint64_t kBlanks = 0x2020202020202020u;
-        for (std::uint64_t x; used >= 8 && (std::memcpy(&x, chars + used - 8, 8), x == kBlanks);) {
-            used -= 8;
-        }
-        while (used > 0 && chars[used - 1] == ' ') {
-            --used;
-        }
+        // The blanks at the end are not drawn.
+        const std::size_t used = basic::rtrimmedLength(line);
         std::size_t from = 0;
         do {
             if (lineNo == kLinesPerPage) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "dos/basic.h"
 #include "dos/error.h"
 #include "dos/filesystem.h"
 #include "dos/fs_util.h"
@@ -59,22 +60,6 @@ constexpr std::size_t kLongestFixed = [] {
     return n;
 }();
 constexpr std::size_t kPlaceBytes = kWidths[7] + kWidths[8];
-
-// The length of an item without its trailing blanks.
-std::size_t withoutTrailingBlanks(std::string_view item) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    std::size_t n = item.size();
-    for (std::uint64_t word = 0; n >= sizeof word; n -= sizeof word) {
-        std::memcpy(&word, item.data() + n - sizeof word, sizeof word);
-        if (word != kBlanks) {
-            break;
-        }
-    }
-    while (n > 0 && item[n - 1] == ' ') {
-        --n;
-    }
-    return n;
-}
 
 // The n bytes at p and blanks after them up to width (at most 32), at to (room for 32):
 // avail is how many bytes may be read from p.
@@ -166,100 +151,63 @@ std::string_view takeFreeItem(std::string_view& rest) {
 
 }  // namespace
 
-// The texts of eight bytes met among the charges and dates, each to a code of two bytes: an
-// office bills the same few amounts on the same few days, so a job keeps five codes in place
-// of forty bytes.
-class InvoiceLines::ShortTexts {
+// Texts of kWords times eight bytes, each to a code of two bytes: an office bills the same
+// few amounts on the same few days, so a run meets a few hundred sets of a job's four charges
+// and date (a job keeps one code of five words in place of forty bytes, and its invoice line
+// looks their sums up once), and where those codes run out, a few hundred of each text alone
+// (a code of one word each). Open addressing over at least twice as many slots as codes; the
+// slots start few and double as they fill, so that a small table stays in the caches.
+template <std::size_t kWords>
+class InvoiceLines::TextCodes {
   public:
-    // The code of the text of 8 bytes at p; false when the codes are all taken.
-    bool code(const char* p, std::uint16_t& out) {
-        std::uint64_t key = 0;
-        std::memcpy(&key, p, sizeof key);
+    using Key = std::array<std::uint64_t, kWords>;
+
+    // The code of the key; false when the codes are all taken.
+    bool code(const Key& key, std::uint16_t& out) {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t s = (key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits);;
-             s = (s + 1) & mask) {
+        for (std::size_t s = slotOf(key);; s = (s + 1) & mask) {
             const std::uint16_t held = slots_[s];
             if (held == 0) {
-                // Codes 0 to 65534 (a slot holds the code + 1), in at most half the slots.
-                if (texts_.size() >= 65535) {
+                // Codes 0 to 65534 (a slot holds the code + 1).
+                if (keys_.size() >= kMostCodes) {
                     return false;
                 }
-                texts_.push_back(key);
-                out = static_cast<std::uint16_t>(texts_.size() - 1);
+                keys_.push_back(key);
+                out = static_cast<std::uint16_t>(keys_.size() - 1);
                 slots_[s] = static_cast<std::uint16_t>(out + 1);
-                return true;
-            }
-            if (texts_[held - 1u] == key) {
-                out = static_cast<std::uint16_t>(held - 1u);
-                return true;
-            }
-        }
-    }
-    std::string_view text(std::uint16_t code) const {
-        return {reinterpret_cast<const char*>(&texts_[code]), sizeof(std::uint64_t)};
-    }
-
-  private:
-    static constexpr int kSlotBits = 17;  // twice the codes
-    std::vector<std::uint64_t> texts_;
-    std::vector<std::uint16_t> slots_ = std::vector<std::uint16_t>(1u << kSlotBits);  // code+1
-};
-
-// The four charges and the date of a job (forty bytes, each text 8) to a code of two bytes:
-// an office bills the same few amounts on the same few days, so most jobs of a run share a few
-// hundred such sets, and a job keeps one code and its invoice line looks its sums up once.
-class InvoiceLines::ChargeSets {
-  public:
-    static constexpr std::size_t kWords = kCoded;  // a text of 8 bytes each
-    using Set = std::array<std::uint64_t, kWords>;
-
-    // The code of the set; false when the codes are all taken.
-    bool code(const Set& set, std::uint16_t& out) {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t s = slotOf(set);; s = (s + 1) & mask) {
-            const std::uint16_t held = slots_[s];
-            if (held == 0) {
-                // Codes 0 to 65534 (a slot holds the code + 1), in at most half the slots.
-                if (sets_.size() >= kMostCodes) {
-                    return false;
-                }
-                sets_.push_back(set);
-                out = static_cast<std::uint16_t>(sets_.size() - 1);
-                slots_[s] = static_cast<std::uint16_t>(out + 1);
-                if (2 * sets_.size() > slots_.size()) {
+                if (2 * keys_.size() > slots_.size()) {
                     grow();
                 }
                 return true;
             }
-            if (sets_[held - 1u] == set) {
+            if (keys_[held - 1u] == key) {
                 out = static_cast<std::uint16_t>(held - 1u);
                 return true;
             }
         }
     }
-    // The text of the set's item i (0 to 4: the three charges, the total, the date).
-    std::string_view text(std::uint16_t code, std::size_t i) const {
-        return {reinterpret_cast<const char*>(&sets_[code][i]), sizeof(std::uint64_t)};
+    // The text of the code's word i.
+    std::string_view text(std::uint16_t code, std::size_t i = 0) const {
+        return {reinterpret_cast<const char*>(&keys_[code][i]), sizeof(std::uint64_t)};
     }
 
   private:
     static constexpr std::size_t kMostCodes = 65535;
-    // The slot where a set's search starts: from the high bits of its mixed words.
-    std::size_t slotOf(const Set& set) const {
+    // The slot where a key's search starts: from the high bits of its mixed words.
+    std::size_t slotOf(const Key& key) const {
         std::uint64_t mixed = 0;
-        for (const std::uint64_t word : set) {
+        for (const std::uint64_t word : key) {
             mixed = (mixed ^ word) * 0x9E3779B97F4A7C15ULL;
             mixed ^= mixed >> 29;
         }
         return static_cast<std::size_t>((mixed * 0xBF58476D1CE4E5B9ULL) >> (64 - slotBits_));
     }
-    // Twice the slots: a run meets a few hundred sets, and a small table stays in the caches.
     void grow() {
         ++slotBits_;
         slots_.assign(std::size_t{1} << slotBits_, 0);
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t code = 0; code < sets_.size(); ++code) {
-            std::size_t s = slotOf(sets_[code]);
+        for (std::size_t code = 0; code < keys_.size(); ++code) {
+            std::size_t s = slotOf(keys_[code]);
             while (slots_[s] != 0) {
                 s = (s + 1) & mask;
             }
@@ -267,7 +215,7 @@ class InvoiceLines::ChargeSets {
         }
     }
     int slotBits_ = 10;
-    std::vector<Set> sets_;
+    std::vector<Key> keys_;
     std::vector<std::uint16_t> slots_ = std::vector<std::uint16_t>(std::size_t{1} << slotBits_);
 };
 
@@ -425,13 +373,14 @@ void InvoiceLines::Part::add(std::size_t client, const BillingEntryView& e) {
     }
     std::uint16_t set = 0;
     if (fixed) {
-        ChargeSets::Set texts;
+        static_assert(ChargeSets::Key{}.size() == kCoded);
+        ChargeSets::Key texts;
         for (std::size_t i = 0; i < kCoded; ++i) {
             std::memcpy(&texts[i], items[kFirstCoded + i].data(), sizeof texts[i]);
         }
         if (chargeSets_->code(texts, set)) {
-            const std::size_t dest = withoutTrailingBlanks(e.DestName);
-            const std::size_t ref = withoutTrailingBlanks(e.RefJob);
+            const std::size_t dest = dos::basic::rtrimmedLength(e.DestName);
+            const std::size_t ref = dos::basic::rtrimmedLength(e.RefJob);
             // Room for the items whole, copied whole at their widths (a copy of a fixed size
             // is a few moves); what their blanks took is given back.
             const std::size_t room =
@@ -467,7 +416,9 @@ void InvoiceLines::Part::add(std::size_t client, const BillingEntryView& e) {
     std::uint16_t codes[kCoded];
     bool coded = fixed;
     for (std::size_t i = 0; coded && i < kCoded; ++i) {
-        coded = shortTexts_->code(items[kFirstCoded + i].data(), codes[i]);
+        ShortTexts::Key text;
+        std::memcpy(text.data(), items[kFirstCoded + i].data(), sizeof text);
+        coded = shortTexts_->code(text, codes[i]);
     }
     if (coded) {
         const std::size_t bytes = (withPlace ? kLongestFixed : kLongestFixed - kPlaceBytes) -

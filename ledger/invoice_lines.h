@@ -7,12 +7,11 @@
 // trailing blanks, and the four charges and the date as the code of their set among the
 // part's (an office bills the same few amounts on the same few days; chargeSet() tells a
 // set's jobs apart, so that its sums are worked out once). The client's address and city are
-// kept with its first job
-// and again wherever they change, and handed out on each job that begins a sheet of its
-// invoice (that sheet's header prints them). What is gathered stays in memory up to a budget;
-// beyond it, it goes block by block to a scratch file without a name in the directory of
-// BILLING.TMP, one for each part below (it vanishes with the run, or with the program if it
-// is killed). Where no scratch file can be made or written, everything stays in memory.
+// kept with its first job and again wherever they change, and handed out on each job that
+// begins a sheet of its invoice (that sheet's header prints them). What is gathered stays in memory
+// up to a budget; beyond it, it goes block by block to a scratch file without a name in the
+// directory of BILLING.TMP, one for each part below (it vanishes with the run, or with the program
+// if it is killed). Where no scratch file can be made or written, everything stays in memory.
 //
 // The pass may be cut into stretches of the file read at once, each by a thread of its own:
 // each stretch gathers into a part of its own, with its own clients, and join() then makes
@@ -34,8 +33,10 @@
 namespace ledger {
 
 class InvoiceLines {
-    class ShortTexts;
-    class ChargeSets;
+    template <std::size_t kWords>
+    class TextCodes;
+    using ChargeSets = TextCodes<5>;  // a job's four charges and date together
+    using ShortTexts = TextCodes<1>;  // one of them alone
     class Bytes;
     struct Segment {
         std::uint64_t offset;
