@@ -37,6 +37,7 @@
 #include "dos/error.h"
 #include "dos/fs_util.h"
 #include "dos/pdf_deflate.h"
+#include "dos/pdf_pages.h"
 
 namespace dos {
 
@@ -482,14 +483,15 @@ struct PdfDocument::Impl {
     std::string page;       // the operators of the open page
     std::string pageStart;  // those that begin every page, the text at the line above the first
     int textLine = -1;      // the page line the text is at
-    std::unique_ptr<TextDeflater> deflater;  // made from the first page's text
-    std::string compressed;                  // the open page's text compressed
 
     std::string line;  // the CP437 columns of the line being printed
     std::size_t col = 0;
     int lineNo = 0;  // lines used on the page
     bool pageOpen = false;
     int pages = 0;
+    // The pages' compression, from the first page on: each worker's deflater is made from its
+    // text. Last, so that its workers stop before the rest goes.
+    std::unique_ptr<PagePool> compression;
 
     ~Impl() {
         if (fd >= 0) {
@@ -605,16 +607,8 @@ struct PdfDocument::Impl {
 
     std::string pageDict;  // a page object's, up to the number of its text
 
-    void showPage() {
-        if (page.empty()) {
-            page = pageStart;
-        }
-        page += "ET\n";
-        if (!deflater) {
-            deflater = std::make_unique<TextDeflater>(page);
-        }
-        compressed.clear();
-        deflater->compress(page, compressed);
+    // A page's text and its page object, after those of the pages before it.
+    void addPage(std::string_view compressed) {
         const int contents = nextObject();
         stream(contents, "/Filter /FlateDecode", compressed);
         const int pageObject = nextObject();
@@ -623,7 +617,28 @@ struct PdfDocument::Impl {
         out += std::to_string(contents);
         out += " 0 R >>\nendobj\n";
         pageObjects.push_back(pageObject);
-        page.clear();
+    }
+
+    void showPage() {
+        if (page.empty()) {
+            page = pageStart;
+        }
+        page += "ET\n";
+        if (!compression) {
+            // A deflater's output depends only on its code and the text it is given, so that
+            // each worker's copy makes the bytes one deflater would.
+            const TextDeflater code(page);
+            compression = std::make_unique<PagePool>(
+                PagePool::workersNow(),
+                [&code] {
+                    return PagePool::Compress(
+                        [deflater = code](std::string_view text, std::string& to) mutable {
+                            deflater.compress(text, to);
+                        });
+                },
+                [this](std::string_view compressed) { addPage(compressed); });
+        }
+        compression->put(page);
         textLine = -1;
         ++pages;
         lineNo = 0;
@@ -694,6 +709,9 @@ struct PdfDocument::Impl {
 
     // The file's end: the page tree, the table of the objects, the trailer.
     void end() {
+        if (compression) {
+            compression->finish();
+        }
         std::string kids;
         for (const int p : pageObjects) {
             kids += std::to_string(p);
