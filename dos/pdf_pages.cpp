@@ -173,7 +173,9 @@ void PagePool::put(std::string& text) {
         std::unique_lock lock(mutex_);
         take(lock, taken_ + 1);  // the oldest, in the next batch's place
     }
-    batches_[put_ % kBatches].texts[filling_++].swap(text);
+    // Copied, so that the printing thread draws every page into the one buffer its core
+    // holds, and a worker's core holds the batch's.
+    batches_[put_ % kBatches].texts[filling_++].assign(text);
     text.clear();
     if (filling_ == kBatch) {
         std::unique_lock lock(mutex_);

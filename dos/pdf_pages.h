@@ -1,8 +1,8 @@
 // The pages of a PDF compressed on a few threads of their own while the printing thread draws
 // the next ones. Each worker compresses with a compressor of its own; the pages come back to
 // the printing thread strictly in the order they were handed on, so that the file is the same
-// whichever worker compressed which page. At most kInFlight pages are between the two at once;
-// their buffers go round again for the next pages.
+// whichever worker compressed which page. At most kInFlight pages are between the two at once,
+// in buffers that go round again for the next pages.
 #pragma once
 
 #include <condition_variable>
@@ -42,7 +42,7 @@ class PagePool {
     PagePool(const PagePool&) = delete;
     PagePool& operator=(const PagePool&) = delete;
 
-    // Hands the page's text on (text is left empty, with the buffer of an earlier page), and
+    // Hands the page's text on (text is left empty, its buffer kept for the next page), and
     // gives done the pages compressed by now; while kInFlight pages are out, it waits for the
     // oldest. A compressor's exception is thrown here or in finish, when its page's turn
     // comes, and again at every later call.
