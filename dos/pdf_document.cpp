@@ -2,7 +2,8 @@
 // CP437 bytes in the packaged font (opened at its path, or one found by fontconfig where it is
 // not installed), embedded whole with a byte-to-glyph map and the Unicode of each byte for
 // copying and searching. A monospaced font placed by column needs no text layout, and a page
-// costs what its text costs: a few operators per line, compressed.
+// costs what its text costs: a few operators per line, compressed (on threads of their own,
+// while the next pages are drawn).
 #include "dos/pdf_document.h"
 
 #include <fcntl.h>
@@ -489,11 +490,12 @@ struct PdfDocument::Impl {
     int lineNo = 0;  // lines used on the page
     bool pageOpen = false;
     int pages = 0;
-    // The pages' compression, from the first page on: each worker's deflater is made from its
-    // text. Last, so that its workers stop before the rest goes.
+    // The pages' compression, from the first page on (each worker's deflater is made from its
+    // text).
     std::unique_ptr<PagePool> compression;
 
     ~Impl() {
+        compression.reset();  // its workers stop and are joined
         if (fd >= 0) {
             ::close(fd);
         }
