@@ -129,10 +129,21 @@ bool RecordFile::read(std::int64_t n, std::span<std::uint8_t> out) {
 }
 
 std::size_t RecordFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+    beginRead();
+    return readBegun(offset, out);
+}
+
+void RecordFile::beginRead() {
     if (fd_ < 0) {
         throw DosError(ErrorKind::BadFileNameOrNumber, host_.string(), drive_);
     }
     checkFault(FileOp::Read, drive_);
+}
+
+std::size_t RecordFile::readBegun(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    if (fd_ < 0) {
+        throw DosError(ErrorKind::BadFileNameOrNumber, host_.string(), drive_);
+    }
     return preadAll(fd_, offset, out, host_, drive_);
 }
 

@@ -27,6 +27,12 @@ class RecordFile {
     // Reads up to out.size() bytes from byte offset on; fewer only at the end of the file.
     // Returns the count read. One operation of the file layer, however large out is.
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out);
+    // readAt in two steps, so that a pass can have its reads made on other threads in the
+    // order it asks for them: beginRead() is the operation of the file layer, on the thread
+    // that orders them (a test's armed failure throws there); readBegun() then reads, on any
+    // thread, while the file stays open.
+    void beginRead();
+    std::size_t readBegun(std::uint64_t offset, std::span<std::uint8_t> out) const;
     // Writes record n (from 1) whole and syncs it to disk. Past the end the file grows.
     void write(std::int64_t n, std::span<const std::uint8_t> rec);
     std::uint64_t length() const;  // LOF: bytes

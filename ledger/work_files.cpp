@@ -552,6 +552,20 @@ void WorkFileWriter::append(std::string_view bytes) {
     maybeFlush();
 }
 
+void WorkFileWriter::write(std::string_view bytes) {
+    flush();
+    if (bytes.empty()) {
+        return;
+    }
+    if (fd_ < 0) {
+        throw dos::DosError(dos::ErrorKind::BadFileNameOrNumber, name_, drive_);
+    }
+    dos::checkFault(dos::FileOp::Write, drive_);
+    if (const int err = dos::fsutil::writeAll(fd_, bytes); err != 0) {
+        dos::fsutil::throwErrno(err, name_, drive_);
+    }
+}
+
 void WorkFileWriter::roomSlow(std::size_t n) {
     if (n > kRoom) {
         throw std::invalid_argument("more room than a work file's block keeps");

@@ -134,6 +134,9 @@ class WorkFileWriter {
     // block, at flush() or at close().
     std::string& buffer() { return buffer_; }
     void append(std::string_view bytes);
+    // Bytes made elsewhere (a large run of lines), written to the file at once after those
+    // buffered.
+    void write(std::string_view bytes);
     // Room for n (up to kRoom) more bytes after those buffered, to be written where they
     // stand; commit(end) then keeps what was written up to end (no other call in between).
     // They go to a page-aligned block of their own, which the file is written from.

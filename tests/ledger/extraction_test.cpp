@@ -1,14 +1,19 @@
 // The extraction of a billing run: which jobs reach BILLING.TMP, its bytes, the unrated check.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/job_data_file.h"
 #include "dos/basic.h"
+#include "dos/error.h"
 #include "ledger/extraction.h"
 #include "ledger/work_files.h"
 #include "tests/ledger/ledger_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -121,6 +126,98 @@ TEST(BillingTmpTest, TheJobFileInUseStaysOpenAsItWas) {
     EXPECT_TRUE(inUse.read(1, rec));
     EXPECT_EQ(rec.ClientName.trimmed(), "ACME");
     inUse.close();
+}
+
+// Day files of several pieces of the run each (one piece is about 2,520 jobs), the last of the
+// second cut short: every job the type takes, in selection and job order, its line as the
+// one-job writer writes the job its file reads, and the unrated list in the same order.
+class ManyPiecesTest : public ::testing::TestWithParam<BillingType> {
+  protected:
+    ledgertest::Office office;
+};
+
+TEST_P(ManyPiecesTest, TheLinesAreThoseOfOneJobAfterAnother) {
+    const std::vector<std::pair<std::string, int>> files = {
+        {"05-01-95.KRV", 2519}, {"05-02-95.KRV", 2521}, {"05-03-95.KRV", 5041}};
+    for (const auto& [name, count] : files) {
+        std::vector<core::JobRecord> jobs;
+        for (int n = 1; n <= count; ++n) {
+            core::JobRecord j = job("C" + std::to_string(n) + name.substr(3, 2),
+                                    n % 97 == 0 ? "" : std::to_string(n % 50),
+                                    static_cast<std::int16_t>(1 + n % 3));
+            j.RefJob = "REF" + std::to_string(n);
+            jobs.push_back(j);
+        }
+        std::string bytes = ledgertest::bytesOf(jobs);
+        if (name == "05-02-95.KRV") {
+            bytes.resize(bytes.size() - 100);  // 316 bytes of the last job: it still counts
+        }
+        office.dir().write(name, bytes);
+    }
+    std::string lines;
+    std::vector<std::string> unrated;
+    for (const auto& [name, count] : files) {
+        core::JobDataFile file;
+        file.open(name);
+        ASSERT_EQ(file.count(), count);
+        for (int n = 1; n <= count; ++n) {
+            core::JobRecord j;
+            file.read(n, j);
+            if (!ledger::takesJob(GetParam(), j.BillingFrequency)) {
+                continue;
+            }
+            ledger::writeBillingEntry(lines, j, name, n);
+            if (ledger::isUnrated(j.TotalCharge.str())) {
+                unrated.push_back(
+                    ledger::unratedListLine(j.ClientName.str(), name.substr(0, 8), n));
+            }
+        }
+    }
+    std::vector<std::size_t> told;
+    const ledger::Extraction x =
+        ledger::extractJobs({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"}, GetParam(),
+                            [&](std::size_t index) { told.push_back(index); });
+    EXPECT_TRUE(office.dir().read("BILLING.TMP") == lines);
+    EXPECT_EQ(x.jobs, static_cast<long long>(ledgertest::linesOf(lines).size()));
+    EXPECT_EQ(x.unrated, unrated);
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ManyPiecesTest,
+                         ::testing::Values(BillingType::Monthly, BillingType::All));
+
+// A write that fails while the later pieces are still being read and made: the run stops with
+// that failure and at the file it was writing, the old BILLING.TMP whole and nothing left
+// beside it; the next run goes through.
+TEST(BillingTmpTest, AFailedWriteWithPiecesOnTheirWayLeavesTheOldFile) {
+    ledgertest::Office office;
+    office.dir().write("BILLING.TMP", "old\r\n");
+    const std::vector<core::JobRecord> jobs(6000, job("ACME", "1"));
+    const std::vector<std::string> names = {"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"};
+    for (const std::string& name : names) {
+        office.dir().write(name, ledgertest::bytesOf(jobs));
+    }
+    // Each file is three pieces of the run (2,520, 2,520 and 960 jobs) and a line is some 210
+    // bytes: past 2,000,000 bytes the second file's second piece cannot be written.
+    korvtest::withFileSizeLimit(2'000'000, [&] {
+        int failed = 0;
+        std::vector<std::size_t> told;
+        try {
+            ledger::extractJobs(names, BillingType::All,
+                                [&](std::size_t index) { told.push_back(index); });
+            failed |= 1;
+        } catch (const dos::DosError& e) {
+            failed |= e.kind() == dos::ErrorKind::DiskFull ? 0 : 2;
+        }
+        failed |= !told.empty() && told.back() == 1 ? 0 : 4;
+        failed |= office.dir().read("BILLING.TMP") == "old\r\n" ? 0 : 8;
+        failed |= std::distance(std::filesystem::directory_iterator(office.dir().path()),
+                                std::filesystem::directory_iterator()) == 4
+                      ? 0
+                      : 16;
+        return failed;
+    });
+    EXPECT_EQ(ledger::extractJobs(names, BillingType::All).jobs, 18000);
 }
 
 // ---- unrated jobs ----
