@@ -34,8 +34,8 @@ std::size_t PagePool::workersNow() {
 
 PagePool::PagePool(std::size_t workers, const std::function<Compress()>& make, Done done)
     : done_(std::move(done)) {
+    here_ = make();
     if (workers == 0) {
-        here_ = make();
         return;
     }
     batches_.resize(kBatches);
@@ -52,7 +52,6 @@ PagePool::PagePool(std::size_t workers, const std::function<Compress()>& make, D
         }
     }
     if (threads_.empty()) {
-        here_ = std::move(workers_[0].compress);
         workers_.reset();
         batches_.clear();
     }
@@ -86,27 +85,30 @@ void PagePool::work(const std::stop_token& stop, std::size_t index) {
         if (stop.stop_requested()) {
             return;
         }
-        Batch& b = batches_[claimed_++ % kBatches];
-        lock.unlock();
-        std::size_t failedAt = kBatch;
-        std::exception_ptr failure;
-        for (std::size_t i = 0; i < b.pages; ++i) {
-            b.compressed[i].clear();
-            try {
-                me.compress(b.texts[i], b.compressed[i]);
-            } catch (...) {
-                failure = std::current_exception();
-                failedAt = i;
-                break;
-            }
+        compressBatch(lock, batches_[claimed_++ % kBatches], me.compress);
+    }
+}
+
+void PagePool::compressBatch(std::unique_lock<std::mutex>& lock, Batch& b, Compress& compress) {
+    lock.unlock();
+    std::size_t failedAt = kBatch;
+    std::exception_ptr failure;
+    for (std::size_t i = 0; i < b.pages; ++i) {
+        b.compressed[i].clear();
+        try {
+            compress(b.texts[i], b.compressed[i]);
+        } catch (...) {
+            failure = std::current_exception();
+            failedAt = i;
+            break;
         }
-        lock.lock();
-        b.failure = std::move(failure);
-        b.failedAt = failedAt;
-        b.done = true;
-        if (waiting_ && &b == &batches_[taken_ % kBatches]) {
-            ready_.notify_one();
-        }
+    }
+    lock.lock();
+    b.failure = std::move(failure);
+    b.failedAt = failedAt;
+    b.done = true;
+    if (waiting_ && &b == &batches_[taken_ % kBatches]) {
+        ready_.notify_one();
     }
 }
 
@@ -131,6 +133,12 @@ void PagePool::take(std::unique_lock<std::mutex>& lock, std::uint64_t until) {
         if (!b.done) {
             if (taken_ >= until) {
                 return;
+            }
+            if (claimed_ < put_) {
+                // A batch no worker has taken up yet (they may wait long for a core): this
+                // thread compresses it rather than wait.
+                compressBatch(lock, batches_[claimed_++ % kBatches], here_);
+                continue;
             }
             waiting_ = true;
             ready_.wait(lock, [&] { return b.done; });

@@ -34,8 +34,9 @@ class PagePool {
     static constexpr std::size_t kBatches = 6;
     static constexpr std::size_t kInFlight = kBatch * kBatches;
 
-    // workers threads, each compressing with a compressor made by make for it alone. With none
-    // (or where no thread can be had) each page is compressed as it is handed on.
+    // workers threads, each compressing with a compressor made by make for it alone (and one
+    // more for the calling thread). With none (or where no thread can be had) each page is
+    // compressed as it is handed on.
     PagePool(std::size_t workers, const std::function<Compress()>& make, Done done);
     // Stops and joins the workers; the pages not yet taken are dropped.
     ~PagePool();
@@ -44,8 +45,8 @@ class PagePool {
 
     // Hands the page's text on (text is left empty, its buffer kept for the next page), and
     // gives done the pages compressed by now; while kInFlight pages are out, it waits for the
-    // oldest. A compressor's exception is thrown here or in finish, when its page's turn
-    // comes, and again at every later call.
+    // oldest (compressing it itself when no worker has taken it up). A compressor's exception is
+    // thrown here or in finish, when its page's turn comes, and again at every later call.
     void put(std::string& text);
     // Waits for every page handed on and gives each to done.
     void finish();
@@ -74,6 +75,8 @@ class PagePool {
     };
 
     void work(const std::stop_token& stop, std::size_t index);
+    // Compresses the batch, unlocked, and marks it done.
+    void compressBatch(std::unique_lock<std::mutex>& lock, Batch& b, Compress& compress);
     // Hands the batch being filled to the workers.
     void publish();
     // Gives done the pages of the batches from the oldest on while they are compressed,
@@ -82,7 +85,7 @@ class PagePool {
     [[noreturn]] void fail();
 
     Done done_;
-    Compress here_;  // without workers
+    Compress here_;  // the printing thread's own: without workers, or while it would wait
     std::string hereOut_;
     std::vector<Batch> batches_;  // batch n in batches_[n % kBatches]
     std::size_t filling_ = 0;     // pages in the batch being filled
