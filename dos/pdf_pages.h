@@ -29,9 +29,11 @@ class PagePool {
     using Done = std::function<void(std::string_view compressed)>;
 
     // The pages go to the workers kBatch at a time, so that each hand-over (a lock, now and
-    // then the wake-up of a worker) is shared by several pages of a few microseconds each.
-    static constexpr std::size_t kBatch = 8;
-    static constexpr std::size_t kBatches = 6;
+    // then the wake-up of a worker) is shared by many pages of a few microseconds each: a
+    // wake-up costs the printing thread several microseconds on a virtual machine, and batches
+    // of 32 were measured well ahead of batches of 8 (64 no better).
+    static constexpr std::size_t kBatch = 32;
+    static constexpr std::size_t kBatches = 4;
     static constexpr std::size_t kInFlight = kBatch * kBatches;
 
     // workers threads, each compressing with a compressor made by make for it alone (and one
