@@ -148,6 +148,8 @@ std::atomic<pid_t> g_runningGroup{0};
 struct sigaction g_before[NSIG];
 
 void endGroupAndGoOn(int sig) {
+    // The code the signal interrupted finds errno as it left it.
+    const int savedErrno = errno;
     const pid_t group = g_runningGroup.load();
     if (group > 0) {
         ::kill(-group, SIGTERM);
@@ -161,6 +163,7 @@ void endGroupAndGoOn(int sig) {
     } else if (before.sa_handler != SIG_IGN && (before.sa_flags & SA_SIGINFO) == 0) {
         before.sa_handler(sig);
     }
+    errno = savedErrno;
 }
 
 class EndedWithProgram {
