@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "core/job_record.h"
@@ -101,14 +103,40 @@ std::size_t workerCount() {
     return cores <= 2 ? 1 : std::min<std::size_t>(3, cores - 1);
 }
 
+std::atomic<bool> aloneForTests{false};
+
 }  // namespace
+
+struct ExtractionPieces::Alone {
+    RatingCache rating;
+    dos::AlignedBuffer jobs{kPieceRecords * kRecord};
+};
+
+void ExtractionPieces::workAlone(bool alone) {
+    aloneForTests = alone;
+}
 
 ExtractionPieces::ExtractionPieces(WorkFileWriter& out, BillingType type)
     : out_(out), type_(type), pieces_(kPiecesAhead) {
-    for (std::size_t i = workerCount(); i > 0; --i) {
-        threads_.emplace_back([this](std::stop_token stop) { make(std::move(stop)); });
+    if (!aloneForTests) {
+        try {
+            threads_.emplace_back([this](std::stop_token stop) { write(std::move(stop)); });
+            for (std::size_t i = workerCount(); i > 0; --i) {
+                threads_.emplace_back([this](std::stop_token stop) { make(std::move(stop)); });
+            }
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had (a limit of the system): the threads started so far stop.
+            {
+                std::lock_guard lock(mutex_);
+                for (std::jthread& t : threads_) {
+                    t.request_stop();
+                }
+            }
+            threads_.clear();
+        }
     }
-    threads_.emplace_back([this](std::stop_token stop) { write(std::move(stop)); });
+    alone_ = std::make_unique<Alone>();
 }
 
 ExtractionPieces::~ExtractionPieces() {
@@ -136,6 +164,22 @@ ExtractionPieces::Piece& ExtractionPieces::next() {
 }
 
 void ExtractionPieces::submit() {
+    if (alone_) {
+        Piece& piece = at(submittedCount_++);
+        if (!failure_) {
+            try {
+                makeLines(piece, type_, alone_->jobs, alone_->rating);
+            } catch (...) {
+                piece.error = std::current_exception();
+            }
+            if (std::exception_ptr error = writeMade(piece)) {
+                failure_ = error;
+                failedFile_ = piece.fileIndex;
+            }
+        }
+        ++writtenCount_;
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         ++submittedCount_;
@@ -181,6 +225,20 @@ void ExtractionPieces::make(std::stop_token stop) {
     }
 }
 
+std::exception_ptr ExtractionPieces::writeMade(Piece& piece) {
+    if (piece.error) {
+        return piece.error;
+    }
+    try {
+        out_.write(std::string_view(piece.lines.chars(), piece.lineBytes));
+        result_.jobs += piece.taken;
+        std::move(piece.unrated.begin(), piece.unrated.end(), std::back_inserter(result_.unrated));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
 void ExtractionPieces::write(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -192,17 +250,7 @@ void ExtractionPieces::write(std::stop_token stop) {
         Piece& piece = at(writtenCount_);
         if (!failure_) {
             lock.unlock();
-            std::exception_ptr error = piece.error;
-            if (!error) {
-                try {
-                    out_.write(std::string_view(piece.lines.chars(), piece.lineBytes));
-                    result_.jobs += piece.taken;
-                    std::move(piece.unrated.begin(), piece.unrated.end(),
-                              std::back_inserter(result_.unrated));
-                } catch (...) {
-                    error = std::current_exception();
-                }
-            }
+            const std::exception_ptr error = writeMade(piece);
             lock.lock();
             if (error) {
                 failure_ = error;

@@ -78,11 +78,21 @@ class ExtractionPieces {
     // After a failure of a piece: the place in the selection of its file.
     std::optional<std::size_t> failedFile() const { return failedFile_; }
 
+    // Test hook: while set, the pipelines made do all their work on the run's thread, as one
+    // does where the machine gives it no thread.
+    static void workAlone(bool alone);
+
   private:
     static constexpr std::size_t kPiecesAhead = 8;
 
+    // The run's own thread does the work where no thread could be started.
+    struct Alone;
+
     void make(std::stop_token stop);
     void write(std::stop_token stop);
+    // The piece made, written to the file and its jobs counted (unlocked); its failure or the
+    // writing's.
+    std::exception_ptr writeMade(Piece& piece);
     Piece& at(std::size_t sequence) { return pieces_[sequence % kPiecesAhead]; }
     void throwIfFailed();
 
@@ -100,6 +110,7 @@ class ExtractionPieces {
     std::exception_ptr failure_;  // the first, in the order of the pieces
     std::optional<std::size_t> failedFile_;
     Extraction result_;
+    std::unique_ptr<Alone> alone_;
 
     std::vector<std::jthread> threads_;  // last: they start when the rest is there
 };

@@ -11,6 +11,7 @@
 #include "dos/basic.h"
 #include "dos/error.h"
 #include "ledger/extraction.h"
+#include "ledger/extraction_pieces.h"
 #include "ledger/work_files.h"
 #include "tests/ledger/ledger_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -131,8 +132,15 @@ TEST(BillingTmpTest, TheJobFileInUseStaysOpenAsItWas) {
 // Day files of several pieces of the run each (one piece is about 2,520 jobs), the last of the
 // second cut short: every job the type takes, in selection and job order, its line as the
 // one-job writer writes the job its file reads, and the unrated list in the same order.
-class ManyPiecesTest : public ::testing::TestWithParam<BillingType> {
+struct PiecesCase {
+    BillingType type;
+    bool alone;  // no thread to be had: the run's thread does all the work
+};
+
+class ManyPiecesTest : public ::testing::TestWithParam<PiecesCase> {
   protected:
+    ManyPiecesTest() { ledger::ExtractionPieces::workAlone(GetParam().alone); }
+    ~ManyPiecesTest() override { ledger::ExtractionPieces::workAlone(false); }
     ledgertest::Office office;
 };
 
@@ -163,7 +171,7 @@ TEST_P(ManyPiecesTest, TheLinesAreThoseOfOneJobAfterAnother) {
         for (int n = 1; n <= count; ++n) {
             core::JobRecord j;
             file.read(n, j);
-            if (!ledger::takesJob(GetParam(), j.BillingFrequency)) {
+            if (!ledger::takesJob(GetParam().type, j.BillingFrequency)) {
                 continue;
             }
             ledger::writeBillingEntry(lines, j, name, n);
@@ -175,7 +183,7 @@ TEST_P(ManyPiecesTest, TheLinesAreThoseOfOneJobAfterAnother) {
     }
     std::vector<std::size_t> told;
     const ledger::Extraction x =
-        ledger::extractJobs({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"}, GetParam(),
+        ledger::extractJobs({"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"}, GetParam().type,
                             [&](std::size_t index) { told.push_back(index); });
     EXPECT_TRUE(office.dir().read("BILLING.TMP") == lines);
     EXPECT_EQ(x.jobs, static_cast<long long>(ledgertest::linesOf(lines).size()));
@@ -184,40 +192,47 @@ TEST_P(ManyPiecesTest, TheLinesAreThoseOfOneJobAfterAnother) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ManyPiecesTest,
-                         ::testing::Values(BillingType::Monthly, BillingType::All));
+                         ::testing::Values(PiecesCase{BillingType::Monthly, false},
+                                           PiecesCase{BillingType::All, false},
+                                           PiecesCase{BillingType::Monthly, true}));
 
 // A write that fails while the later pieces are still being read and made: the run stops with
 // that failure and at the file it was writing, the old BILLING.TMP whole and nothing left
 // beside it; the next run goes through.
 TEST(BillingTmpTest, AFailedWriteWithPiecesOnTheirWayLeavesTheOldFile) {
     ledgertest::Office office;
-    office.dir().write("BILLING.TMP", "old\r\n");
     const std::vector<core::JobRecord> jobs(6000, job("ACME", "1"));
     const std::vector<std::string> names = {"05-01-95.KRV", "05-02-95.KRV", "05-03-95.KRV"};
     for (const std::string& name : names) {
         office.dir().write(name, ledgertest::bytesOf(jobs));
     }
-    // Each file is three pieces of the run (2,520, 2,520 and 960 jobs) and a line is some 210
-    // bytes: past 2,000,000 bytes the second file's second piece cannot be written.
-    korvtest::withFileSizeLimit(2'000'000, [&] {
-        int failed = 0;
-        std::vector<std::size_t> told;
-        try {
-            ledger::extractJobs(names, BillingType::All,
-                                [&](std::size_t index) { told.push_back(index); });
-            failed |= 1;
-        } catch (const dos::DosError& e) {
-            failed |= e.kind() == dos::ErrorKind::DiskFull ? 0 : 2;
-        }
-        failed |= !told.empty() && told.back() == 1 ? 0 : 4;
-        failed |= office.dir().read("BILLING.TMP") == "old\r\n" ? 0 : 8;
-        failed |= std::distance(std::filesystem::directory_iterator(office.dir().path()),
-                                std::filesystem::directory_iterator()) == 4
-                      ? 0
-                      : 16;
-        return failed;
-    });
-    EXPECT_EQ(ledger::extractJobs(names, BillingType::All).jobs, 18000);
+    for (const bool alone : {false, true}) {
+        SCOPED_TRACE(alone ? "on the run's thread alone" : "with threads");
+        ledger::ExtractionPieces::workAlone(alone);
+        office.dir().write("BILLING.TMP", "old\r\n");
+        // Each file is three pieces of the run (2,520, 2,520 and 960 jobs) and a line is some
+        // 210 bytes: past 2,000,000 bytes the second file's second piece cannot be written.
+        korvtest::withFileSizeLimit(2'000'000, [&] {
+            int failed = 0;
+            std::vector<std::size_t> told;
+            try {
+                ledger::extractJobs(names, BillingType::All,
+                                    [&](std::size_t index) { told.push_back(index); });
+                failed |= 1;
+            } catch (const dos::DosError& e) {
+                failed |= e.kind() == dos::ErrorKind::DiskFull ? 0 : 2;
+            }
+            failed |= !told.empty() && told.back() == 1 ? 0 : 4;
+            failed |= office.dir().read("BILLING.TMP") == "old\r\n" ? 0 : 8;
+            failed |= std::distance(std::filesystem::directory_iterator(office.dir().path()),
+                                    std::filesystem::directory_iterator()) == 4
+                          ? 0
+                          : 16;
+            return failed;
+        });
+        EXPECT_EQ(ledger::extractJobs(names, BillingType::All).jobs, 18000);
+    }
+    ledger::ExtractionPieces::workAlone(false);
 }
 
 // ---- unrated jobs ----
