@@ -1,9 +1,5 @@
 #include "dos/pdf_pages.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <system_error>

@@ -13,6 +13,7 @@
 #include "core/job_record.h"
 #include "core/record_layout.h"
 #include "ledger/work_files.h"
+#include "ledger/worker_threads.h"
 
 namespace ledger {
 
@@ -60,10 +61,7 @@ void readJobs(ExtractionPieces::Piece& piece, dos::AlignedBuffer& jobs) {
                                         jobs.span().first(piece.count * kRecord));
     for (std::size_t i = got / kRecord; i < piece.count; ++i) {
         const std::span<std::uint8_t, kRecord> record(jobs.data() + i * kRecord, kRecord);
-        const std::size_t have = got > i * kRecord ? got - i * kRecord : 0;
-        std::fill(record.begin() + static_cast<std::ptrdiff_t>(have), record.end(),
-                  std::uint8_t{0});
-        core::layout::blankFrom<core::JobRecord>(record, have);
+        core::layout::blankFrom<core::JobRecord>(record, got > i * kRecord ? got - i * kRecord : 0);
     }
 }
 
@@ -78,8 +76,8 @@ void makeLines(ExtractionPieces::Piece& piece, BillingType type, dos::AlignedBuf
     piece.taken = 0;
     for (std::size_t i = 0; i < piece.count; ++i) {
         const std::uint8_t* job = jobs.data() + i * kRecord;
-        const auto frequency = static_cast<std::int16_t>(
-            static_cast<std::uint16_t>(job[kFrequencyOffset] | (job[kFrequencyOffset + 1] << 8)));
+        std::int16_t frequency = 0;
+        core::layout::get(frequency, job + kFrequencyOffset);
         if (!takesJob(type, frequency)) {
             continue;
         }
@@ -88,19 +86,21 @@ void makeLines(ExtractionPieces::Piece& piece, BillingType type, dos::AlignedBuf
                                piece.jobDate, number);
         ++piece.taken;
         if (rating.unrated(textAt(job, kTotalOffset, 8))) {
-            piece.unrated.push_back(unratedListLine(textAt(job, kNameOffset, 30),
-                                                    std::string_view(piece.jobDate).substr(0, 8),
-                                                    number));
+            piece.unrated.push_back(
+                unratedListLine(textAt(job, kNameOffset, 30), piece.jobDate, number));
         }
     }
     piece.lineBytes = static_cast<std::size_t>(at - piece.lines.chars());
 }
 
-// Three workers read the pieces and make their lines where the machine has the cores for them
-// (the writer writes beside them; two were measured behind three), fewer on fewer cores.
-std::size_t workerCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores <= 2 ? 1 : std::min<std::size_t>(3, cores - 1);
+// makeLines, a failure kept with the piece (it is the run's when the piece's turn comes).
+void makePiece(ExtractionPieces::Piece& piece, BillingType type, dos::AlignedBuffer& jobs,
+               RatingCache& rating) {
+    try {
+        makeLines(piece, type, jobs, rating);
+    } catch (...) {
+        piece.error = std::current_exception();
+    }
 }
 
 std::atomic<bool> aloneForTests{false};
@@ -121,7 +121,7 @@ ExtractionPieces::ExtractionPieces(WorkFileWriter& out, BillingType type)
     if (!aloneForTests) {
         try {
             threads_.emplace_back([this](std::stop_token stop) { write(std::move(stop)); });
-            for (std::size_t i = workerCount(); i > 0; --i) {
+            for (std::size_t i = workerThreads(); i > 0; --i) {
                 threads_.emplace_back([this](std::stop_token stop) { make(std::move(stop)); });
             }
             return;
@@ -167,11 +167,7 @@ void ExtractionPieces::submit() {
     if (alone_) {
         Piece& piece = at(submittedCount_++);
         if (!failure_) {
-            try {
-                makeLines(piece, type_, alone_->jobs, alone_->rating);
-            } catch (...) {
-                piece.error = std::current_exception();
-            }
+            makePiece(piece, type_, alone_->jobs, alone_->rating);
             if (std::exception_ptr error = writeMade(piece)) {
                 failure_ = error;
                 failedFile_ = piece.fileIndex;
@@ -213,11 +209,7 @@ void ExtractionPieces::make(std::stop_token stop) {
             piece.made = true;  // not written after a failure: left as it is
         } else {
             lock.unlock();
-            try {
-                makeLines(piece, type_, jobs, rating);
-            } catch (...) {
-                piece.error = std::current_exception();
-            }
+            makePiece(piece, type_, jobs, rating);
             lock.lock();
             piece.made = true;
         }

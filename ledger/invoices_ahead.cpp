@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "ledger/worker_threads.h"
+
 namespace ledger {
-
-namespace {
-
-// Workers enough to keep ahead of a printer on the disk; one where the machine has one core.
-std::size_t workerCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores <= 2 ? 1 : std::min<std::size_t>(3, cores - 1);
-}
-
-}  // namespace
 
 InvoicesAhead::InvoicesAhead(const ClientTable& table, InvoiceLines& lines, std::string runDate,
                              bool feedsItself, std::int32_t firstNumber)
     : table_(table), number_(firstNumber) {
-    const std::size_t workers = workerCount();
+    const std::size_t workers = workerThreads();
     for (std::size_t i = 0; i < workers; ++i) {
         steps_.push_back(std::make_unique<InvoiceSteps>(lines, runDate, feedsItself,
                                                         [this] { return spare(); }));

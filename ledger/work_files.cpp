@@ -553,12 +553,9 @@ void WorkFileWriter::append(std::string_view bytes) {
 }
 
 void WorkFileWriter::write(std::string_view bytes) {
-    flush();
+    flush();  // a writer closed throws here
     if (bytes.empty()) {
         return;
-    }
-    if (fd_ < 0) {
-        throw dos::DosError(dos::ErrorKind::BadFileNameOrNumber, name_, drive_);
     }
     dos::checkFault(dos::FileOp::Write, drive_);
     if (const int err = dos::fsutil::writeAll(fd_, bytes); err != 0) {
